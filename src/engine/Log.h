@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// One line per event; the caller starts the text with its class name.
+// Debug lines are written only while the debug gate says so.
+class Log {
+public:
+    using Listener = std::function<void(LogLevel, const std::string& line)>;
+
+    static void Debug(const std::string& line);
+    static void Info(const std::string& line);
+    static void Warning(const std::string& line);
+    static void Error(const std::string& line);
+    static void Write(LogLevel level, const std::string& line);
+
+    // The game decides what counts as a debug run (PpcManager.isDebug).
+    static void SetDebugGate(std::function<bool()> gate);
+    static bool DebugEnabled();
+
+    // Also write every line to this file (appended); empty closes it.
+    static void SetFile(const std::string& path);
+    static void SetStderr(bool on);
+
+    // The log stream: listeners may be called from any thread that logs.
+    static int Subscribe(Listener listener);
+    static void Unsubscribe(int token);
+};
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace engine {
+
+// The program's settings: names with text values, given defaults first, then a
+// settings file, then the command line.
+class Settings {
+public:
+    static void SetDefault(const std::string& key, const std::string& value);
+    static void Set(const std::string& key, const std::string& value);
+    static bool Has(const std::string& key);
+    static std::string Get(const std::string& key, const std::string& fallback = "");
+    static int GetInt(const std::string& key, int fallback);
+    static double GetDouble(const std::string& key, double fallback);
+    // "on", "true", "1" and "yes" are true; "off", "false", "0" and "no" are false.
+    static bool GetBool(const std::string& key, bool fallback);
+    static const std::map<std::string, std::string>& All();
+    static void Reset();
+
+    // Reads "key = value" lines; '#' starts a comment. Returns an error text, empty on success.
+    static std::string LoadFile(const std::string& path);
+};
+
+} // namespace engine

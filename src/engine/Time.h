@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+
+// Frame timing, written by the frame loop only.
+struct Time {
+    static inline float deltaTime = 0;             // scaled seconds of this frame
+    static inline float unscaledDeltaTime = 0;
+    static inline double time = 0;                 // scaled seconds since start
+    static inline double realtimeSinceStartup = 0; // real seconds since start
+    static inline float fixedDeltaTime = 0.02f;
+    static inline float timeScale = 1;
+    static inline long frameCount = 0;
+};
+
+} // namespace engine

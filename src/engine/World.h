@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/GameObject.h"
+#include "engine/Sequence.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+// The scene graph and the frame loop:
+// native messages and services -> input -> fixed steps -> Update -> sequences ->
+// LateUpdate -> render -> end-of-frame sequences -> deferred destroys and scene loads.
+class World {
+public:
+    using SceneBuilder = std::function<void()>;
+
+    // Scenes are built by code registered under their name.
+    static void RegisterScene(const std::string& name, SceneBuilder builder);
+    // Loads at the end of the current frame (at once when no frame is running).
+    static void LoadScene(const std::string& name);
+    static std::string ActiveSceneName();
+
+    // Advances one frame by `dt` seconds of game time and `realDt` of real time.
+    static void Frame(double dt, double realDt);
+
+    // Runs once per frame before input, e.g. HTTP transfers; removed by token.
+    static int AddService(std::function<void()> service);
+    static void RemoveService(int token);
+    // Runs after the fixed-step updates, once per fixed step (physics).
+    static void SetPhysicsStep(std::function<void(float)> step);
+    static void SetRenderer(std::function<void()> render);
+    static void SetInputUpdate(std::function<void()> input);
+
+    static const std::vector<std::unique_ptr<GameObject>>& Roots();
+    static GameObject* FindRoot(const std::string& name);
+    static void ApplicationPause(bool paused);
+
+    // Destroys everything, scenes, services and hooks included (tests, shutdown).
+    static void Reset();
+
+    // internal, for GameObject and Component
+    static void AddRoot(std::unique_ptr<GameObject> root);
+    static std::unique_ptr<GameObject> TakeRoot(GameObject* root);
+    static void MarkPersistent(GameObject* root);
+    static void ScheduleDestroy(GameObject* object, float delay);
+    static void ScheduleDestroy(Component* component);
+    static int StartSequence(Component* owner, Sequence sequence);
+    static void StopSequence(Component* owner, int id);
+    static void StopSequences(Component* owner);
+    static void StopSequencesBelow(GameObject* object);
+    static bool InFrame();
+};
+
+} // namespace engine
