@@ -9,6 +9,7 @@ namespace engine {
 
 class GameObject;
 class Transform;
+struct WorldTeardown;
 
 // Behaviour attached to a GameObject. The hooks run in the frame order of World.
 class Component : public Object {
@@ -21,6 +22,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+    bool awoken() const { return awoken_; }
 
     // Starts a timed sequence owned by this component: it runs at once up to its
     // first wait and stops when the object is disabled or destroyed.
@@ -43,6 +46,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend struct WorldTeardown;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

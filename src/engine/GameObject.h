@@ -10,6 +10,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+struct WorldTeardown;
 
 // Position, rotation about z (degrees) and scale, relative to the parent.
 class Transform {
@@ -112,6 +113,7 @@ public:
 
 private:
     friend class World;
+    friend struct WorldTeardown;
     friend class Component;
     explicit GameObject(std::string n) : name(std::move(n)) {}
     void attach(std::unique_ptr<Component> component);

@@ -56,7 +56,9 @@ public:
     bool await_ready() const noexcept { return Done(); }
     void await_suspend(Handle parent) noexcept {
         parent.promise().child = handle_;
-        parent.promise().wait = Wait{Wait::Child};
+        Wait w;
+        w.kind = Wait::Child;
+        parent.promise().wait = std::move(w);
     }
     void await_resume() const {
         if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);

@@ -1,0 +1,31 @@
+# Debian packages the game needs, and the check that installs them. Sourced by play and test.
+HEXMERGE_BUILD_PACKAGES="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libsdl2-mixer-dev fonts-dejavu-core libsqlite3-dev libpugixml-dev nlohmann-json3-dev libpcre2-dev
+  libcurl4-openssl-dev"
+HEXMERGE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev sqlite3"
+
+# Installs what is missing with apt-get when root; otherwise prints the line to run and fails.
+hexmerge_install() {
+    local missing=""
+    for p in $*; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" = 0 ]; then
+        echo "Installing:$missing"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get install -y --no-install-recommends $missing || { apt-get update && apt-get install -y --no-install-recommends $missing; }
+    else
+        echo "Missing Debian packages. Run this, then try again:"
+        echo "  sudo apt-get install -y$missing"
+        return 1
+    fi
+}
+
+# Configures the build folder once, with extra CMake flags.
+hexmerge_configure() {
+    local dir="$1"; shift
+    local root; root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+    [ -f "$dir/build.ninja" ] && return 0
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+// One ledger line as the balance screen lists it.
+struct PpcCoinModel {
+    std::string time;
+    std::string from;
+    std::string ppcCoin;
+};
+
+// One redemption record as listed.
+struct PpcCoinExchangeModel {
+    std::string time;
+    std::string ppc;
+    std::string status;
+};

@@ -1,0 +1,182 @@
+#include "Ppc/PpcManager.h"
+
+#include "Ppc/file/FileManager.h"
+#include "engine/Application.h"
+#include "engine/DateTime.h"
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+
+#include <cstdlib>
+
+using engine::Log;
+using engine::PlayerPrefs;
+
+namespace {
+const char* const kPpc = "bm_PPC";
+const char* const kCoins = "totCore";
+const char* const kStage = "TotelLevel";
+const char* const kOpenLevel = "OpenLevel";
+const char* const kGuide = "novice_guide";
+const char* const kGuideState = "novice_guide_state";
+const char* const kInviteCode = "inviteCode";
+const char* const kRateUs = "RataUs";
+const char* const kUnlockAll = "k_unlockAlLev";
+const char* const kLastDaily = "lastDailyDate";
+} // namespace
+
+PpcManager& PpcManager::Instance() {
+    static PpcManager instance;
+    return instance;
+}
+
+PpcManager::PpcManager() {
+    Log::SetDebugGate([this] { return isDebug; });
+    if (isTest) {
+        saveOpenLevel(1);
+        PlayerPrefs::SetInt(kStage, 1);
+        flush();
+        PlayerPrefs::SetFloat(kPpc, 0);
+        flush();
+        PlayerPrefs::SetInt(kCoins, 0);
+        flush();
+        PlayerPrefs::SetInt(kGuide, 0); // flushed by the next write
+        Log::Debug("getTotelLevel------------" + std::to_string(getTotelLevel()));
+    }
+}
+
+void PpcManager::flush() { PlayerPrefs::Save(); }
+
+float PpcManager::getPPC() const { return engine::Format::RoundToCents(PlayerPrefs::GetFloat(kPpc, 0)); }
+
+void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
+    float old = getPPC();
+    Log::Debug("savePPC oldPpc:" + engine::Format::Shortest(old) + ", ppc:" + engine::Format::Shortest(ppc));
+    PlayerPrefs::SetFloat(kPpc, old + ppc);
+    flush();
+    FileManager::Instance().appendLineData(from, ppc, true);
+}
+
+int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
+
+void PpcManager::AddGems(int count, PPCCoinFrom from) {
+    PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
+    flush();
+    FileManager::Instance().appendLineData(from, float(count), false);
+}
+
+bool PpcManager::checkNetAvailable() const {
+    return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+bool PpcManager::isWifi() const {
+    return engine::Application::internetReachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+int PpcManager::getTotelLevel() const {
+    int level = PlayerPrefs::GetInt(kStage, 0);
+    return level == 0 ? 1 : level;
+}
+
+void PpcManager::saveTotelLevel() {
+    PlayerPrefs::SetInt(kStage, getTotelLevel() + 1);
+    flush();
+}
+
+void PpcManager::testTotelLevel(int level) {
+    PlayerPrefs::SetInt(kStage, level);
+    flush();
+}
+
+void PpcManager::saveOpenLevel(int level) {
+    PlayerPrefs::SetInt(kOpenLevel, level);
+    flush();
+    saveTotelLevel();
+}
+
+int PpcManager::getOpenLevel() const {
+    int n = PlayerPrefs::GetInt(kOpenLevel, 0);
+    return gameLevelCount < getTotelLevel() ? randLevel(n) : n;
+}
+
+int PpcManager::randLevel(int num) const {
+    int a = num;
+    do {
+        a = engine::Random::Range(1, gameLevelCount + 1);
+    } while (std::abs(num - a) < 5);
+    Log::Debug("PpcManager randLevel:" + std::to_string(a) + ", num:" + std::to_string(num));
+    return a;
+}
+
+int PpcManager::getNextOpenLevel() const { return PlayerPrefs::GetInt(kOpenLevel, 0) + 1; }
+
+int PpcManager::getNoviceGuide() const {
+    int guide = PlayerPrefs::GetInt(kGuide, 0);
+    return guide == 0 ? 1 : guide;
+}
+
+void PpcManager::saveNoviceGuide(int guide, bool bshow) {
+    PlayerPrefs::SetInt(kGuide, guide);
+    PlayerPrefs::SetInt(kGuideState, bshow ? 1 : 0);
+    flush();
+}
+
+bool PpcManager::getNoviceGuideState() const { return PlayerPrefs::GetInt(kGuideState, 0) == 1; }
+
+void PpcManager::saveNoviceGuideState(bool bshow) {
+    PlayerPrefs::SetInt(kGuideState, bshow ? 1 : 0);
+    flush();
+}
+
+bool PpcManager::isUnlockAllLevel() const { return PlayerPrefs::GetInt(kUnlockAll, 0) == 1; }
+
+void PpcManager::setUnlockAllLevel(bool v) {
+    PlayerPrefs::SetInt(kUnlockAll, v ? 1 : 0);
+    flush();
+}
+
+void PpcManager::saveRataUs() {
+    PlayerPrefs::SetInt(kRateUs, GetRataUs() + 1);
+    flush();
+}
+
+int PpcManager::GetRataUs() const { return PlayerPrefs::GetInt(kRateUs, 0); }
+
+bool PpcManager::checkDailyTodayCollectionDate() const {
+    std::string today = engine::Clock::Now().ToShortDateString();
+    std::string last = getDailyLastDate();
+    Log::Debug("PpcManager checkDailyTodayCollectionDate today:" + today + ", lastdate:" + last);
+    return today == last;
+}
+
+void PpcManager::saveDailyCollectionDate() {
+    std::string text = engine::Clock::Now().ToShortDateString();
+    Log::Debug("PpcManager saveDailyCollectionDate:" + text);
+    PlayerPrefs::SetString(kLastDaily, text);
+    flush();
+}
+
+std::string PpcManager::getDailyLastDate() const { return PlayerPrefs::GetString(kLastDaily, ""); }
+
+void PpcManager::saveInviteCode(const std::string& inviteCode) {
+    PlayerPrefs::SetString(kInviteCode, inviteCode);
+    flush();
+}
+
+std::string PpcManager::getInviteCode() const { return PlayerPrefs::GetString(kInviteCode, ""); }
+
+std::string PpcManager::getCutTime() const { return engine::Clock::Now().ToString(); }
+std::string PpcManager::getCurTime() const { return engine::Clock::Now().Format("yyyy/MM/dd HH:mm:ss"); }
+std::string PpcManager::getCurDay() const { return engine::Clock::Now().Format("yyyy/MM/dd"); }
+
+std::vector<std::string> PpcManager::splitRulePpc(const std::string& rppc) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t tilde = rppc.find('~', start);
+        parts.push_back(rppc.substr(start, tilde == std::string::npos ? std::string::npos : tilde - start));
+        if (tilde == std::string::npos) return parts;
+        start = tilde + 1;
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include "Ppc/Listeners.h"
+#include "Ppc/PPCCoinFrom.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The economy store: balances, stage counter, guide progress, flags and counters,
+// persisted write-through (every setter flushes the preference store at once).
+class PpcManager {
+public:
+    static PpcManager& Instance();
+    static PpcManager& GetInstance() { return Instance(); }
+
+    static inline const std::string KEY_EXCHANGE_NEW_RECORD = "k_exc_nw_recrd";
+    static inline const std::string KEY_EXCHANGE_RECORD = "k_exchange_record";
+
+    // Tunables, with the values every run starts from.
+    std::string APPID = "com.brimble.merge";
+    bool isTest = false;      // true: construction resets progress
+    int gameLevelCount = 5000;
+    bool isDebug = false;     // true: debug-only log lines are written
+    float videoTimes1 = 15;
+    float videoTimes2 = 25;
+    float defaultNoVideoCoins = 2000;
+    int exchangePpcBaseCoins = 295500;
+    int exchangePpcBasePpcs = 200;
+    int gameCoinMin = 50;
+    int gameCoinMax = 1000;
+    int skipLevelShowBanner = 4;
+    int showBannerLevel = 0;  // stage at which the stage label last refreshed the banner; 0 = none this run
+    bool bshowRataUs = false; // the rate-us screen was shown this run
+    std::array<std::string, 8> exchaneType{"Amazon", "Visa", "GooglePlay", "MasterCard",
+                                           "AppStore", "PlayStation", "Steam", "XBoxLive"};
+    int ExchangNewStatusProcessingDay = 3;
+    int ExchangNewStatusPendingDay = 5;
+    std::string KEY_TREASURE_BOX_LEVEL = "TreasureBoxLevel_";
+    std::string KEY_VIDEO_TIMES = "K_video_tims";
+    bool mIsOpen = false;     // the cash switch
+    int mGmIsOpen = 0;        // non-zero once the debug panel forced the switch
+    std::vector<IIsOpenListener*> mOpenListeners;
+
+    // Balances. Cash reads back rounded to cents; writes never round.
+    float getPPC() const;
+    void savePPC(float ppc, PPCCoinFrom from);
+    int GetTotalGems() const;
+    void AddGems(int count, PPCCoinFrom from);
+
+    bool checkNetAvailable() const;
+    bool isWifi() const;
+
+    // Stages and levels.
+    int getTotelLevel() const;
+    void saveTotelLevel();
+    void testTotelLevel(int level);
+    void saveOpenLevel(int level);
+    int getOpenLevel() const;
+    int randLevel(int num) const;
+    int getNextOpenLevel() const;
+
+    // Novice-guide progress.
+    int getNoviceGuide() const;
+    void saveNoviceGuide(int guide, bool bshow);
+    bool getNoviceGuideState() const;
+    void saveNoviceGuideState(bool bshow);
+
+    bool isUnlockAllLevel() const;
+    void setUnlockAllLevel(bool v);
+
+    void saveRataUs();
+    int GetRataUs() const;
+
+    bool checkDailyTodayCollectionDate() const;
+    void saveDailyCollectionDate();
+    std::string getDailyLastDate() const;
+
+    void saveInviteCode(const std::string& inviteCode);
+    std::string getInviteCode() const;
+
+    void pauseGame() {}
+    void continueGame() {}
+
+    std::string getCutTime() const;
+    std::string getCurTime() const;
+    std::string getCurDay() const;
+    static std::vector<std::string> splitRulePpc(const std::string& rppc);
+
+    PpcManager(const PpcManager&) = delete;
+    PpcManager& operator=(const PpcManager&) = delete;
+
+private:
+    PpcManager();
+    static void flush();
+};

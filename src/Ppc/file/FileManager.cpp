@@ -1,0 +1,111 @@
+#include "Ppc/file/FileManager.h"
+
+#include "engine/Application.h"
+#include "engine/DateTime.h"
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+namespace {
+std::string removeAll(std::string text, const std::string& what) {
+    for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
+    return text;
+}
+} // namespace
+
+FileManager& FileManager::Instance() {
+    static FileManager instance;
+    return instance;
+}
+
+std::string FileManager::getPath(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        fs::create_directories(path, ec);
+        if (ec) Log::Error("FileManager getPath exception: " + path + ": " + ec.message());
+    }
+    return path;
+}
+
+std::string FileManager::getFilePersistentDataPath() {
+    return getPath(engine::Application::persistentDataPath() + "/SaveFiles/");
+}
+
+std::string FileManager::getFilePersistentDataPath(const std::string& xmlFileName, const std::string& sufix) {
+    return getFilePersistentDataPath() + xmlFileName + sufix;
+}
+
+std::string FileManager::getFilePersistentOrResourceDataPath(const std::string& xmlFileName, const std::string& sufix) {
+    std::string path = getFilePersistentDataPath(xmlFileName, sufix);
+    std::error_code ec;
+    (void)fs::exists(path, ec); // asked, and the answer changes nothing
+    return path;
+}
+
+std::string FileManager::getFileCachePath() { return getPath(engine::Application::temporaryCachePath() + "/SaveFiles/"); }
+
+std::string FileManager::getFileDataPath() { return removeAll(engine::Application::streamingAssetsPath() + "/", "file://"); }
+
+std::string FileManager::getFileLocalPath() { return getFilePersistentDataPath() + fname; }
+
+void FileManager::writeFromResource(const std::string& fpath, const std::string& xmlFileName) {
+    auto text = engine::Resources::LoadText("TextXml/" + xmlFileName);
+    if (!text) {
+        Log::Error("FileManager writeFromResource err:no packaged resource TextXml/" + xmlFileName);
+        return;
+    }
+    std::ofstream out(fpath, std::ios::binary | std::ios::trunc);
+    out << *text;
+    out.close();
+    if (!out) Log::Error("FileManager writeFromResource err:cannot write " + fpath);
+}
+
+void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
+    std::string line = engine::Clock::Now().ToString() + "|" + ToString(from) + "|" + (isPpc ? "$" : "") +
+                       engine::Format::Shortest(ppcCoin);
+    std::string path = getFileLocalPath();
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (!out) {
+        Log::Error("FileManager appendLineData ERR：cannot open " + path);
+        return;
+    }
+    out << line << '\n';
+    out.close();
+    if (!out) Log::Error("FileManager appendLineData ERR：cannot write " + path);
+}
+
+std::vector<PpcCoinModel> FileManager::LoadFileForPpcCoinModel() {
+    std::vector<PpcCoinModel> records;
+    std::string path = getFileLocalPath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return records;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("FileManager PpcCoinModel ERR：cannot open " + path);
+        return records;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+            fields.push_back(line.substr(start, bar - start));
+        fields.push_back(line.substr(start));
+        if (fields.size() < 3) {
+            Log::Error("FileManager PpcCoinModel ERR：line " + std::to_string(number) + " has " +
+                       std::to_string(fields.size()) + " of 3 fields");
+            break;
+        }
+        records.push_back({fields[0], fields[1], fields[2]});
+    }
+    return records;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line: every setting can also be given as --set KEY=VALUE.
+struct Options {
+    bool headless = false;
+    long frames = -1;            // stop after this many frames; -1 = run until quit
+    std::string screenshot;      // written when the run ends
+    std::string script;          // input script
+    std::string settingsFile;
+    std::optional<std::string> now; // fake wall clock start, "yyyy/MM/dd HH:mm:ss"
+    bool dumpPrefs = false;
+    bool help = false;
+    std::vector<std::pair<std::string, std::string>> settings; // in order given
+
+    // Reads argv; an error text names what is wrong.
+    static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+    static std::string Usage();
+};

@@ -1,0 +1,184 @@
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "content/Scenes.h"
+#include "Ppc/PpcManager.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/DateTime.h"
+#include "engine/Format.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Settings.h"
+#include "engine/TextLayout.h"
+#include "engine/Time.h"
+#include "engine/UITree.h"
+#include "engine/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hexmerge";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hexmerge";
+    return "./hexmerge-data";
+}
+
+void setDefaults() {
+    Settings::SetDefault("data.dir", defaultDataDir());
+    Settings::SetDefault("network", "auto");
+    Settings::SetDefault("window.width", "450");
+    Settings::SetDefault("window.height", "800");
+    Settings::SetDefault("mute", "off");
+    Settings::SetDefault("debug", "off");
+    Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
+}
+
+void dumpPrefs() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (auto& e : PlayerPrefs::Entries()) {
+        if (auto* i = std::get_if<int>(&e.value)) out[e.key] = *i;
+        else if (auto* f = std::get_if<float>(&e.value)) out[e.key] = std::stod(Format::Shortest(*f));
+        else out[e.key] = std::get<std::string>(e.value);
+    }
+    std::cout << out.dump(2) << std::endl;
+}
+
+void screenshot(bool headless, const std::string& path) {
+    if (headless) Renderer::Render();
+    Renderer::SaveScreenshot(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = Options::Parse(argc, argv, error);
+    if (!options) {
+        std::cerr << "hexmerge: " << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << Options::Usage();
+        return 0;
+    }
+    setDefaults();
+    for (auto& [key, value] : options->settings)
+        if (key == "data.dir") Settings::Set(key, value); // the data folder decides where the settings file is
+    std::string settingsFile = options->settingsFile;
+    if (settingsFile.empty() && std::filesystem::exists(Settings::Get("data.dir") + "/settings.conf"))
+        settingsFile = Settings::Get("data.dir") + "/settings.conf";
+    if (!settingsFile.empty()) {
+        std::string err = Settings::LoadFile(settingsFile);
+        if (!err.empty()) {
+            std::cerr << "hexmerge: " << err << "\n";
+            return 2;
+        }
+    }
+    for (auto& [key, value] : options->settings) Settings::Set(key, value);
+
+    std::optional<InputScript> script;
+    if (!options->script.empty()) {
+        script = InputScript::Load(options->script, error);
+        if (!script) {
+            std::cerr << "hexmerge: " << error << "\n";
+            return 2;
+        }
+    }
+    if (options->now) {
+        auto start = DateTime::Parse(*options->now);
+        if (!start) {
+            std::cerr << "hexmerge: --now needs \"yyyy/MM/dd HH:mm:ss\", not \"" << *options->now << "\"\n";
+            return 2;
+        }
+        Clock::Set(*start);
+    }
+
+    const std::string dataDir = Settings::Get("data.dir");
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        std::cerr << "hexmerge: cannot create the data folder \"" << dataDir << "\": " << ec.message() << "\n";
+        return 1;
+    }
+    Application::SetPersistentDataPath(dataDir);
+    Application::SetTemporaryCachePath(dataDir + "/cache");
+    Application::SetStreamingAssetsPath(Settings::Get("resources"));
+    Application::headless = options->headless;
+    Log::SetFile(dataDir + "/hexmerge.log");
+    PlayerPrefs::Open(dataDir + "/prefs.sqlite");
+    std::string seed = Settings::Get("seed", "");
+    Random::Seed(seed.empty() ? uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())
+                              : uint64_t(std::strtoull(seed.c_str(), nullptr, 10)));
+    PpcManager::Instance().isDebug = Settings::GetBool("debug", false);
+
+    Renderer::Options ro;
+    ro.headless = options->headless;
+    ro.width = Settings::GetInt("window.width", 450);
+    ro.height = Settings::GetInt("window.height", 800);
+    if (!Renderer::Open(ro)) return 1;
+    Audio::Open(!options->headless && !Settings::GetBool("mute", false));
+
+    World::SetInputUpdate([] {
+        Input::Update();
+        EventSystem::Update();
+    });
+    World::SetPhysicsStep(Physics2D::Simulate);
+    if (!options->headless) World::SetRenderer(Renderer::Render);
+    content::RegisterScenes();
+    World::LoadScene("Game");
+
+    InputScript::Hooks hooks;
+    hooks.cellToScreen = content::CellScreenPosition;
+    hooks.screenshot = [&](const std::string& path) { screenshot(options->headless, path); };
+    // Headless runs stop on their own: after --frames, or a moment after the script ends.
+    long frameLimit = options->frames >= 0 ? options->frames : (options->headless && !script ? 600 : -1);
+    double scriptDoneAt = -1;
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        Renderer::PollEvents();
+        double dt = 1.0 / 60;
+        if (!options->headless) {
+            auto t = clock::now();
+            dt = std::min(0.1, std::chrono::duration<double>(t - last).count());
+            last = t;
+        }
+        if (script) {
+            script->Run(Time::time, hooks);
+            if (script->Finished() && scriptDoneAt < 0) scriptDoneAt = Time::time;
+        }
+        if (Clock::IsFake()) Clock::Advance(dt);
+        World::Frame(dt, dt);
+        if (Application::QuitRequested()) break;
+        if (options->headless && options->frames < 0 && scriptDoneAt >= 0 && Time::time - scriptDoneAt > 2) break;
+        if (!options->headless && Application::targetFrameRate > 0) {
+            auto next = last + std::chrono::duration<double>(1.0 / Application::targetFrameRate);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (!options->screenshot.empty()) screenshot(options->headless, options->screenshot);
+    if (!options->screenshot.empty() && !options->headless) Renderer::Render();
+    if (options->dumpPrefs) dumpPrefs();
+
+    World::Reset();
+    Audio::Close();
+    TextLayout::Shutdown();
+    Renderer::Close();
+    Renderer::Shutdown();
+    PlayerPrefs::Close();
+    return 0;
+}

@@ -1,0 +1,55 @@
+#include "engine/Graphic.h"
+
+#include "engine/GameObject.h"
+
+namespace engine {
+namespace {
+Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+} // namespace
+
+void Image::Draw(Painter& painter, Rect rect, float alpha) const {
+    Color c = faded(color, alpha);
+    if (c.a <= 0) return;
+    if (!sprite) {
+        if (fillMethod == FillMethod::Horizontal) rect.w *= Clamp01(fillAmount);
+        else {
+            float h = rect.h * Clamp01(fillAmount);
+            rect.y += rect.h - h;
+            rect.h = h;
+        }
+        painter.FillRect(rect, c);
+        return;
+    }
+    if (preserveAspect && sprite->width() > 0 && sprite->height() > 0) {
+        float s = std::min(rect.w / sprite->width(), rect.h / sprite->height());
+        float w = sprite->width() * s, h = sprite->height() * s;
+        rect = {rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
+    }
+    painter.DrawSprite(*sprite, rect, c, transform().localRotation, fillAmount, fillMethod);
+}
+
+void Text::Draw(Painter& painter, Rect rect, float alpha) const {
+    if (text.empty() || color.a * alpha <= 0) return;
+    TextStyle style;
+    style.size = fontSize;
+    style.color = color;
+    style.bold = bold;
+    style.richText = richText;
+    style.alignment = alignment;
+    style.maxWidth = wrap ? int(rect.w) : 0;
+    std::string key = text + '\x1f' + std::to_string(fontSize) + (bold ? "b" : "r") + std::to_string(style.maxWidth) +
+                      '/' + std::to_string(int(alignment)) + '/' + std::to_string(color.r) + std::to_string(color.g) +
+                      std::to_string(color.b) + std::to_string(color.a);
+    if (!cache_ || key != cacheKey_) {
+        cache_ = std::make_shared<Sprite>(TextLayout::Render(text, style));
+        cacheKey_ = key;
+    }
+    if (cache_->width() == 0) return;
+    float w = float(cache_->width()), h = float(cache_->height());
+    int column = int(alignment) % 3, row = int(alignment) / 3;
+    float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.w - w) / 2 : rect.x + rect.w - w;
+    float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.h - h) / 2 : rect.y + rect.h - h;
+    painter.DrawSprite(*cache_, {x, y, w, h}, {1, 1, 1, alpha});
+}
+
+} // namespace engine

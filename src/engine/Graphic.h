@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Painter.h"
+#include "engine/TextLayout.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Anything drawn in an interface rect. `alpha` is the product of the groups above it.
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+    virtual void Draw(Painter& painter, Rect rect, float alpha) const = 0;
+};
+
+class Image : public Graphic {
+public:
+    SpritePtr sprite;     // none: a plain rect in `color`
+    float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool preserveAspect = false;
+    void Draw(Painter& painter, Rect rect, float alpha) const override;
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 28;
+    bool bold = false;
+    bool richText = true;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    void Draw(Painter& painter, Rect rect, float alpha) const override;
+
+private:
+    mutable std::shared_ptr<Sprite> cache_;
+    mutable std::string cacheKey_;
+};
+
+} // namespace engine

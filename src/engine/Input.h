@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/Math.h"
+
+namespace engine {
+
+// Pointer and back-key state for the current frame. Positions are in design space
+// (720 x 1280, y down). Backends and input scripts queue raw events; the frame's
+// input phase applies them, so "down" and "up" last exactly one frame.
+class Input {
+public:
+    enum class EventKind { PointerDown, PointerMove, PointerUp, Back };
+
+    static void Queue(EventKind kind, Vec2 position = {});
+    // Applies the queued events: called once per frame by the frame loop.
+    static void Update();
+    static void Reset();
+
+    static Vec2 mousePosition();
+    static bool GetMouseButton(int button);      // held
+    static bool GetMouseButtonDown(int button);  // went down this frame
+    static bool GetMouseButtonUp(int button);    // went up this frame
+    static bool BackPressed();                   // Escape / Android back, this frame
+};
+
+} // namespace engine

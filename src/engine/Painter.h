@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+
+#include <vector>
+
+namespace engine {
+
+enum class FillMethod { Horizontal, Vertical };
+
+// What a drawable asks of the backend. Coordinates are in design space.
+class Painter {
+public:
+    virtual ~Painter() = default;
+    virtual void FillRect(Rect dst, Color color) = 0;
+    // Draws the sprite stretched over `dst`, tinted, rotated by `degrees` about its centre;
+    // `fill` < 1 shows only that fraction (left to right, or bottom to top).
+    virtual void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees = 0, float fill = 1,
+                            FillMethod method = FillMethod::Horizontal) = 0;
+    virtual void DrawPolyline(const std::vector<Vec2>& points, float width, Color color) = 0;
+};
+
+} // namespace engine

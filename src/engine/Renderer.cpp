@@ -1,0 +1,289 @@
+#include "engine/Renderer.h"
+
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Painter.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/UITree.h"
+#include "engine/World.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Surface* gSurface = nullptr; // headless target
+int gGeneration = 0;             // textures of an older renderer are gone with it
+bool gPaused = false;
+std::string gPendingShot;        // windowed: written by the next Render, before it is shown
+
+bool writeShot(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(gRenderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("Renderer cannot save the screenshot \"" + path + "\": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+struct TextureHandle {
+    SDL_Texture* texture;
+    int generation;
+};
+
+SDL_Texture* textureOf(const Sprite& sprite) {
+    if (sprite.texture) {
+        auto* h = static_cast<TextureHandle*>(sprite.texture.get());
+        if (h->generation == gGeneration) return h->texture;
+    }
+    if (sprite.width() == 0 || sprite.height() == 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width(),
+                                       sprite.height());
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, sprite.bitmap.pixels.data(), sprite.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    int generation = gGeneration;
+    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation}, [](void* p) {
+        auto* h = static_cast<TextureHandle*>(p);
+        if (h->generation == gGeneration && gRenderer) SDL_DestroyTexture(h->texture);
+        delete h;
+    });
+    return t;
+}
+
+Uint8 byte(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+class SdlPainter : public Painter {
+public:
+    void FillRect(Rect dst, Color c) override {
+        SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
+        SDL_RenderFillRectF(gRenderer, &r);
+    }
+    void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
+        SDL_Texture* t = textureOf(sprite);
+        if (!t || fill <= 0) return;
+        SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
+        SDL_SetTextureAlphaMod(t, byte(tint.a));
+        SDL_Rect src{0, 0, sprite.width(), sprite.height()};
+        fill = std::min(fill, 1.f);
+        if (method == FillMethod::Horizontal) {
+            src.w = int(std::lround(src.w * fill));
+            dst.w *= fill;
+        } else {
+            int h = int(std::lround(src.h * fill));
+            src.y = src.h - h;
+            src.h = h;
+            float dh = dst.h * fill;
+            dst.y += dst.h - dh;
+            dst.h = dh;
+        }
+        SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+        SDL_RenderCopyExF(gRenderer, t, &src, &d, -degrees, nullptr, SDL_FLIP_NONE);
+    }
+    void DrawPolyline(const std::vector<Vec2>& pts, float width, Color c) override {
+        if (pts.size() < 2) return;
+        SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        std::vector<SDL_Vertex> verts;
+        for (size_t i = 1; i < pts.size(); ++i) {
+            Vec2 a = pts[i - 1], b = pts[i];
+            Vec2 d = (b - a).Normalized();
+            if (d.Length() == 0) continue;
+            Vec2 n{-d.y * width / 2, d.x * width / 2};
+            Vec2 q[4] = {a + n, a - n, b - n, b + n};
+            int idx[6] = {0, 1, 2, 0, 2, 3};
+            for (int k : idx) verts.push_back({{q[k].x, q[k].y}, col, {0, 0}});
+        }
+        if (!verts.empty()) SDL_RenderGeometry(gRenderer, nullptr, verts.data(), int(verts.size()), nullptr, 0);
+    }
+};
+
+void collectWorld(GameObject* o, std::vector<Component*>& out) {
+    if (!o->activeInHierarchy()) return;
+    for (auto& c : o->components())
+        if (c->enabled() && (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<LineRenderer*>(c.get())))
+            out.push_back(c.get());
+    for (size_t i = 0; i < o->children().size(); ++i) collectWorld(o->children()[i].get(), out);
+}
+
+int orderOf(Component* c) {
+    if (auto* s = dynamic_cast<SpriteRenderer*>(c)) return s->sortingOrder;
+    return static_cast<LineRenderer*>(c)->sortingOrder;
+}
+
+void drawWorld(Painter& painter) {
+    Camera* cam = Camera::main;
+    if (!cam) return;
+    std::vector<Component*> items;
+    for (size_t i = 0; i < World::Roots().size(); ++i) collectWorld(World::Roots()[i].get(), items);
+    std::stable_sort(items.begin(), items.end(), [](Component* a, Component* b) { return orderOf(a) < orderOf(b); });
+    float ppu = cam->PixelsPerUnit();
+    for (Component* c : items) {
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+            if (!s->sprite) continue;
+            Vec2 centre = cam->WorldToScreenPoint(s->transform().position());
+            Vec3 scale = s->transform().lossyScale();
+            float w = s->size.x * std::fabs(scale.x) * ppu, h = s->size.y * std::fabs(scale.y) * ppu;
+            painter.DrawSprite(*s->sprite, {centre.x - w / 2, centre.y - h / 2, w, h}, s->color, s->transform().rotation());
+        } else {
+            auto* line = static_cast<LineRenderer*>(c);
+            std::vector<Vec2> pts;
+            for (Vec3 p : line->positions()) pts.push_back(cam->WorldToScreenPoint(p));
+            painter.DrawPolyline(pts, line->width * ppu, line->color);
+        }
+    }
+}
+
+void setPaused(bool paused) {
+    if (paused == gPaused) return;
+    gPaused = paused;
+    World::ApplicationPause(paused);
+}
+
+} // namespace
+
+bool Renderer::Open(const Options& options) {
+    Close();
+    if (options.headless) {
+        if (SDL_Init(0) != 0) {
+            Log::Error(std::string("Renderer cannot start SDL: ") + SDL_GetError());
+            return false;
+        }
+        gSurface = SDL_CreateRGBSurfaceWithFormat(0, Screen::kDesignWidth, Screen::kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        gRenderer = gSurface ? SDL_CreateSoftwareRenderer(gSurface) : nullptr;
+        Screen::windowWidth = Screen::kDesignWidth;
+        Screen::windowHeight = Screen::kDesignHeight;
+    } else {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("Renderer cannot start the video system: ") + SDL_GetError() +
+                       ". Run with --headless where there is no display.");
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        gWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (gWindow) {
+            gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+            if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+            SDL_GetWindowSize(gWindow, &Screen::windowWidth, &Screen::windowHeight);
+        }
+    }
+    if (!gRenderer) {
+        Log::Error(std::string("Renderer cannot create a renderer: ") + SDL_GetError());
+        Close();
+        return false;
+    }
+    ++gGeneration;
+    SDL_RenderSetLogicalSize(gRenderer, Screen::kDesignWidth, Screen::kDesignHeight);
+    return true;
+}
+
+void Renderer::Close() {
+    if (gRenderer) {
+        ++gGeneration; // SDL frees the textures with the renderer
+        SDL_DestroyRenderer(gRenderer);
+    }
+    if (gSurface) SDL_FreeSurface(gSurface);
+    if (gWindow) SDL_DestroyWindow(gWindow);
+    gRenderer = nullptr;
+    gSurface = nullptr;
+    gWindow = nullptr;
+}
+
+void Renderer::Shutdown() {
+    Close();
+    SDL_Quit();
+}
+
+bool Renderer::IsOpen() { return gRenderer != nullptr; }
+
+void Renderer::PollEvents() {
+    if (!gWindow) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: Application::Quit(); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                Input::Queue(e.type == SDL_MOUSEBUTTONDOWN ? Input::EventKind::PointerDown : Input::EventKind::PointerUp,
+                             {float(e.button.x), float(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                Input::Queue(Input::EventKind::PointerMove, {float(e.motion.x), float(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            Vec2 p = Screen::WindowToDesign({e.tfinger.x * Screen::windowWidth, e.tfinger.y * Screen::windowHeight});
+            Input::Queue(e.type == SDL_FINGERDOWN ? Input::EventKind::PointerDown
+                         : e.type == SDL_FINGERUP ? Input::EventKind::PointerUp
+                                                  : Input::EventKind::PointerMove,
+                         p);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                Input::Queue(Input::EventKind::Back);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Screen::windowWidth = e.window.data1;
+                Screen::windowHeight = e.window.data2;
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(true); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(false); break;
+            }
+            break;
+        }
+    }
+}
+
+void Renderer::Render() {
+    if (!gRenderer) return;
+    Color bg = Camera::main ? Camera::main->backgroundColor : Color::Rgb(0x101010);
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    SdlPainter painter;
+    painter.FillRect({0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, bg);
+    drawWorld(painter);
+    UITree::Walk([&](const UIVisit& v) { v.graphic->Draw(painter, v.rect, v.alpha); });
+    if (!gPendingShot.empty()) {
+        writeShot(gPendingShot);
+        gPendingShot.clear();
+    }
+    if (gWindow) SDL_RenderPresent(gRenderer);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    if (!gRenderer) {
+        Log::Error("Renderer cannot save a screenshot: nothing is open");
+        return false;
+    }
+    if (gWindow) { // the shown buffer cannot be read back: take the next frame
+        gPendingShot = path;
+        return true;
+    }
+    return writeShot(path);
+}
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Straight RGBA pixels, row by row from the top.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB
+
+    Bitmap() = default;
+    Bitmap(int w, int h) : width(w), height(h), pixels(size_t(w) * h, 0) {}
+    uint32_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    // Blends `color` over the pixel with the given coverage (0..1).
+    void Blend(int x, int y, Color color, float coverage);
+    // Draws `other` over this one with its top-left corner at (x, y).
+    void Draw(const Bitmap& other, int x, int y);
+};
+
+// A picture drawn once and shared. The renderer keeps its own texture of it.
+class Sprite {
+public:
+    explicit Sprite(Bitmap pixels, std::string name = "") : bitmap(std::move(pixels)), name(std::move(name)) {}
+    Bitmap bitmap;
+    std::string name;
+    int width() const { return bitmap.width; }
+    int height() const { return bitmap.height; }
+    mutable std::shared_ptr<void> texture; // the renderer's copy
+};
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Shapes drawn from code, smoothed at the edges.
+namespace Paint {
+// A hexagon with flat top and bottom, `width` wide, with a border of `border` pixels.
+Bitmap Hexagon(int width, Color fill, Color borderColor, int border);
+Bitmap RoundedRect(int width, int height, int radius, Color fill, Color borderColor = {0, 0, 0, 0}, int border = 0);
+Bitmap Circle(int diameter, Color fill, Color borderColor = {0, 0, 0, 0}, int border = 0);
+// Centres the text on the bitmap (size in pixels, bold DejaVu).
+void CenteredText(Bitmap& bitmap, const std::string& text, int size, Color color, bool bold = true);
+} // namespace Paint
+
+} // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct TextStyle {
+    int size = 28;
+    Color color{1, 1, 1, 1};
+    bool bold = false;
+    bool richText = true;
+    int maxWidth = 0; // wrap at words beyond this many pixels; 0 = no wrapping
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+};
+
+struct TextRun {
+    std::string text;
+    Color color;
+};
+
+// Text to pixels with the DejaVu fonts. Rich text understands <color=#RRGGBB> or
+// <color=#RRGGBBAA> ... </color>, nested; other tags are shown as written.
+class TextLayout {
+public:
+    static std::vector<TextRun> ParseRich(const std::string& text, Color base);
+    // The visible characters of a rich text, tags removed.
+    static std::string PlainText(const std::string& text);
+    static Bitmap Render(const std::string& text, const TextStyle& style);
+    // Font file for bold or regular text; from the "font" / "font.bold" settings.
+    static std::string FontPath(bool bold);
+    static void Shutdown();
+};
+
+} // namespace engine

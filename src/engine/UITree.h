@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/Graphic.h"
+
+#include <functional>
+
+namespace engine {
+
+// Walks the interface in drawing order: canvases by sorting order, then each tree depth first.
+struct UIVisit {
+    Graphic* graphic;
+    Rect rect;
+    float alpha;           // product of the canvas groups above
+    bool blocksRaycasts;   // every group above lets the pointer through to it
+    bool interactable;     // every group above is interactable
+};
+
+class UITree {
+public:
+    static void Walk(const std::function<void(const UIVisit&)>& visit);
+};
+
+// Turns pointer presses and releases into clicks on interface objects.
+class EventSystem {
+public:
+    // Called by the frame loop after Input::Update.
+    static void Update();
+    static void Reset();
+    // The topmost graphic under a design-space point that takes the pointer.
+    static Graphic* RaycastUI(Vec2 point);
+    static bool IsPointerOverUI();
+};
+
+} // namespace engine
