@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/Event.h"
+
+namespace Tessaro::Hex::Events {
+
+enum class SFXEventType { Select = 0, Pop = 1, Merge = 2 };
+enum class UIEventType { GameOver = 0, GameWin = 1, GameStart = 2 };
+
+// One static channel per event type. Subscribers add themselves when their screen
+// becomes active and remove themselves when it becomes inactive.
+template <typename T>
+class GameEvents {
+public:
+    static inline engine::Event<T> OnTrigger;
+    static void Trigger(T eventType) { OnTrigger.Invoke(eventType); }
+};
+
+} // namespace Tessaro::Hex::Events

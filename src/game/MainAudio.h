@@ -1,0 +1,43 @@
+#pragma once
+#include "game/TypeAudio.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+
+#include <map>
+#include <vector>
+
+struct InputAudio {
+    TypeAudio type = TypeAudio::SoundTrue;
+    engine::AudioClipPtr audioClip;
+};
+
+// The app-wide sound player: background music, the named sounds and the global mute.
+class MainAudio : public engine::Component {
+public:
+    static inline MainAudio* main = nullptr;
+    static MainAudio* Main() { return main; }
+
+    std::vector<InputAudio> listInputAudio;
+    std::vector<engine::AudioSource*> sound;
+    std::map<TypeAudio, engine::AudioSource*> audioDict;
+    bool isMute = false;
+    int bgIndex = 0;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void PlaySound(TypeAudio type);
+    void PlayButtonSound();
+    void PlaySoundBonusSpin();
+    void StopSoundBonusSpin();
+    void StopBGSound();
+    void PauseBGSound();
+    // `bol` = sound on.
+    void MuteSound(bool bol);
+
+    // The source of a sound; none (and an error line) when the sound was never set up.
+    engine::AudioSource* Source(TypeAudio type) const;
+
+private:
+    engine::Sequence startMusic();
+};
