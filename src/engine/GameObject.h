@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 

@@ -56,4 +56,12 @@ public:
     static bool InFrame();
 };
 
+// The first component of type T on any object in the world, active or not.
+template <typename T>
+T* FindObjectOfType() {
+    for (auto& root : World::Roots())
+        if (T* found = root->GetComponentInChildren<T>(true)) return found;
+    return nullptr;
+}
+
 } // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include "Tessaro/Hex/GridInterfaces.h"
+#include "engine/Sequence.h"
+
+namespace Tessaro::Hex {
+
+class GameBoardMovement {
+public:
+    explicit GameBoardMovement(const IGameBoard& board) : board_(board) {}
+    bool IsAnyGameTileMoving() const;
+
+private:
+    const IGameBoard& board_;
+};
+
+// Waits while any tile of the board is moving.
+engine::Sequence WaitForTileMovement(const IGameBoard& board);
+
+} // namespace Tessaro::Hex

@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Physics2D.h"
+
+namespace Tessaro::Hex {
+
+// One tile on the board. Popping takes it off the board at once; its object goes a second later.
+class GameTile : public engine::Component {
+public:
+    engine::Ref<engine::Collider2D> inputCollider; // disabled: invisible to every lookup
+    engine::Event<GameTile*> OnTileDestroyed;      // raised once, when the tile pops
+    engine::Event<bool> OnSetIconVisible;
+    bool bClick = true; // false: locked (guide boards)
+
+    virtual bool IsDestroyed() const { return isDestroyed_; }
+    virtual bool bshowPpcIcon() const { return showPpcIcon_; }
+    virtual void EnableCollider();
+    virtual void DisableCollider();
+    virtual void SetIconVisible(bool bshow);
+    // Returns whether the tile carried the ppc icon.
+    virtual bool Pop();
+
+private:
+    bool isDestroyed_ = false;
+    bool showPpcIcon_ = false;
+};
+
+} // namespace Tessaro::Hex

@@ -1,0 +1,70 @@
+#include "Tessaro/Hex/GameTileFactory.h"
+
+#include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameTileManager.h"
+#include "Tessaro/Hex/ListExtensions.h"
+#include "Tessaro/Hex/TileLevelBehaviour.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace Tessaro::Hex {
+
+void GameTileFactory::Awake() {
+    if (!gameTileContainer) gameTileContainer = engine::GameObject::Create("Game Tiles");
+}
+
+GameTile* GameTileFactory::create(const engine::Prefab& tileTemplate, engine::Vec3 position) {
+    engine::GameObject* object = tileTemplate.Instantiate(gameTileContainer.get(), position);
+    object->transform.localRotation = 0;
+    auto* tile = object->GetComponent<GameTile>();
+    if (!tile) {
+        engine::Log::Error("GameTileFactory the template \"" + tileTemplate.name + "\" makes no GameTile");
+        return nullptr;
+    }
+    if (auto* manager = GameTileManager::Instance()) manager->Register(tile);
+    return tile;
+}
+
+GameTile* GameTileFactory::Spawn(const engine::Prefab& tileTemplate, engine::Vec3 position) {
+    GameTile* tile = create(tileTemplate, position);
+    if (!tile) return nullptr;
+    auto* level = tile->gameObject()->GetComponentInChildren<TileLevelBehaviour>(true);
+    if (!level) return tile;
+    level->SetLevel(engine::Random::Range(GameBoard::MinReachedLevel, GameBoard::MaxReachedLevel));
+
+    auto& ppc = PpcManager::Instance();
+    bool cashOn = ppc.mIsOpen && ppc.checkNetAvailable();
+    bool room = GameBoard::showPpcIconNum < GameBoard::showPpcIconMaxNum;
+    if (GameBoard::StepNumber == 1 && room && cashOn) {
+        ++GameBoard::showPpcIconNum;
+        tile->SetIconVisible(true);
+    } else if (GameBoard::StepNumber >= 2 && room && cashOn) {
+        if (engine::Random::Range(1, 10) == 5) { // one chance in nine
+            ++GameBoard::showPpcIconNum;
+            tile->SetIconVisible(true);
+        }
+    } else {
+        tile->SetIconVisible(false);
+    }
+    return tile;
+}
+
+GameTile* GameTileFactory::Spawn(engine::Vec3 position) {
+    if (templates.empty()) return nullptr;
+    return Spawn(GetRandom(templates), position);
+}
+
+GameTile* GameTileFactory::Spawn(engine::Vec3 position, int data) {
+    if (templates.empty()) return nullptr;
+    return Spawn(GetRandom(templates), position, data);
+}
+
+GameTile* GameTileFactory::Spawn(const engine::Prefab& tileTemplate, engine::Vec3 position, int data) {
+    GameTile* tile = create(tileTemplate, position);
+    if (!tile) return nullptr;
+    if (auto* level = tile->gameObject()->GetComponentInChildren<TileLevelBehaviour>(true)) level->SetLevel(data);
+    return tile;
+}
+
+} // namespace Tessaro::Hex

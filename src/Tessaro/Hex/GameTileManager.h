@@ -1,0 +1,31 @@
+#pragma once
+#include "Tessaro/Hex/GameTile.h"
+
+#include <map>
+#include <vector>
+
+namespace Tessaro::Hex {
+
+// The one owner of the list of live tiles, in creation order.
+class GameTileManager : public engine::Component {
+public:
+    static GameTileManager* Instance() { return instance_; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Register(GameTile* tile);
+    void Deregister(GameTile* tile);
+    // The live tiles; a popped tile has left at once.
+    std::vector<GameTile*> GameTiles() const;
+
+private:
+    static inline GameTileManager* instance_ = nullptr;
+    struct Entry {
+        engine::Ref<GameTile> tile;
+        int token;
+    };
+    std::vector<Entry> tiles_;
+};
+
+} // namespace Tessaro::Hex

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/Math.h"
+
+namespace Tessaro::Hex {
+
+class GameTile;
+class IGameGrid;
+
+// A ray against the enabled tile colliders; a zero direction and distance make it a point query.
+struct GameTileRaycast {
+    engine::Vec2 Position;
+    engine::Vec2 Direction;
+    float MaxDistance = 0;
+
+    bool Perform(GameTile*& tile) const;
+    // The tile covering the centre of cell (x, y), if any.
+    static GameTile* AtCell(const IGameGrid& grid, int x, int y);
+};
+
+} // namespace Tessaro::Hex

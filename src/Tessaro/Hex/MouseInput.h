@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics2D.h"
+#include "engine/Sequence.h"
+
+namespace Tessaro::Hex {
+
+// The primary pointer, seen in the world through a camera.
+class MouseInput {
+public:
+    explicit MouseInput(engine::Camera* camera) : camera(camera) {}
+    engine::Ref<engine::Camera> camera;
+
+    bool IsLeftButtonDown() const { return engine::Input::GetMouseButton(0); }
+
+    template <typename T>
+    bool TryGetHitObject(T*& hit) const {
+        hit = nullptr;
+        if (!camera) return false;
+        engine::Vec3 world = camera->ScreenToWorldPoint(engine::Input::mousePosition());
+        engine::Collider2D* c = engine::Physics2D::OverlapPoint(world.xy());
+        if (c) hit = c->gameObject()->GetComponent<T>();
+        return hit != nullptr;
+    }
+};
+
+// Ends in the first frame in which the primary pointer goes down.
+inline engine::Until WaitForInput() {
+    return engine::Until([] { return engine::Input::GetMouseButtonDown(0); });
+}
+
+} // namespace Tessaro::Hex

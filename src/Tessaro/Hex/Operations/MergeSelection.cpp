@@ -1,0 +1,108 @@
+#include "Tessaro/Hex/Operations/MergeSelection.h"
+
+#include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/Events/GameEvents.h"
+#include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameBoardMovement.h"
+#include "Tessaro/Hex/GameTile.h"
+#include "Tessaro/Hex/PuzzleHooks.h"
+#include "Tessaro/Hex/Score.h"
+#include "Tessaro/Hex/Selection.h"
+#include "Tessaro/Hex/TileInterfaces.h"
+#include "game/MainAudio.h"
+#include "engine/PlayerPrefs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tessaro::Hex::Operations {
+namespace {
+using Events::GameEvents;
+
+TypeAudio popSound(int n) {
+    if (n <= 3) return TypeAudio::pop2;
+    if (n == 4) return TypeAudio::pop4;
+    if (n == 5) return TypeAudio::pop5;
+    if (n <= 7) return TypeAudio::pop6;
+    return TypeAudio::pop8;
+}
+} // namespace
+
+MergeSelection::MergeSelection(GameBoard& board, LineSelection& s)
+    : gameBoard(board), selection(s), selectionValidator(&s) {}
+
+engine::Sequence MergeSelection::Execute() {
+    if (!selectionValidator.IsValid()) {
+        selection.Clear();
+        co_return;
+    }
+    int sum = 0;
+    for (int i = 0; i < selection.Count(); ++i)
+        if (auto* tile = dynamic_cast<ICanLevelUp*>(selection.Get(i))) sum += int(std::pow(2.0, tile->CurrentLevel()));
+    newLevel = int(std::log2(double(sum)));
+    last = selection.GetLast();
+
+    selection.ClearLine();
+    GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Merge);
+    engine::Vec3 target = last->transform().position();
+    for (int i = 0; i < selection.Count(); ++i)
+        if (selection.Get(i) != last)
+            if (auto* mover = dynamic_cast<ICanMoveTo*>(selection.Get(i))) mover->MoveTo(target, 0.2f);
+    Score::Add(sum);
+    co_await WaitForTileMovement(gameBoard);
+
+    for (int i = 0; i < selection.Count(); ++i)
+        if (selection.Get(i)->bshowPpcIcon()) ++GameBoard::popPpcViewTimes;
+    int n = selection.Count();
+    if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(popSound(n));
+
+    LevelUp(last, newLevel);
+
+    GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Pop);
+    for (int i = 0; i < selection.Count(); ++i) selection.Get(i)->Pop();
+    selection.Clear();
+    co_await engine::Seconds(0.2);
+}
+
+void MergeSelection::LevelUp(GameTile* tile, int level) {
+    auto* leveled = dynamic_cast<ICanLevelUp*>(tile);
+    if (!leveled) return;
+    ++GameBoard::StepNumber;
+    leveled->SetCurrentLevel(std::min(level, 10));
+
+    bool paid = false;
+    if (tile->bshowPpcIcon() || GameBoard::popPpcViewTimes > 0) paid = PuzzleHooks::Current().MergePayout(*tile);
+    selection.Remove(tile);
+
+    if (GameBoard::StepNumber == 1) {
+        PuzzleHooks::Current().FirstMerge();
+        for (GameTile* t : gameBoard.GameTiles())
+            if (!t->bClick) t->bClick = true; // guide boards unlock after their first merge
+    }
+    if (level <= GameBoard::MaxReachedLevel) return;
+
+    auto& ppc = PpcManager::Instance();
+    if (level < 10) {
+        int T = ppc.getTotelLevel();
+        if (T <= 3) {
+            GameBoard::MaxReachedLevel = 1;
+            GameBoard::MinReachedLevel = 0;
+        } else {
+            if (GameBoard::MaxReachedLevel < 9) GameBoard::MaxReachedLevel = level;
+            if (T <= 9) {
+                if (GameBoard::MaxReachedLevel >= 2) GameBoard::MinReachedLevel = GameBoard::MaxReachedLevel - 1;
+            } else {
+                GameBoard::MinReachedLevel = GameBoard::MaxReachedLevel >= 3 ? GameBoard::MaxReachedLevel - 2 : 0;
+            }
+        }
+        return;
+    }
+    if (!PuzzleHooks::Current().DeferStageEnd(paid)) GameEvents<Events::UIEventType>::Trigger(Events::UIEventType::GameWin);
+    // The stage counts as won as soon as the level-10 tile exists.
+    engine::PlayerPrefs::SetInt("TotelLevel", ppc.getTotelLevel() + 1);
+    engine::PlayerPrefs::Save();
+}
+
+void MergeSelection::GameEnd(int) { GameEvents<Events::UIEventType>::Trigger(Events::UIEventType::GameWin); }
+
+} // namespace Tessaro::Hex::Operations

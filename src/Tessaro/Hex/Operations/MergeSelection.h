@@ -1,0 +1,31 @@
+#pragma once
+#include "Tessaro/Hex/GridInterfaces.h"
+#include "Tessaro/Hex/Operations/IOperation.h"
+#include "Tessaro/Hex/Validators.h"
+
+namespace Tessaro::Hex {
+class GameBoard;
+class LineSelection;
+} // namespace Tessaro::Hex
+
+namespace Tessaro::Hex::Operations {
+
+// Merges the chain into its last tile: level floor(log2 of the sum of 2^level), at most 10.
+class MergeSelection : public IOperation {
+public:
+    MergeSelection(GameBoard& board, LineSelection& selection);
+    engine::Sequence Execute() override;
+    // Raises the stage end; handed to the guide as its completion callback.
+    void GameEnd(int index);
+
+    GameBoard& gameBoard;
+    LineSelection& selection;
+    SelectionValidator selectionValidator;
+    int newLevel = 0;
+    GameTile* last = nullptr;
+
+private:
+    void LevelUp(GameTile* tile, int level);
+};
+
+} // namespace Tessaro::Hex::Operations

@@ -1,0 +1,35 @@
+#include "Tessaro/Hex/Operations/ProcessVerticalMovement.h"
+
+#include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameBoardMovement.h"
+#include "Tessaro/Hex/GameTile.h"
+#include "Tessaro/Hex/GameTileRaycast.h"
+#include "Tessaro/Hex/TileInterfaces.h"
+
+#include <algorithm>
+
+namespace Tessaro::Hex::Operations {
+
+engine::Sequence ProcessVerticalMovement::Execute() {
+    processedGameTiles.clear();
+    auto processed = [this](GameTile* t) {
+        return std::find(processedGameTiles.begin(), processedGameTiles.end(), t) != processedGameTiles.end();
+    };
+    for (int x = 0; x < gameBoard.Width(); ++x) {
+        for (int y = 0; y < gameBoard.Height(); ++y) {
+            GameTile* here = GameTileRaycast::AtCell(gameBoard, x, y);
+            if (here && !processed(here)) continue;
+            GameTile* above = nullptr;
+            for (int k = y + 1; k < gameBoard.Height() && !above; ++k) {
+                GameTile* t = GameTileRaycast::AtCell(gameBoard, x, k);
+                if (t && !t->IsDestroyed() && !processed(t)) above = t;
+            }
+            if (!above) break; // nothing left to fall in this column
+            if (auto* mover = dynamic_cast<ICanMoveTo*>(above)) mover->MoveTo(gameBoard.GetPosition(x, y));
+            processedGameTiles.push_back(above);
+        }
+    }
+    co_await WaitForTileMovement(gameBoard);
+}
+
+} // namespace Tessaro::Hex::Operations

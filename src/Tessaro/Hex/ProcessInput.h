@@ -1,0 +1,19 @@
+#pragma once
+#include "Tessaro/Hex/MouseInput.h"
+#include "Tessaro/Hex/Operations/IOperation.h"
+#include "Tessaro/Hex/SelectionHandler.h"
+
+namespace Tessaro::Hex {
+
+// The first operation of a turn: builds the chain while the pointer is held.
+class ProcessInput : public Operations::IOperation {
+public:
+    ProcessInput(const IGameGrid& grid, ISelection& selection, engine::Camera* camera)
+        : mouseInput(camera), selectionHandler(grid, selection) {}
+    engine::Sequence Execute() override;
+
+    MouseInput mouseInput;
+    SelectionHandler selectionHandler;
+};
+
+} // namespace Tessaro::Hex

@@ -1,0 +1,35 @@
+#pragma once
+
+namespace Tessaro::Hex {
+
+class GameTile;
+class HexGameMode;
+
+// Where the puzzle reaches the cash layer and the novice guide. The puzzle plays on
+// its own with these do-nothing answers; the reward layer installs its own.
+class PuzzleHooks {
+public:
+    virtual ~PuzzleHooks() = default;
+
+    // A merge whose tile carries the ppc icon, or that collected icons: true when it
+    // opened a reward popup.
+    virtual bool MergePayout(GameTile& /*tile*/) { return false; }
+    // The first merge of a stage (the guide masks close).
+    virtual void FirstMerge() {}
+    // A level-10 tile: true when the stage end waits for the guide or a popup instead
+    // of being raised now.
+    virtual bool DeferStageEnd(bool /*paid*/) { return false; }
+    // The game mode has built its chain, test and turn queue.
+    virtual void Setup(HexGameMode& /*mode*/) {}
+    // Before the board of stage T is built, and after a scripted board is built.
+    virtual void StageStart(HexGameMode& /*mode*/, int /*stage*/) {}
+    virtual void ScriptedBoardBuilt(HexGameMode& /*mode*/, int /*stage*/) {}
+    // Every frame of the game mode.
+    virtual void Update(HexGameMode& /*mode*/) {}
+
+    static PuzzleHooks& Current();
+    // Installs the hooks in use (none: back to the do-nothing ones).
+    static void Install(PuzzleHooks* hooks);
+};
+
+} // namespace Tessaro::Hex

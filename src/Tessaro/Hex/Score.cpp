@@ -1,0 +1,26 @@
+#include "Tessaro/Hex/Score.h"
+
+#include "Ppc/PpcManager.h"
+#include "engine/PlayerPrefs.h"
+
+namespace Tessaro::Hex {
+
+void Score::Reset() {
+    Value = PpcManager::Instance().GetTotalGems();
+    OnScoreChanged.Invoke(Value);
+}
+
+void Score::Add(int value) {
+    Value += value;
+    PpcManager::Instance().AddGems(value, PPCCoinFrom::RewardContinuousConsumption);
+    OnScoreChanged.Invoke(Value);
+}
+
+int Highscore::Value() { return engine::PlayerPrefs::GetInt(key, 0); }
+
+void Highscore::SetValue(int value) {
+    engine::PlayerPrefs::SetInt(key, value);
+    engine::PlayerPrefs::Save();
+}
+
+} // namespace Tessaro::Hex

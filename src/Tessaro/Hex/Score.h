@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/Event.h"
+
+namespace Tessaro::Hex {
+
+// The shown score: the coin balance at the stage start plus what merges add, which
+// are credited to the balance too.
+class Score {
+public:
+    static inline int Value = 0;
+    static inline engine::Event<int> OnScoreChanged;
+
+    static int Get() { return Value; }
+    static void Reset();
+    static void Add(int value);
+};
+
+// The stored best score. Nothing in the game writes it.
+class Highscore {
+public:
+    static inline const char* const key = "Highscore";
+    static int Value();
+    static void SetValue(int value);
+};
+
+} // namespace Tessaro::Hex
