@@ -1,72 +1,267 @@
 #include "content/Scenes.h"
 
+#include "content/Sounds.h"
+#include "content/TileArt.h"
+#include "content/Widgets.h"
 #include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameOverUI.h"
+#include "Tessaro/Hex/GameTileManager.h"
+#include "Tessaro/Hex/GameUI.h"
+#include "Tessaro/Hex/GameUIManager.h"
+#include "Tessaro/Hex/HexGameMode.h"
+#include "Tessaro/Hex/HexGameTile.h"
+#include "Tessaro/Hex/LoadSavegameUI.h"
+#include "Tessaro/Hex/OverlayCanvas.h"
+#include "Tessaro/Hex/SFXPlayer.h"
+#include "Tessaro/Hex/SceneButtons.h"
+#include "Tessaro/Hex/SceneManagement/SceneLoader.h"
+#include "Tessaro/Hex/TileLevelBehaviour.h"
+#include "Tessaro/Hex/TileMoveToBehaviour.h"
+#include "Tessaro/Hex/TileRenderer.h"
+#include "game/MainAudio.h"
+#include "game/UpdataTotelLevel.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Format.h"
-#include "engine/GameObject.h"
-#include "engine/Graphic.h"
+#include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 
 using namespace engine;
+using namespace Tessaro::Hex;
 
 namespace content {
 namespace {
 
-// Shows a balance read from the store, refreshed every frame.
+const Color kInk = Color::Rgb(0xFFFFFF);
+const Color kPanel = Color::Rgb(0x2B3350);
+const Color kDeep = Color::Rgb(0x161B2C);
+
+// Shows a balance read from the store.
 class BalanceLabel : public Component {
 public:
     bool cash = false;
-    Text* text = nullptr;
+    Ref<Text> text;
     void Update() override {
         auto& ppc = PpcManager::Instance();
-        text->text = cash ? "$" + Format::TwoDecimals(ppc.getPPC()) : std::to_string(ppc.GetTotalGems());
+        if (text) text->text = cash ? "$" + Format::TwoDecimals(ppc.getPPC()) : std::to_string(ppc.GetTotalGems());
     }
 };
 
-GameObject* panel(const std::string& name, GameObject* parent, float cx, float cy, float w, float h, Color color) {
-    GameObject* o = GameObject::Create(name, parent);
-    RectTransform::Place(o, cx, cy, w, h);
-    o->AddComponent<Image>()->color = color;
-    return o;
+// Locked tiles of the guide boards are shown dimmed, so the player sees what can be chained.
+class LockTint : public Component {
+public:
+    Ref<GameTile> tile;
+    Ref<SpriteRenderer> body;
+    void Update() override {
+        if (tile && body) body->color = tile->bClick ? Color(1, 1, 1, 1) : Color(0.55f, 0.55f, 0.6f, 1);
+    }
+};
+
+// Roots are built inactive and switched on together once wired, so Awake sees its fields.
+struct SceneRoots {
+    std::vector<GameObject*> roots;
+    GameObject* Add(const std::string& name) {
+        GameObject* o = GameObject::Create(name);
+        o->SetActive(false);
+        roots.push_back(o);
+        return o;
+    }
+    void ActivateAll() {
+        for (GameObject* o : roots) o->SetActive(true);
+    }
+};
+
+Prefab tilePrefab() {
+    Prefab p;
+    p.name = "HexTile";
+    p.build = [](GameObject* tile) {
+        auto* collider = tile->AddComponent<CircleCollider2D>();
+        collider->radius = 0.5f;
+        auto* level = tile->AddComponent<TileLevelBehaviour>();
+        level->levelSprites = TileSprites();
+        level->levelColors = TileColors();
+        level->SpriteIcon = PpcIconSprite();
+        tile->AddComponent<TileMoveToBehaviour>();
+        auto* hex = tile->AddComponent<HexGameTile>();
+        hex->inputCollider = collider;
+
+        GameObject* body = GameObject::Create("Body", tile);
+        auto* bodyRenderer = body->AddComponent<SpriteRenderer>();
+        bodyRenderer->size = {1.1f, 0.95f};
+        bodyRenderer->sortingOrder = 1;
+        GameObject* icon = GameObject::Create("Icon", tile);
+        icon->transform.localPosition = {0.3f, 0.27f, 0};
+        auto* iconRenderer = icon->AddComponent<SpriteRenderer>();
+        iconRenderer->sprite = PpcIconSprite();
+        iconRenderer->size = {0.34f, 0.34f};
+        iconRenderer->sortingOrder = 2;
+        icon->SetActive(false);
+
+        auto* tint = tile->AddComponent<LockTint>();
+        tint->tile = hex;
+        tint->body = bodyRenderer;
+        auto* renderer = tile->AddComponent<TileRenderer>();
+        renderer->spriteRenderer = bodyRenderer;
+        renderer->SpriteIcon = iconRenderer;
+    };
+    return p;
 }
 
-Text* label(const std::string& name, GameObject* parent, float cx, float cy, float w, float h, int size) {
-    GameObject* o = GameObject::Create(name, parent);
-    RectTransform::Place(o, cx, cy, w, h);
-    auto* t = o->AddComponent<Text>();
-    t->fontSize = size;
-    t->bold = true;
-    t->raycastTarget = false;
-    return t;
+Prefab promptPrefab() {
+    Prefab p;
+    p.name = "LoadSavegameUI";
+    p.build = [](GameObject* o) { o->AddComponent<LoadSavegameUI>(); };
+    return p;
+}
+
+void buildAudio() {
+    if (World::FindRoot("Audio")) return; // app-wide: built with the first scene, kept after
+    GameObject* audio = GameObject::Create("Audio");
+    audio->SetActive(false);
+    GameObject::DontDestroyOnLoad(audio);
+    auto* main = audio->AddComponent<MainAudio>();
+    main->listInputAudio = NamedSounds();
+    GameObject* effects = GameObject::Create("SFX", audio);
+    effects->AddComponent<AudioSource>();
+    auto* sfx = effects->AddComponent<SFXPlayer>();
+    sfx->database.soundEffects = EffectSounds();
+    sfx->database.OnAfterDeserialize();
+    audio->SetActive(true);
+}
+
+GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loader) {
+    GameObject* end = GameObject::Create("GameOverUI", canvas);
+    RectTransform::Stretch(end);
+    auto* shade = end->AddComponent<Image>();
+    shade->color = Color(0, 0, 0, 0.55f);
+    GameObject* card = Panel("Card", end, 360, 640, 560, 520, kPanel, 28);
+    auto* ui = end->AddComponent<GameOverUI>();
+
+    GameObject* win = GameObject::Create("WinPanel", card);
+    RectTransform::Stretch(win);
+    Label("Title", win, 280, 120, 500, 80, 48, Color::Rgb(0xFFD54F), "Stage complete!");
+    Label("Sub", win, 280, 220, 500, 90, 28, kInk, "A 1024 tile! On to the next stage.");
+    GameObject* lose = GameObject::Create("LosePanel", card);
+    RectTransform::Stretch(lose);
+    Label("Title", lose, 280, 120, 500, 80, 48, Color::Rgb(0xFF8A65), "No moves left");
+    Label("Sub", lose, 280, 220, 500, 90, 28, kInk, "No two equal tiles touch. Try the stage again.");
+    ui->winPanel = win;
+    ui->losePanel = lose;
+
+    auto* button = MakeButton("btnContinue", card, 280, 420, 320, 96, "Continue", Color::Rgb(0x43A047));
+    Ref<SceneManagement::SceneLoader> to(loader);
+    button->onClick.Subscribe([to] {
+        if (to) to->LoadScene("Game");
+    });
+    end->SetActive(false);
+    return end;
 }
 
 void buildGame() {
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->AddComponent<Camera>()->orthographicSize = 6.4f;
+    SceneRoots scene;
+    buildAudio();
 
-    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* cam = scene.Add("Main Camera");
+    cam->AddComponent<Camera>()->orthographicSize = 6.4f; // 100 design pixels per world unit
+
+    GameObject* manager = scene.Add("GameTileManager");
+    manager->AddComponent<GameTileManager>();
+
+    GameObject* boardObject = scene.Add("GameBoard");
+    boardObject->transform.localPosition = {0, -0.45f, 0};
+    auto* factory = boardObject->AddComponent<GameTileFactory>();
+    factory->templates = {tilePrefab()};
+    auto* board = boardObject->AddComponent<GameBoard>();
+    board->width = 5;
+    board->height = 5;
+    board->cellSize = 1.0f;
+    board->gameTileFactory = factory;
+    GameObject* tiles = GameObject::Create("Game Tiles", boardObject);
+    factory->gameTileContainer = tiles;
+
+    GameObject* lineObject = scene.Add("SelectionLine");
+    auto* line = lineObject->AddComponent<LineRenderer>();
+    line->width = 0.14f;
+    line->color = Color(1, 1, 1, 0.85f);
+    line->sortingOrder = 5;
+    auto* lineRenderer = lineObject->AddComponent<SelectionLineRenderer>();
+    lineRenderer->lineRenderer = line;
+
+    GameObject* saves = scene.Add("Savesystem");
+    auto* savesystem = saves->AddComponent<HexSavesystem>();
+    savesystem->gameBoard = board;
+
+    // Interface.
+    GameObject* canvas = scene.Add("Canvas");
     RectTransform::Stretch(canvas);
     canvas->AddComponent<Canvas>();
-
-    GameObject* top = panel("TopBar", canvas, 360, 60, 720, 120, Color::Rgb(0x2b3350));
-    top->GetComponent<Image>()->raycastTarget = false;
+    GameObject* top = Panel("TopBar", canvas, 360, 60, 720, 120, kPanel, 0);
     for (bool cash : {false, true}) {
-        GameObject* box = panel(cash ? "CashCounter" : "CoinCounter", top, cash ? 540 : 180, 60, 300, 76,
-                                Color::Rgb(0x161b2c));
-        auto* t = label("Text", box, 150, 38, 280, 70, 34);
-        t->color = cash ? Color::Rgb(0x7CFC9A) : Color::Rgb(0xFFD34D);
+        GameObject* box = Panel(cash ? "CashCounter" : "CoinCounter", top, cash ? 540 : 180, 60, 300, 76, kDeep, 38);
+        auto* t = Label("Text", box, 150, 38, 280, 70, 34, cash ? Color::Rgb(0x7CFC9A) : Color::Rgb(0xFFD34D));
         auto* b = box->AddComponent<BalanceLabel>();
         b->cash = cash;
         b->text = t;
     }
+
+    GameObject* gameUIObject = GameObject::Create("GameUI", canvas);
+    RectTransform::Stretch(gameUIObject);
+    Label("StageCaption", gameUIObject, 360, 170, 300, 40, 26, Color::Rgb(0x9FA8DA), "STAGE");
+    Text* stage = Label("CustomsPass", gameUIObject, 360, 215, 300, 56, 48, kInk);
+    stage->gameObject()->AddComponent<UpdataTotelLevel>()->text = stage;
+    Label("ScoreCaption", gameUIObject, 360, 1080, 300, 40, 26, Color::Rgb(0x9FA8DA), "SCORE");
+    Text* score = Label("Score", gameUIObject, 360, 1130, 500, 60, 52, Color::Rgb(0xFFD34D), "0");
+    auto* gameUI = gameUIObject->AddComponent<GameUI>();
+    gameUI->scoreText = score;
+    gameUIObject->SetActive(false);
+
+    GameObject* overlayRoot = scene.Add("OverlayCanvas");
+    RectTransform::Stretch(overlayRoot);
+    auto* overlayCanvas = overlayRoot->AddComponent<Canvas>();
+    overlayCanvas->sortingOrder = 100;
+    auto* group = overlayRoot->AddComponent<CanvasGroup>();
+    group->alpha = 1; // the scene opens covered and fades in
+    auto* cover = overlayRoot->AddComponent<Image>();
+    cover->color = Color::Rgb(0x0B0E17);
+    auto* overlay = overlayRoot->AddComponent<OverlayCanvas>();
+    overlay->group = group;
+
+    GameObject* loaderObject = scene.Add("SceneLoader");
+    auto* loader = loaderObject->AddComponent<SceneManagement::SceneLoader>();
+    loader->overlayCanvas = overlay;
+
+    GameObject* endScreen = buildEndScreen(canvas, loader);
+    GameObject* uiManager = scene.Add("GameUIManager");
+    auto* uim = uiManager->AddComponent<GameUIManager>();
+    uim->gameUI = gameUIObject;
+    uim->gameOverUI = endScreen;
+    uim->overlayCanvas = overlay;
+
+    GameObject* modeObject = scene.Add("GameMode");
+    auto* mode = modeObject->AddComponent<HexGameMode>();
+    mode->gameBoard = board;
+    mode->lineRenderer = lineRenderer;
+    mode->CustomsPass = stage;
+    mode->savesystem = savesystem;
+    mode->loadSavegameUIPrefab = promptPrefab();
+    modeObject->AddComponent<GameManager>()->gameMode = mode;
+    modeObject->AddComponent<MainMenu>();
+
+    scene.ActivateAll();
 }
 
 } // namespace
 
 void RegisterScenes() { World::RegisterScene("Game", buildGame); }
 
-std::optional<Vec2> CellScreenPosition(int, int) { return std::nullopt; }
+std::optional<Vec2> CellScreenPosition(int column, int row) {
+    auto* board = FindObjectOfType<GameBoard>();
+    if (!board || !Camera::main || column < 0 || row < 0 || column >= board->Width() || row >= board->Height())
+        return std::nullopt;
+    return Camera::main->WorldToScreenPoint(board->GetPosition(column, row));
+}
 
 } // namespace content

@@ -1,0 +1,34 @@
+#include "Tessaro/Hex/GameUIManager.h"
+
+#include "Tessaro/Hex/GameBoard.h"
+#include "engine/GameObject.h"
+
+namespace Tessaro::Hex {
+
+void GameUIManager::OnEnable() {
+    token_ = Events::GameEvents<Events::UIEventType>::OnTrigger.Subscribe([this](Events::UIEventType t) { onEvent(t); });
+}
+
+void GameUIManager::OnDisable() { Events::GameEvents<Events::UIEventType>::OnTrigger.Unsubscribe(token_); }
+
+void GameUIManager::onEvent(Events::UIEventType type) {
+    if (type == Events::UIEventType::GameStart) {
+        if (gameUI) gameUI->SetActive(true);
+        return;
+    }
+    if (gameOverUI)
+        if (auto* ui = gameOverUI->GetComponent<GameOverUI>()) ui->SetOutcome(type);
+    StartSequence(endScreen());
+}
+
+engine::Sequence GameUIManager::endScreen() {
+    if (overlayCanvas) co_await overlayCanvas->FadeIn();
+    GameBoard::bGameBoardLock = true;
+    if (gameOverUI) {
+        gameOverUI->SetActive(true);
+        if (auto* ui = gameOverUI->GetComponent<GameOverUI>()) ui->showGameOver();
+    }
+    if (overlayCanvas) co_await overlayCanvas->FadeOut();
+}
+
+} // namespace Tessaro::Hex

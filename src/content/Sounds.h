@@ -1,0 +1,14 @@
+#pragma once
+#include "game/MainAudio.h"
+#include "Tessaro/Hex/Events/SFXDatabase.h"
+
+#include <vector>
+
+namespace content {
+
+// Every named sound of the app, synthesised at start.
+std::vector<InputAudio> NamedSounds();
+// The puzzle's effect sounds by event.
+std::vector<Tessaro::Hex::Events::SFXDefinition> EffectSounds();
+
+} // namespace content

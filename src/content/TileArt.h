@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/Sprite.h"
+
+#include <vector>
+
+namespace content {
+
+// Hexagon tile pictures, one per level 0..10, each showing 2^level; drawn once.
+const std::vector<engine::SpritePtr>& TileSprites();
+const std::vector<engine::Color>& TileColors();
+// The ppc marker carried by a tile.
+engine::SpritePtr PpcIconSprite();
+
+} // namespace content

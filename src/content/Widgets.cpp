@@ -1,0 +1,52 @@
+#include "content/Widgets.h"
+
+#include "engine/RectTransform.h"
+
+#include <map>
+#include <tuple>
+
+using namespace engine;
+
+namespace content {
+namespace {
+// Rounded panels are cached by size and colour.
+SpritePtr roundedSprite(int w, int h, int radius, Color color) {
+    static std::map<std::tuple<int, int, int, float, float, float, float>, SpritePtr> cache;
+    auto key = std::make_tuple(w, h, radius, color.r, color.g, color.b, color.a);
+    auto& slot = cache[key];
+    if (!slot) slot = std::make_shared<Sprite>(Paint::RoundedRect(w, h, radius, color));
+    return slot;
+}
+} // namespace
+
+GameObject* Panel(const std::string& name, GameObject* parent, float cx, float cy, float w, float h, Color color,
+                  int radius) {
+    GameObject* o = GameObject::Create(name, parent);
+    RectTransform::Place(o, cx, cy, w, h);
+    auto* image = o->AddComponent<Image>();
+    if (radius > 0) image->sprite = roundedSprite(int(w), int(h), radius, color);
+    else image->color = color;
+    return o;
+}
+
+Text* Label(const std::string& name, GameObject* parent, float cx, float cy, float w, float h, int size, Color color,
+            const std::string& text) {
+    GameObject* o = GameObject::Create(name, parent);
+    RectTransform::Place(o, cx, cy, w, h);
+    auto* t = o->AddComponent<Text>();
+    t->fontSize = size;
+    t->bold = true;
+    t->color = color;
+    t->text = text;
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* MakeButton(const std::string& name, GameObject* parent, float cx, float cy, float w, float h,
+                   const std::string& caption, Color color) {
+    GameObject* o = Panel(name, parent, cx, cy, w, h, color, int(h / 2));
+    Label("Text", o, w / 2, h / 2, w - 20, h, int(h * 0.42f), Color::Rgb(0xFFFFFF), caption);
+    return o->AddComponent<Button>();
+}
+
+} // namespace content

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+
+#include <string>
+
+namespace content {
+
+// Interface pieces placed by centre and size in their parent's rect.
+engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
+                          engine::Color color, int radius = 18);
+engine::Text* Label(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
+                    int size, engine::Color color, const std::string& text = "");
+engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
+                           const std::string& caption, engine::Color color);
+
+} // namespace content
