@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/UITree.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,8 +15,6 @@ using engine::Input;
 using engine::Vec2;
 
 namespace {
-constexpr double kSlideStep = 0.1; // seconds between the points of a drag
-
 bool number(const std::string& s, double& out) {
     try {
         size_t used = 0;
@@ -71,96 +70,84 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         s.line = lineNo;
         if (cmd == "tap") {
             if (nums.size() != 2) return fail("tap needs X Y");
-            s.kind = Step::Down;
-            s.point = {float(nums[0]), float(nums[1])};
-            script.steps_.push_back(s);
-            s.kind = Step::Up;
-            s.at = at + 1.0 / 30;
-            script.steps_.push_back(s);
+            s.points.push_back({float(nums[0]), float(nums[1])});
         } else if (cmd == "drag") {
             if (nums.size() < 4 || nums.size() % 2) return fail("drag needs two or more X Y points");
-            for (size_t i = 0; i < nums.size(); i += 2) {
-                s.kind = i == 0 ? Step::Down : Step::Move;
-                s.at = at + kSlideStep * double(i / 2);
-                s.point = {float(nums[i]), float(nums[i + 1])};
-                script.steps_.push_back(s);
-            }
-            s.kind = Step::Up;
-            s.at += kSlideStep;
-            script.steps_.push_back(s);
+            for (size_t i = 0; i < nums.size(); i += 2) s.points.push_back({float(nums[i]), float(nums[i + 1])});
         } else if (cmd == "drag-cells") {
             if (nums.size() < 2 || nums.size() % 2) return fail("drag-cells needs one or more COLUMN ROW pairs");
             s.kind = Step::Cells;
             for (size_t i = 0; i < nums.size(); i += 2) s.cells.emplace_back(int(nums[i]), int(nums[i + 1]));
-            script.steps_.push_back(s);
         } else if (cmd == "press" && w.size() == 4) {
             s.kind = Step::Press;
             s.text = w[3];
-            script.steps_.push_back(s);
         } else if (cmd == "key" && w.size() == 4 && w[3] == "back") {
             s.kind = Step::Back;
-            script.steps_.push_back(s);
         } else if (cmd == "shot" && w.size() == 4) {
             s.kind = Step::Shot;
             s.text = w[3];
-            script.steps_.push_back(s);
         } else if (cmd == "quit" && w.size() == 3) {
             s.kind = Step::Quit;
-            script.steps_.push_back(s);
         } else {
             return fail("unknown command; use tap, drag, drag-cells, press NAME, key back, shot FILE or quit");
         }
+        script.steps_.push_back(s);
     }
     std::stable_sort(script.steps_.begin(), script.steps_.end(), [](auto& a, auto& b) { return a.at < b.at; });
     return script;
 }
 
+void InputScript::startDrag(const std::vector<Vec2>& points) {
+    if (points.empty()) return;
+    Input::Queue(Input::EventKind::PointerDown, points.front());
+    for (size_t i = 1; i < points.size(); ++i) pending_.push_back({false, points[i]});
+    pending_.push_back({true, points.back()});
+}
+
+namespace {
+// The front-most active, interactable button on an object of that name.
+engine::Button* buttonNamed(const std::string& name) {
+    engine::Button* found = nullptr;
+    engine::UITree::Walk([&](const engine::UIVisit& v) {
+        engine::GameObject* o = v.graphic->gameObject();
+        if (o->name != name || !v.interactable) return;
+        if (auto* b = o->GetComponent<engine::Button>(); b && b->interactable && b->isActiveAndEnabled()) found = b;
+    });
+    return found;
+}
+} // namespace
+
 void InputScript::Run(double now, const Hooks& hooks) {
+    if (!pending_.empty()) {
+        PointerEvent e = pending_.front();
+        pending_.erase(pending_.begin());
+        Input::Queue(e.up ? Input::EventKind::PointerUp : Input::EventKind::PointerMove, e.point);
+        return; // a drag in progress holds the rest of the script
+    }
     while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
-        Step s = steps_[next_++];
+        const Step& s = steps_[next_++];
         switch (s.kind) {
-        case Step::Down: Input::Queue(Input::EventKind::PointerDown, s.point); break;
-        case Step::Move: Input::Queue(Input::EventKind::PointerMove, s.point); break;
-        case Step::Up: Input::Queue(Input::EventKind::PointerUp, s.point); break;
+        case Step::Drag: startDrag(s.points); return;
+        case Step::Cells: {
+            std::vector<Vec2> points;
+            for (auto [c, r] : s.cells) {
+                auto p = hooks.cellToScreen ? hooks.cellToScreen(c, r) : std::nullopt;
+                if (p) points.push_back(*p);
+                else engine::Log::Warning("InputScript line " + std::to_string(s.line) + ": no board cell " +
+                                          std::to_string(c) + " " + std::to_string(r));
+            }
+            startDrag(points);
+            return;
+        }
         case Step::Back: Input::Queue(Input::EventKind::Back); break;
-        case Step::Quit: engine::Application::Quit(); break;
+        case Step::Quit: engine::Application::Quit(); return;
         case Step::Shot:
             if (hooks.screenshot) hooks.screenshot(s.text);
             break;
-        case Step::Press: {
-            engine::GameObject* target = engine::GameObject::FindAnywhere(s.text);
-            engine::Button* button = target ? target->GetComponent<engine::Button>() : nullptr;
-            if (button) button->Click();
+        case Step::Press:
+            if (engine::Button* button = buttonNamed(s.text)) button->Click();
             else engine::Log::Warning("InputScript line " + std::to_string(s.line) + ": no active button \"" + s.text + "\"");
             break;
-        }
-        case Step::Cells: {
-            // Expand into timed pointer steps, placed after this one.
-            std::vector<Step> expanded;
-            for (size_t i = 0; i < s.cells.size(); ++i) {
-                auto p = hooks.cellToScreen ? hooks.cellToScreen(s.cells[i].first, s.cells[i].second) : std::nullopt;
-                if (!p) {
-                    engine::Log::Warning("InputScript line " + std::to_string(s.line) + ": no board cell " +
-                                         std::to_string(s.cells[i].first) + " " + std::to_string(s.cells[i].second));
-                    continue;
-                }
-                Step e;
-                e.kind = expanded.empty() ? Step::Down : Step::Move;
-                e.at = s.at + kSlideStep * double(i);
-                e.point = *p;
-                e.line = s.line;
-                expanded.push_back(e);
-            }
-            if (!expanded.empty()) {
-                Step up = expanded.back();
-                up.kind = Step::Up;
-                up.at += kSlideStep;
-                expanded.push_back(up);
-            }
-            steps_.insert(steps_.begin() + long(next_), expanded.begin(), expanded.end());
-            std::stable_sort(steps_.begin() + long(next_), steps_.end(), [](auto& a, auto& b) { return a.at < b.at; });
-            break;
-        }
         }
     }
 }

@@ -7,10 +7,11 @@
 #include <vector>
 
 // Timed input for headless runs and tests, one command a line:
-//   at T tap X Y                        pointer down and up at a design-space point
-//   at T drag X1 Y1 X2 Y2 [X Y ...]     press at the first point, slide through the rest, release
-//   at T drag-cells C R C R [...]       the same over board cells (column, row)
-//   at T press NAME                     click the button of the active object NAME
+//   at T tap X Y                        press and release (next frame) at a design-space point
+//   at T drag X1 Y1 X2 Y2 [X Y ...]     press at the first point, move through the rest one frame
+//                                       each, release on the frame after the last
+//   at T drag-cells C R C R [...]       the same over board cell centres (column, row)
+//   at T press NAME                     click the front-most active, interactable button named NAME
 //   at T key back                       the back key
 //   at T shot FILE                      write a screenshot
 //   at T quit
@@ -19,8 +20,8 @@ class InputScript {
 public:
     struct Step {
         double at = 0;
-        enum Kind { Down, Move, Up, Press, Back, Shot, Quit, Cells } kind = Down;
-        engine::Vec2 point;
+        enum Kind { Drag, Press, Back, Shot, Quit, Cells } kind = Drag;
+        std::vector<engine::Vec2> points; // tap: one point
         std::vector<std::pair<int, int>> cells;
         std::string text;
         int line = 0;
@@ -34,12 +35,18 @@ public:
         std::function<std::optional<engine::Vec2>(int, int)> cellToScreen;
         std::function<void(const std::string&)> screenshot;
     };
-    // Feeds every step that is due by game time `now`.
+    // Feeds every step that is due by game time `now`; called once per frame.
     void Run(double now, const Hooks& hooks);
-    bool Finished() const { return next_ >= steps_.size(); }
+    bool Finished() const { return next_ >= steps_.size() && pending_.empty(); }
     const std::vector<Step>& steps() const { return steps_; }
 
 private:
+    struct PointerEvent {
+        bool up;
+        engine::Vec2 point;
+    };
+    void startDrag(const std::vector<engine::Vec2>& points);
     std::vector<Step> steps_;
     size_t next_ = 0;
+    std::vector<PointerEvent> pending_; // the rest of a drag, one event a frame
 };
