@@ -1,7 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Sounds.h"
-#include "content/TileArt.h"
+#include "content/TilePrefab.h"
 #include "content/Widgets.h"
 #include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameBoard.h"
@@ -50,16 +50,6 @@ public:
     }
 };
 
-// Locked tiles of the guide boards are shown dimmed, so the player sees what can be chained.
-class LockTint : public Component {
-public:
-    Ref<GameTile> tile;
-    Ref<SpriteRenderer> body;
-    void Update() override {
-        if (tile && body) body->color = tile->bClick ? Color(1, 1, 1, 1) : Color(0.55f, 0.55f, 0.6f, 1);
-    }
-};
-
 // Roots are built inactive and switched on together once wired, so Awake sees its fields.
 struct SceneRoots {
     std::vector<GameObject*> roots;
@@ -73,42 +63,6 @@ struct SceneRoots {
         for (GameObject* o : roots) o->SetActive(true);
     }
 };
-
-Prefab tilePrefab() {
-    Prefab p;
-    p.name = "HexTile";
-    p.build = [](GameObject* tile) {
-        auto* collider = tile->AddComponent<CircleCollider2D>();
-        collider->radius = 0.5f;
-        auto* level = tile->AddComponent<TileLevelBehaviour>();
-        level->levelSprites = TileSprites();
-        level->levelColors = TileColors();
-        level->SpriteIcon = PpcIconSprite();
-        tile->AddComponent<TileMoveToBehaviour>();
-        auto* hex = tile->AddComponent<HexGameTile>();
-        hex->inputCollider = collider;
-
-        GameObject* body = GameObject::Create("Body", tile);
-        auto* bodyRenderer = body->AddComponent<SpriteRenderer>();
-        bodyRenderer->size = {1.1f, 0.95f};
-        bodyRenderer->sortingOrder = 1;
-        GameObject* icon = GameObject::Create("Icon", tile);
-        icon->transform.localPosition = {0.3f, 0.27f, 0};
-        auto* iconRenderer = icon->AddComponent<SpriteRenderer>();
-        iconRenderer->sprite = PpcIconSprite();
-        iconRenderer->size = {0.34f, 0.34f};
-        iconRenderer->sortingOrder = 2;
-        icon->SetActive(false);
-
-        auto* tint = tile->AddComponent<LockTint>();
-        tint->tile = hex;
-        tint->body = bodyRenderer;
-        auto* renderer = tile->AddComponent<TileRenderer>();
-        renderer->spriteRenderer = bodyRenderer;
-        renderer->SpriteIcon = iconRenderer;
-    };
-    return p;
-}
 
 Prefab promptPrefab() {
     Prefab p;
@@ -173,7 +127,7 @@ void buildGame() {
     GameObject* boardObject = scene.Add("GameBoard");
     boardObject->transform.localPosition = {0, -0.45f, 0};
     auto* factory = boardObject->AddComponent<GameTileFactory>();
-    factory->templates = {tilePrefab()};
+    factory->templates = {HexTilePrefab()};
     auto* board = boardObject->AddComponent<GameBoard>();
     board->width = 5;
     board->height = 5;

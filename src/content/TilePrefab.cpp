@@ -1,0 +1,65 @@
+#include "content/TilePrefab.h"
+
+#include "content/TileArt.h"
+#include "Tessaro/Hex/HexGameTile.h"
+#include "Tessaro/Hex/TileLevelBehaviour.h"
+#include "Tessaro/Hex/TileMoveToBehaviour.h"
+#include "Tessaro/Hex/TileRenderer.h"
+#include "engine/Physics2D.h"
+#include "engine/SpriteRenderer.h"
+
+using namespace engine;
+using namespace Tessaro::Hex;
+
+namespace content {
+namespace {
+
+// Locked tiles of the guide boards are shown dimmed, so the player sees what can be chained.
+class LockTint : public Component {
+public:
+    Ref<GameTile> tile;
+    Ref<SpriteRenderer> body;
+    void Update() override {
+        if (tile && body) body->color = tile->bClick ? Color(1, 1, 1, 1) : Color(0.55f, 0.55f, 0.6f, 1);
+    }
+};
+
+} // namespace
+
+Prefab HexTilePrefab() {
+    Prefab p;
+    p.name = "HexTile";
+    p.build = [](GameObject* tile) {
+        auto* collider = tile->AddComponent<CircleCollider2D>();
+        collider->radius = 0.5f;
+        auto* level = tile->AddComponent<TileLevelBehaviour>();
+        level->levelSprites = TileSprites();
+        level->levelColors = TileColors();
+        level->SpriteIcon = PpcIconSprite();
+        tile->AddComponent<TileMoveToBehaviour>();
+        auto* hex = tile->AddComponent<HexGameTile>();
+        hex->inputCollider = collider;
+
+        GameObject* body = GameObject::Create("Body", tile);
+        auto* bodyRenderer = body->AddComponent<SpriteRenderer>();
+        bodyRenderer->size = {1.1f, 0.95f};
+        bodyRenderer->sortingOrder = 1;
+        GameObject* icon = GameObject::Create("Icon", tile);
+        icon->transform.localPosition = {0.3f, 0.27f, 0};
+        auto* iconRenderer = icon->AddComponent<SpriteRenderer>();
+        iconRenderer->sprite = PpcIconSprite();
+        iconRenderer->size = {0.34f, 0.34f};
+        iconRenderer->sortingOrder = 2;
+        icon->SetActive(false);
+
+        auto* tint = tile->AddComponent<LockTint>();
+        tint->tile = hex;
+        tint->body = bodyRenderer;
+        auto* renderer = tile->AddComponent<TileRenderer>();
+        renderer->spriteRenderer = bodyRenderer;
+        renderer->SpriteIcon = iconRenderer;
+    };
+    return p;
+}
+
+} // namespace content

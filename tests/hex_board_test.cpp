@@ -1,0 +1,208 @@
+// The board's geometry, the tile factory with its level range and icon rule, and tiles.
+#include "support/HexBoard.h"
+
+#include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/GameTileRaycast.h"
+#include "Tessaro/Hex/HexGameTile.h"
+#include "Tessaro/Hex/TileLevelBehaviour.h"
+#include "Tessaro/Hex/TileMoveToBehaviour.h"
+#include "engine/SpriteRenderer.h"
+#include <set>
+#include "engine/GameObject.h"
+
+using namespace Tessaro::Hex;
+using engine::Vec3;
+using testing_support::HexBoardFixture;
+
+namespace {
+
+class HexBoardTest : public HexBoardFixture {
+protected:
+    void TearDown() override {
+        PpcManager::Instance().mIsOpen = false;
+        HexBoardFixture::TearDown();
+    }
+    std::vector<std::vector<int>> uniform(int level) { return std::vector<std::vector<int>>(5, std::vector<int>(5, level)); }
+};
+
+TEST_F(HexBoardTest, OddColumnsSitHalfACellHigher) {
+    board->cellSize = 2;
+    board->transform().localPosition = {10, 20, 3};
+    EXPECT_EQ(board->BottomLeftCorner(), Vec3(5, 15, 3));
+    EXPECT_EQ(board->GetPosition(0, 0), Vec3(6, 16, 4));
+    EXPECT_EQ(board->GetPosition(1, 0), Vec3(8, 17, 4));
+    EXPECT_EQ(board->GetPosition(2, 0), Vec3(10, 16, 4));
+    EXPECT_EQ(board->GetPosition(1, 3), Vec3(8, 23, 4));
+    EXPECT_EQ(board->GetPosition(-1, 0), Vec3(4, 16, 4)) << "a negative odd column is not shifted";
+}
+
+TEST_F(HexBoardTest, NewTilesTakeLevelsFromTheSpawnRange) {
+    struct Case {
+        int min, max;
+        std::set<int> allowed;
+    } cases[] = {{7, 9, {7, 8}}, {4, 5, {4}}, {0, 2, {0, 1}}};
+    for (auto& c : cases) {
+        GameBoard::MinReachedLevel = c.min;
+        GameBoard::MaxReachedLevel = c.max;
+        std::set<int> seen;
+        for (int i = 0; i < 60; ++i) {
+            GameTile* t = board->Spawn(Vec3(100, 100, 0));
+            seen.insert(dynamic_cast<ICanLevelUp*>(t)->CurrentLevel());
+            t->Pop();
+        }
+        EXPECT_EQ(seen, c.allowed) << c.min << ".." << c.max;
+    }
+}
+
+TEST_F(HexBoardTest, IconRuleFollowsStepNumberCashAndTheLimitOfFive) {
+    auto& ppc = PpcManager::Instance();
+    auto iconsAfter = [&](int step, bool cashOn, int spawns) {
+        GameBoard::StepNumber = step;
+        ppc.mIsOpen = cashOn;
+        int shown = 0;
+        for (int i = 0; i < spawns; ++i) shown += board->Spawn(Vec3(100, 100, 0))->bshowPpcIcon() ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(iconsAfter(1, false, 10), 0) << "cash layer off";
+    EXPECT_EQ(GameBoard::showPpcIconNum, 0);
+    EXPECT_EQ(iconsAfter(0, true, 10), 0) << "before the first merge";
+    EXPECT_EQ(iconsAfter(1, true, 10), 5) << "after the first merge until five are on the board";
+    EXPECT_EQ(GameBoard::showPpcIconNum, 5);
+    EXPECT_EQ(iconsAfter(2, true, 50), 0) << "five is the most";
+    for (GameTile* t : board->GameTiles())
+        if (t->bshowPpcIcon()) {
+            t->Pop();
+            break;
+        }
+    EXPECT_EQ(GameBoard::showPpcIconNum, 4);
+    EXPECT_EQ(iconsAfter(1, true, 3), 1) << "a popped icon makes room again";
+    GameBoard::showPpcIconNum = 0;
+    int later = iconsAfter(2, true, 900);
+    EXPECT_EQ(later, 5);
+}
+
+TEST_F(HexBoardTest, LaterMergesGiveAboutOneIconInNine) {
+    auto& ppc = PpcManager::Instance();
+    ppc.mIsOpen = true;
+    GameBoard::StepNumber = 2;
+    int shown = 0;
+    const int n = 1800;
+    for (int i = 0; i < n; ++i) {
+        GameBoard::showPpcIconNum = 0;
+        GameTile* t = board->Spawn(Vec3(100, 100, 0));
+        shown += t->bshowPpcIcon();
+        t->Pop();
+    }
+    EXPECT_GT(shown, n / 9 - 60);
+    EXPECT_LT(shown, n / 9 + 60);
+}
+
+TEST_F(HexBoardTest, PoppedTilesLeaveTheBoardAtOnceAndTheWorldLater) {
+    Build(uniform(2));
+    ASSERT_EQ(board->GameTiles().size(), 25u);
+    GameTile* t = At(2, 2);
+    engine::Ref<GameTile> ref(t);
+    t->SetIconVisible(true);
+    GameBoard::showPpcIconNum = 1;
+    int destroyedCalls = 0;
+    t->OnTileDestroyed.Subscribe([&](GameTile*) { ++destroyedCalls; });
+    EXPECT_TRUE(t->Pop());
+    EXPECT_EQ(destroyedCalls, 1);
+    EXPECT_TRUE(t->IsDestroyed());
+    EXPECT_FALSE(t->bshowPpcIcon());
+    EXPECT_EQ(GameBoard::showPpcIconNum, 0);
+    EXPECT_EQ(board->GameTiles().size(), 24u);
+    EXPECT_EQ(At(2, 2), nullptr) << "its collider is off";
+    Run(0.9);
+    EXPECT_TRUE(ref);
+    Run(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(HexBoardTest, ClearingEmptiesTheBoardAndLowersTheIconCount) {
+    board->ClearAllGameTiles(); // nothing to do
+    Build(uniform(1));
+    At(0, 0)->SetIconVisible(true);
+    At(4, 4)->SetIconVisible(true);
+    GameBoard::showPpcIconNum = 3;
+    board->ClearAllGameTiles();
+    EXPECT_TRUE(board->GameTiles().empty());
+    EXPECT_EQ(GameBoard::showPpcIconNum, 1);
+}
+
+TEST_F(HexBoardTest, LocksAndIconsAcrossTheBoard) {
+    Build(uniform(1));
+    board->ClearAllGameLock();
+    for (GameTile* t : board->GameTiles()) EXPECT_FALSE(t->bClick);
+    At(1, 1)->SetIconVisible(true);
+    GameBoard::showPpcIconNum = 1;
+    GameBoard::showPpcIcon = true;
+    board->ClearAllPpcIcon();
+    EXPECT_FALSE(At(1, 1)->bshowPpcIcon());
+    EXPECT_EQ(GameBoard::showPpcIconNum, 0);
+    EXPECT_FALSE(GameBoard::showPpcIcon);
+}
+
+TEST_F(HexBoardTest, LevelWritesAlwaysNotifyAndThePictureFollows) {
+    Build(uniform(3));
+    auto* hex = dynamic_cast<HexGameTile*>(At(0, 0));
+    int changes = 0;
+    hex->OnLevelChanged().Subscribe([&] { ++changes; });
+    hex->SetCurrentLevel(4);
+    hex->SetCurrentLevel(4);
+    EXPECT_EQ(changes, 2);
+    hex->LevelUp();
+    EXPECT_EQ(hex->CurrentLevel(), 5);
+    auto* level = hex->gameObject()->GetComponent<TileLevelBehaviour>();
+    auto* body = hex->gameObject()->Find("Body")->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(body->sprite, level->levelSprites[5]);
+    hex->SetCurrentLevel(40);
+    EXPECT_EQ(body->sprite, level->levelSprites.back()) << "beyond the list: the last picture";
+}
+
+TEST_F(HexBoardTest, MovesTakeTheirDurationOrGoAtTheirSpeed) {
+    Build(uniform(0));
+    auto* hex = dynamic_cast<HexGameTile*>(At(0, 0));
+    Vec3 from = hex->transform().position();
+    hex->MoveTo(from + Vec3(0, 2, 0)); // 2 units at 4 units a second
+    EXPECT_TRUE(hex->IsMoving());
+    Run(0.4);
+    EXPECT_TRUE(hex->IsMoving());
+    Run(0.15);
+    EXPECT_FALSE(hex->IsMoving());
+    EXPECT_NEAR(hex->transform().position().y, from.y + 2, 1e-5);
+
+    hex->MoveTo(from, 0.2f);
+    Run(0.1);
+    EXPECT_NEAR(hex->transform().position().y, from.y + 1, 0.2) << "about halfway";
+    Run(0.15);
+    EXPECT_FALSE(hex->IsMoving());
+    EXPECT_EQ(hex->transform().position(), from);
+
+    hex->gameObject()->GetComponent<TileMoveToBehaviour>()->velocity = 0;
+    hex->MoveTo(from + Vec3(1, 0, 0));
+    EXPECT_FALSE(hex->IsMoving());
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](auto& l) {
+        return l.find("Cannot move object, because velocity is set to zero") != std::string::npos;
+    }));
+}
+
+TEST_F(HexBoardTest, PointQueriesAndRaysSkipDisabledColliders) {
+    Build(uniform(0));
+    GameTile* centre = At(2, 2);
+    GameTile* above = At(2, 3);
+    Vec3 p = board->GetPosition(2, 2);
+    GameTile* hit = nullptr;
+    EXPECT_TRUE((GameTileRaycast{p.xy(), {0, 1}, 1.5f}.Perform(hit)));
+    EXPECT_EQ(hit, centre) << "a ray starting inside a tile hits that tile";
+    centre->DisableCollider();
+    EXPECT_EQ(At(2, 2), nullptr);
+    EXPECT_TRUE((GameTileRaycast{p.xy(), {0, 1}, 1.5f}.Perform(hit)));
+    EXPECT_EQ(hit, above);
+    EXPECT_FALSE((GameTileRaycast{p.xy(), {0, 1}, 0.4f}.Perform(hit))) << "too short to reach the next tile";
+    EXPECT_EQ(hit, nullptr);
+    centre->EnableCollider();
+    EXPECT_EQ(At(2, 2), centre);
+}
+
+} // namespace
