@@ -1,0 +1,199 @@
+// One turn's merge, gravity and refill.
+#include "support/HexBoard.h"
+
+#include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/Operations/FillEmptyCells.h"
+#include "Tessaro/Hex/Operations/MergeSelection.h"
+#include "Tessaro/Hex/Operations/ProcessVerticalMovement.h"
+#include "Tessaro/Hex/PuzzleHooks.h"
+#include "Tessaro/Hex/Score.h"
+#include "Tessaro/Hex/SelectionLineRenderer.h"
+#include "content/Sounds.h"
+#include "game/MainAudio.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+
+using namespace Tessaro::Hex;
+using namespace Tessaro::Hex::Operations;
+using testing_support::EventLog;
+using testing_support::HexBoardFixture;
+
+namespace {
+
+class HexMergeTest : public HexBoardFixture {
+protected:
+    void SetUp() override {
+        HexBoardFixture::SetUp();
+        auto* audioObject = engine::GameObject::Create("Audio");
+        audio = audioObject->AddComponent<MainAudio>();
+        audio->listInputAudio = content::NamedSounds();
+        chain = std::make_unique<LineSelection>(nullptr);
+        merge = std::make_unique<MergeSelection>(*board, *chain);
+        Frames(1); // the audio player sets itself up
+    }
+    void TearDown() override {
+        PuzzleHooks::Install(nullptr);
+        HexBoardFixture::TearDown();
+    }
+    // Chains the cells and runs the merge to its end.
+    void mergeCells(const std::vector<std::pair<int, int>>& cells) {
+        for (auto [x, y] : cells) chain->Add(At(x, y));
+        RunToEnd(merge->Execute());
+    }
+    MainAudio* audio = nullptr;
+    std::unique_ptr<LineSelection> chain;
+    std::unique_ptr<MergeSelection> merge;
+};
+
+std::vector<std::vector<int>> columnZero(std::vector<int> levels) {
+    std::vector<std::vector<int>> board(5, std::vector<int>(5, 0));
+    for (size_t x = 1; x < 5; ++x)
+        for (size_t y = 0; y < 5; ++y) board[x][y] = int((x * 3 + y * 2) % 3) + 4; // filler
+    for (size_t y = 0; y < levels.size(); ++y) board[0][y] = levels[y];
+    return board;
+}
+
+TEST_F(HexMergeTest, NewLevelIsTheFloorOfLog2OfTheSumCappedAtTen) {
+    struct Case {
+        std::vector<int> levels;
+        int expected;
+    } cases[] = {
+        {{3, 3}, 4}, {{3, 3, 3}, 4}, {{3, 3, 3, 3}, 5}, {{3, 3, 4}, 5}, {{0, 0}, 1},
+        {{8, 8, 8, 8}, 10}, {{9, 9}, 10}, {{9, 9, 9, 9}, 10},
+    };
+    for (auto& c : cases) {
+        board->ClearAllGameTiles();
+        Frames(70); // the popped tiles go
+        GameBoard::StepNumber = 5;
+        GameBoard::MaxReachedLevel = 11; // no spawn-range change in this case
+        Build(columnZero(c.levels));
+        int coins = PpcManager::Instance().GetTotalGems();
+        int sum = 0;
+        std::vector<std::pair<int, int>> cells;
+        for (size_t y = 0; y < c.levels.size(); ++y) {
+            cells.emplace_back(0, int(y));
+            sum += 1 << c.levels[y];
+        }
+        int top = int(c.levels.size()) - 1;
+        mergeCells(cells);
+        EXPECT_EQ(LevelAt(0, top), c.expected) << "the merged tile stays where the chain ended";
+        for (int y = 0; y < top; ++y) EXPECT_EQ(At(0, y), nullptr);
+        EXPECT_EQ(PpcManager::Instance().GetTotalGems(), coins + sum);
+        EXPECT_TRUE(chain->IsEmpty());
+    }
+}
+
+TEST_F(HexMergeTest, AMergeRaisesItsSoundsAndPopsByChainLength) {
+    Build(columnZero({2, 2, 2, 2, 0}));
+    EventLog events;
+    mergeCells({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    EXPECT_EQ(events.merge, 1);
+    EXPECT_EQ(events.pop, 1);
+    EXPECT_EQ(audio->Source(TypeAudio::pop4)->playCount, 1);
+    EXPECT_EQ(audio->Source(TypeAudio::pop2)->playCount, 0);
+}
+
+TEST_F(HexMergeTest, ATapMergesNothing) {
+    Build(columnZero({2, 2, 2, 2, 2}));
+    int coins = PpcManager::Instance().GetTotalGems();
+    EventLog events;
+    mergeCells({{0, 0}});
+    EXPECT_TRUE(chain->IsEmpty());
+    EXPECT_EQ(LevelAt(0, 0), 2);
+    EXPECT_EQ(PpcManager::Instance().GetTotalGems(), coins);
+    EXPECT_EQ(events.merge, 0);
+    EXPECT_EQ(GameBoard::StepNumber, 0);
+}
+
+TEST_F(HexMergeTest, SpawnRangeRisesWithTheStage) {
+    struct Case {
+        int stage, max, newLevelFrom;
+        int expectMin, expectMax;
+    } cases[] = {
+        {12, 5, 5, 4, 6},  // two 5s make a 6 above a maximum of 5: levels 4 and 5
+        {12, 1, 1, 0, 2},  // two 1s make a 2 above a maximum of 1: levels 0 and 1
+        {12, 9, 9, 7, 9},  // a 10 ends the stage instead: the range stays
+        {5, 4, 4, 4, 5},   // below stage 10 the range is one level wide
+        {2, 4, 4, 0, 1},   // the teaching stages fall back to level 0
+    };
+    for (auto& c : cases) {
+        board->ClearAllGameTiles();
+        Frames(70);
+        PpcManager::Instance().testTotelLevel(c.stage);
+        GameBoard::MaxReachedLevel = c.max;
+        GameBoard::MinReachedLevel = c.expectMin == 7 ? 7 : 0;
+        GameBoard::StepNumber = 3;
+        Build(columnZero({c.newLevelFrom, c.newLevelFrom}));
+        mergeCells({{0, 0}, {0, 1}});
+        EXPECT_EQ(GameBoard::MinReachedLevel, c.expectMin) << "stage " << c.stage << " max " << c.max;
+        EXPECT_EQ(GameBoard::MaxReachedLevel, c.expectMax) << "stage " << c.stage << " max " << c.max;
+    }
+}
+
+TEST_F(HexMergeTest, ALevelTenTileEndsTheStageAndAdvancesTheCounter) {
+    PpcManager::Instance().testTotelLevel(7);
+    Build(columnZero({9, 9}));
+    EventLog events;
+    mergeCells({{0, 0}, {0, 1}});
+    EXPECT_EQ(events.win, 1);
+    EXPECT_EQ(PpcManager::Instance().getTotelLevel(), 8);
+
+    struct Deferring : PuzzleHooks {
+        bool DeferStageEnd(bool) override { return true; }
+    } deferring;
+    PuzzleHooks::Install(&deferring);
+    board->ClearAllGameTiles();
+    Frames(70);
+    Build(columnZero({9, 9}));
+    mergeCells({{0, 0}, {0, 1}});
+    EXPECT_EQ(events.win, 1) << "the hook holds the end back";
+    EXPECT_EQ(PpcManager::Instance().getTotelLevel(), 9) << "the counter advances anyway";
+    engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::Open(dir->file("prefs.sqlite"));
+    EXPECT_EQ(PpcManager::Instance().getTotelLevel(), 9) << "and it is flushed";
+}
+
+TEST_F(HexMergeTest, TheFirstMergeUnlocksAGuideBoard) {
+    auto levels = columnZero({8, 8, 0, 0, 0});
+    std::vector<std::vector<int>> locks(5, std::vector<int>(5, 0));
+    locks[0][0] = locks[0][1] = 1;
+    board->Spawn(levels, locks);
+    EXPECT_FALSE(At(3, 3)->bClick);
+    mergeCells({{0, 0}, {0, 1}});
+    EXPECT_EQ(GameBoard::StepNumber, 1);
+    for (GameTile* t : board->GameTiles()) EXPECT_TRUE(t->bClick);
+}
+
+TEST_F(HexMergeTest, TilesFallIntoTheGapsAndTheRestIsRefilled) {
+    Build(columnZero({1, 2, 3, 4, 5}));
+    At(0, 0)->Pop();
+    At(0, 2)->Pop();
+    ProcessVerticalMovement gravity(*board);
+    RunToEnd(gravity.Execute());
+    EXPECT_EQ(Column(0), (std::vector<int>{2, 4, 5, -1, -1}));
+    EXPECT_NEAR(At(0, 2)->transform().position().y, board->GetPosition(0, 2).y, 1e-5);
+    GameBoard::MinReachedLevel = 7;
+    GameBoard::MaxReachedLevel = 8;
+    FillEmptyCells fill(*board);
+    RunToEnd(fill.Execute());
+    EXPECT_EQ(Column(0), (std::vector<int>{2, 4, 5, 7, 7}));
+    EXPECT_EQ(board->GameTiles().size(), 25u);
+
+    GameBoard::bFillEmptyCells = false;
+    At(0, 4)->Pop();
+    RunToEnd(fill.Execute());
+    EXPECT_EQ(LevelAt(0, 4), -1) << "refill switched off";
+}
+
+TEST_F(HexMergeTest, OddColumnsFallToTheirOwnCentres) {
+    auto levels = columnZero({});
+    levels[1] = {1, 2, 3, 4, 5};
+    Build(levels);
+    At(1, 0)->Pop();
+    ProcessVerticalMovement gravity(*board);
+    RunToEnd(gravity.Execute());
+    EXPECT_EQ(Column(1), (std::vector<int>{2, 3, 4, 5, -1}));
+    EXPECT_NEAR(At(1, 0)->transform().position().y, board->GetPosition(1, 0).y, 1e-5);
+}
+
+} // namespace
