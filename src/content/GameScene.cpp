@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "content/AdsStartup.h"
+
 #include "Ppc/PpcManager.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
@@ -61,6 +63,8 @@ void buildGame() {
         b->cash = cash;
         b->text = t;
     }
+
+    StartAdsBridge();
 }
 
 } // namespace
