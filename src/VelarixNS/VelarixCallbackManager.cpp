@@ -102,7 +102,9 @@ void VelarixCallbackManager::Awake() {
     });
 }
 
-void VelarixCallbackManager::Update() { sendErrorReports(); }
+void VelarixCallbackManager::Update() {
+    if (inbox_) sendErrorReports(); // none on a duplicate on its way out
+}
 
 void VelarixCallbackManager::OnDestroy() {
     if (!inbox_) return; // the duplicate that removed itself
