@@ -36,7 +36,7 @@ GameObject* DesktopAdOverlay::Show(const std::string& title, double seconds, std
 
     GameObject* backdrop = GameObject::Create("Backdrop", root);
     RectTransform::Stretch(backdrop);
-    backdrop->AddComponent<Image>()->color = Color::Rgb(0x0b0d14, 0.96f);
+    backdrop->AddComponent<Image>()->color = Color::Rgb(0x0b0d14);
     addText(root, "Title", 420, 80, 44, title)->color = Color::Rgb(0xffffff);
     Text* countdown = addText(root, "Countdown", 640, 200, 140, "");
     countdown->color = Color::Rgb(0xFFD34D);
