@@ -44,6 +44,7 @@ PpcManager::PpcManager() {
         PlayerPrefs::SetInt(kGuide, 0); // flushed by the next write
         Log::Debug("getTotelLevel------------" + std::to_string(getTotelLevel()));
     }
+    refreshIsOpen(false); // the cash layer stays off until the plugin reports the switch
 }
 
 void PpcManager::flush() { PlayerPrefs::Save(); }

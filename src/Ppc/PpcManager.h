@@ -78,6 +78,18 @@ public:
     void saveInviteCode(const std::string& inviteCode);
     std::string getInviteCode() const;
 
+    // ---- Cash switch and its listeners (PpcManagerCashSwitch.cpp) ----
+    // Announces the switch to every listener; once the debug panel forced it, the forced value.
+    void refreshIsOpen(bool isOpen);
+    void registIsOpenListener(IIsOpenListener* openListener); // the same listener may be added twice
+    void removeIsOpenListener(IIsOpenListener* openListener); // its first occurrence; none: no effect
+    // The debug panel's toggle: forces the switch for the rest of the run, telling no one.
+    void saveGMIsOpenPpC(bool isOpen);
+    bool checkSdkIsOpenPpC() const;
+    void saveIsOpenPpC(bool isOpen); // unless forced, telling no one
+    int GetGMIsOpenPpC() const;
+    // ---- end of cash switch ----
+
     void pauseGame() {}
     void continueGame() {}
 

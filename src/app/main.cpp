@@ -2,6 +2,7 @@
 #include "app/Options.h"
 #include "content/Scenes.h"
 #include "Ppc/PpcManager.h"
+#include "VelarixNS/VelarixDesktop.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/DateTime.h"
@@ -44,6 +45,7 @@ void setDefaults() {
     Settings::SetDefault("mute", "off");
     Settings::SetDefault("debug", "off");
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
+    VelarixNS::VelarixDesktop::SetDefaultSettings();
 }
 
 void dumpPrefs() {

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/AdsStartup.h"
 #include "content/Sounds.h"
 #include "content/TilePrefab.h"
 #include "content/Widgets.h"
@@ -205,6 +206,7 @@ void buildGame() {
     modeObject->AddComponent<MainMenu>();
 
     scene.ActivateAll();
+    StartAdsBridge();
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#include "Ppc/AdVideo.h"
+
+#include "Ppc/PpcManager.h"
+#include "engine/GameObject.h"
+
+void AdVideo::Awake() {
+    auto& ppc = PpcManager::Instance();
+    ppc.registIsOpenListener(this);
+    // Follow the switch from the start, not only from its next change.
+    gameObject()->SetActive(ppc.checkSdkIsOpenPpC());
+}
+
+void AdVideo::OnDestroy() { PpcManager::Instance().removeIsOpenListener(this); }
+
+void AdVideo::refreshIsOpen(bool isOpen) { gameObject()->SetActive(isOpen); }

@@ -1,0 +1,21 @@
+#pragma once
+#include "support/PluginRecord.h"
+#include "support/TestWorld.h"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+namespace testing_support {
+
+// A headless world with the plugin bridge in its start state: desktop plugin settings at
+// their defaults, no listeners, empty client data, the cash switch off and not forced.
+class BridgeFixture : public WorldFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::vector<nlohmann::json> record() const { return ReadPluginRecord(dir->path()); }
+};
+
+} // namespace testing_support
