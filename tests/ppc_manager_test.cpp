@@ -8,7 +8,10 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 
+#include <csignal>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using engine::PlayerPrefs;
 using testing_support::ReadLines;
@@ -152,6 +155,33 @@ TEST_F(PpcManagerTest, NetworkFollowsTheSetting) {
     EXPECT_FALSE(ppc.checkNetAvailable());
     engine::Settings::Set("network", "on");
     EXPECT_TRUE(ppc.checkNetAvailable());
+}
+
+} // namespace
+
+namespace {
+
+// Kills a child process with SIGKILL right after the balance calls return; the
+// parent then opens the same data folder as a restarted game would.
+TEST_F(PpcManagerTest, BalancesAndLedgerSurviveAKillRightAfterTheCalls) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        PpcManager::Instance().savePPC(2.5f, PPCCoinFrom::BonusSpin);
+        PpcManager::Instance().AddGems(300, PPCCoinFrom::ChestBox);
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    reopen();
+    EXPECT_EQ(ppc.getPPC(), 2.5f);
+    EXPECT_EQ(ppc.GetTotalGems(), 300);
+    auto lines = ledger();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("|BonusSpin|$2.5"), std::string::npos);
+    EXPECT_NE(lines[1].find("|ChestBox|300"), std::string::npos);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Tessaro/Hex/GameBoard.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 
 namespace Tessaro::Hex {
 
@@ -24,6 +25,7 @@ void GameUIManager::onEvent(Events::UIEventType type) {
 engine::Sequence GameUIManager::endScreen() {
     if (overlayCanvas) co_await overlayCanvas->FadeIn();
     GameBoard::bGameBoardLock = true;
+    engine::Log::Info("GameUIManager end screen");
     if (gameOverUI) {
         gameOverUI->SetActive(true);
         if (auto* ui = gameOverUI->GetComponent<GameOverUI>()) ui->showGameOver();

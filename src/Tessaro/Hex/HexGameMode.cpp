@@ -12,6 +12,7 @@
 #include "Tessaro/Hex/Score.h"
 #include "game/UpdataTotelLevel.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace Tessaro::Hex {
@@ -115,6 +116,7 @@ engine::Sequence HexGameMode::EndGame() {
 
 void HexGameMode::ResetBoard() {
     int T = PpcManager::Instance().getTotelLevel();
+    engine::Log::Info("HexGameMode ResetBoard stage:" + std::to_string(T));
     PuzzleHooks::Current().StageStart(*this, T);
     if (CustomsPass)
         if (auto* label = CustomsPass->gameObject()->GetComponent<UpdataTotelLevel>()) label->updataLevel();

@@ -1,0 +1,129 @@
+// The real binary, headless, driven by input scripts.
+#include "support/TestWorld.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+using testing_support::ReadLines;
+using testing_support::RunCommand;
+using testing_support::TempDir;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+};
+
+Outcome hexmerge(const std::string& args) {
+    Outcome r;
+    r.status = RunCommand(std::string(HEXMERGE_BINARY) + " " + args + " 2>&1", r.out);
+    return r;
+}
+
+std::string write(const TempDir& dir, const std::string& name, const std::string& text) {
+    std::ofstream(dir.file(name)) << text;
+    return dir.file(name);
+}
+
+// The JSON object that --dump-prefs prints last.
+nlohmann::json prefsOf(const std::string& out) {
+    size_t start = out.rfind("\n{");
+    return nlohmann::json::parse(out.substr(start == std::string::npos ? out.find('{') : start + 1));
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST(EndToEnd, FirstStageMergesTheFourEightsAndContinuesToStageTwo) {
+    TempDir dir;
+    std::string script = write(dir, "stage1.txt",
+                               "# the four level-8 tiles of the first board, ending on the bottom one\n"
+                               "at 1.5 drag-cells 2 3 3 2 3 1 3 0\n"
+                               "at 4.5 press btnContinue\n"
+                               "at 6.5 quit\n");
+    Outcome r = hexmerge("--headless --seed 7 --data-dir " + dir.file("data") + " --script " + script + " --dump-prefs");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto prefs = prefsOf(r.out);
+    EXPECT_EQ(prefs["TotelLevel"], 2);
+    EXPECT_EQ(prefs["totCore"], 1024);
+    auto ledger = ReadLines(dir.file("data/SaveFiles/ppcRecord.txt"));
+    ASSERT_EQ(ledger.size(), 1u);
+    EXPECT_NE(ledger[0].find("|RewardContinuousConsumption|1024"), std::string::npos);
+    auto log = ReadLines(dir.file("data/hexmerge.log"));
+    auto at = [&](const std::string& part) {
+        return std::find_if(log.begin(), log.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
+    };
+    ASSERT_NE(at("HexGameMode ResetBoard stage:1"), log.end());
+    ASSERT_NE(at("GameUIManager end screen"), log.end());
+    ASSERT_NE(at("HexGameMode ResetBoard stage:2"), log.end()) << "btnContinue loads the next stage";
+    EXPECT_LT(at("GameUIManager end screen"), at("HexGameMode ResetBoard stage:2"));
+}
+
+TEST(EndToEnd, OnTheFirstBoardALockedChainMergesNothing) {
+    TempDir dir;
+    // Two level-0 neighbours in column 0: equal, but locked on the teaching board.
+    std::string script = write(dir, "locked.txt", "at 1.5 drag-cells 0 0 1 0\nat 3 quit\n");
+    Outcome r = hexmerge("--headless --data-dir " + dir.file("data") + " --script " + script + " --dump-prefs");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto prefs = prefsOf(r.out);
+    EXPECT_FALSE(prefs.contains("totCore"));
+    EXPECT_FALSE(prefs.contains("TotelLevel"));
+}
+
+TEST(EndToEnd, ScreenshotWritesAPictureOfTheScreen) {
+    TempDir dir;
+    Outcome r = hexmerge("--headless --frames 60 --screenshot " + dir.file("shot.png") + " --data-dir " + dir.file("d"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream png(dir.file("shot.png"), std::ios::binary);
+    char header[24] = {};
+    png.read(header, sizeof header);
+    ASSERT_TRUE(png) << "no picture written";
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    auto be32 = [&](int at) {
+        return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
+               (uint32_t(uint8_t(header[at + 2])) << 8) | uint8_t(header[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 720u);
+    EXPECT_EQ(be32(20), 1280u);
+}
+
+TEST(EndToEnd, BadScriptsAndOptionsStopBeforeTheFirstFrame) {
+    TempDir dir;
+    struct Case {
+        std::string line, expect;
+    } cases[] = {
+        {"at 1 tap 100", "bad.txt:2: at 1 tap 100: tap needs X Y"},
+        {"at x tap 1 2", "bad.txt:2: at x tap 1 2:"},
+        {"at 1 dance", "bad.txt:2: at 1 dance: unknown command"},
+        {"at 1 drag 1 2 three 4", "\"three\" is not a number"},
+    };
+    for (auto& c : cases) {
+        std::string script = write(dir, "bad.txt", "at 0.5 key back  # fine\n" + c.line + "\n");
+        Outcome r = hexmerge("--headless --data-dir " + dir.file("data") + " --script " + script);
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_NE(r.out.find(c.expect), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("ResetBoard"), std::string::npos) << "no frame ran";
+    }
+    Outcome r = hexmerge("--headless --frames nine");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("--frames"), std::string::npos);
+    r = hexmerge("--headless --bogus");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("unknown option \"--bogus\""), std::string::npos);
+    r = hexmerge("--headless --script " + dir.file("missing.txt"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("missing.txt"), std::string::npos);
+}
+
+TEST(EndToEnd, TheBackKeyQuitsTheGameScreen) {
+    TempDir dir;
+    std::string script = write(dir, "back.txt", "at 1 key back\n");
+    Outcome r = hexmerge("--headless --frames 100000 --data-dir " + dir.file("data") + " --script " + script);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(hasLine(ReadLines(dir.file("data/hexmerge.log")), "ResetBoard stage:1"));
+}
+
+} // namespace
