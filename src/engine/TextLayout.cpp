@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -21,9 +22,13 @@ TTF_Font* font(int size, bool bold) {
     auto key = std::make_pair(size, bold);
     auto it = fonts().find(key);
     if (it != fonts().end()) return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Error(std::string("TextLayout cannot start the font library: ") + TTF_GetError());
-        return fonts()[key] = nullptr;
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("TextLayout cannot start the font library: ") + TTF_GetError());
+            return fonts()[key] = nullptr;
+        }
+        static bool registered = (std::atexit(TextLayout::Shutdown), true); // fonts go before the process does
+        (void)registered;
     }
     std::string path = TextLayout::FontPath(bold);
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);

@@ -50,7 +50,10 @@ void WorldFixture::SetUp() {
         engine::EventSystem::Update();
     });
     engine::World::SetPhysicsStep(engine::Physics2D::Simulate);
-    logToken = engine::Log::Subscribe([this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
+    logToken = engine::Log::Subscribe([this](engine::LogLevel level, const std::string& line) {
+        logLines.push_back(line);
+        if (level == engine::LogLevel::Error) errorLines.push_back(line);
+    });
 }
 
 void WorldFixture::TearDown() {

@@ -37,6 +37,7 @@ protected:
 
     std::unique_ptr<TempDir> dir;
     std::vector<std::string> logLines;
+    std::vector<std::string> errorLines; // the Error-level lines among them
     int logToken = 0;
 };
 
