@@ -7,6 +7,13 @@
 
 using engine::Log;
 
+namespace {
+void logNoReply(const engine::HttpResponse& reply) {
+    if (reply.error.empty()) Log::Debug("ServerTime getTime no reply: HTTP " + std::to_string(reply.status));
+    else Log::Debug("ServerTime getTime no reply: " + reply.error);
+}
+} // namespace
+
 void ServerTime::Awake() {
     THIS = this;
     GetServerTime();
@@ -22,12 +29,14 @@ void ServerTime::GetServerTime() { StartSequence(getTime()); }
 
 engine::Sequence ServerTime::getTime() {
     engine::HttpHandle request = engine::Http::Get(engine::Http::EndpointUrl(kEndpointSetting, "/gettime.php"));
-    co_await engine::Until([request] { return request->isDone(); });
+    // A named wait: GCC 12 destroys a lambda capture of a temporary awaitable twice.
+    engine::Until replied([request] { return request->isDone(); });
+    co_await replied;
 
-    const engine::HttpResponse& reply = request->response();
     // An error page is no reply: like silence, it leaves the local clock to stand in.
-    std::string text = reply.ok() ? reply.body : "";
-    if (!reply.ok()) Log::Debug("ServerTime getTime no reply: " + (reply.error.empty() ? "HTTP " + std::to_string(reply.status) : reply.error));
+    std::string text;
+    if (request->response().ok()) text = request->response().body;
+    else logNoReply(request->response());
     if (!text.empty()) {
         auto parsed = engine::DateTime::Parse(text);
         if (!parsed) {
