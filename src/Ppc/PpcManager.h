@@ -1,6 +1,10 @@
 #pragma once
 #include "Ppc/Listeners.h"
 #include "Ppc/PPCCoinFrom.h"
+#include "Ppc/PpcCoinModel.h"
+#include "Ppc/file/RewardRecords.h"
+#include "engine/Event.h"
+#include "engine/Sequence.h"
 
 #include <array>
 #include <string>
@@ -97,6 +101,60 @@ public:
     std::string getCurTime() const;
     std::string getCurDay() const;
     static std::vector<std::string> splitRulePpc(const std::string& rppc);
+
+    // ---- Reward wrappers, counters and configuration flags (PpcManagerRewards.cpp) ----
+
+    // Configuration pass-through.
+    engine::Sequence initConfig(); // ends when the reward configuration has loaded
+    bool checkParseConfigFinish() const;
+    // Called when the configuration has been parsed; raises onParseConfigFinish, where the main
+    // controller hangs its daily-reward check.
+    void sendParseConfigFinishMsg();
+    engine::Event<> onParseConfigFinish;
+    int getCheckBoxCountDownTime() const;
+    int getCheckExchangeBoxCountDownTime() const;
+    std::vector<PpcCoinModel> LoadFileForPpcCoinModel() const;
+    bool checkWhiteBag() const;
+
+    // Ad-skip switch of the debug panel: true means grant rewards without showing an ad.
+    bool isJumpAD(bool isFromPpcRewardBtnClick) const;
+    void setJumpAD(bool v);
+
+    // Reward lookups.
+    LadderRule getPpcLadderRule() const; // for the current balance, resultPpc rounded to cents
+    float getPpcRule() const;
+    float GetPpcByStarNum(int numStar) const;
+    DailyPpc GetDailyPpc(int whatDay) const;
+    TreasureBox GetTreasureBox(int curLevel) const;
+    BonusSpin GetBonusSpin(int index) const;
+    float GetGoodReward(int index) const; // index from 0
+    std::vector<Exchange>& getExchanges() const;
+    int GetExchangeRule() const;          // 4: the balance is over $200 (redeem); 2: show the rules
+    int getCornsForRandomExchangeBox() const;
+    static int randRate(const std::vector<int>& rate, int total);
+
+    // Video counters.
+    void saveVideoTimes();
+    void saveVideoTimes(int times);
+    int getVideoTimes() const;
+    int getPpcVideoTimes() const;
+    void savePpcVideoTimes();
+    float getBefVideoTimesPpc() const; // extra dollars offered before the first two video doublings
+    bool checkShowVideoBtn() const;
+    int getProgressVideoTimesTotal(const ExchangeNew& exchange) const;
+
+    // Treasure boxes.
+    bool checkUsedTreasureBoxLevel(int level) const;
+    void saveLevelTreasureBox(int curLevel);
+
+    // Bonus spins.
+    int GetBonusSpinMaxTimes() const;
+    int GetBonusSpinDayTimes() const;
+    void AddBonusSpinDayTimes();
+    void saveBonusSpin(int index);
+    void ClearBonusSpinDayTimes();
+
+    // ---- end of reward wrappers ----
 
     PpcManager(const PpcManager&) = delete;
     PpcManager& operator=(const PpcManager&) = delete;

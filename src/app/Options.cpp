@@ -5,7 +5,8 @@
 namespace {
 bool needsValue(const std::string& flag) {
     return flag == "--data-dir" || flag == "--frames" || flag == "--screenshot" || flag == "--seed" ||
-           flag == "--now" || flag == "--set" || flag == "--script" || flag == "--settings" || flag == "--network";
+           flag == "--now" || flag == "--set" || flag == "--script" || flag == "--settings" || flag == "--network" ||
+           flag == "--check-config";
 }
 } // namespace
 
@@ -34,6 +35,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         else if (flag == "--script") o.script = value;
         else if (flag == "--settings") o.settingsFile = value;
         else if (flag == "--now") o.now = value;
+        else if (flag == "--check-config") o.checkConfig = value;
         else if (flag == "--frames") {
             try {
                 size_t used = 0;
@@ -70,5 +72,7 @@ std::string Options::Usage() {
            "  --settings FILE      read \"key = value\" settings from FILE\n"
            "  --set KEY=VALUE      set any setting\n"
            "  --script FILE        play the input script in FILE\n"
-           "  --dump-prefs         print the stored preferences as JSON when the run ends\n";
+           "  --dump-prefs         print the stored preferences as JSON when the run ends\n"
+           "  --check-config FILE  read FILE as a reward configuration document, print the model it\n"
+           "                       gives as JSON and the parse error if any; exit 0 when clean, 1 if not\n";
 }

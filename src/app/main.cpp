@@ -1,3 +1,4 @@
+#include "app/ConfigCheck.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
@@ -7,6 +8,7 @@
 #include "engine/Audio.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
+#include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Physics2D.h"
@@ -46,6 +48,7 @@ void setDefaults() {
     Settings::SetDefault("debug", "off");
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
     VelarixNS::VelarixDesktop::SetDefaultSettings();
+    Settings::SetDefault("endpoint.serverTime", ""); // host of /gettime.php; empty: no server
 }
 
 void dumpPrefs() {
@@ -75,6 +78,10 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << Options::Usage();
         return 0;
+    }
+    if (!options->checkConfig.empty()) {
+        Log::SetStderr(false); // the check reports the error itself, once
+        return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
     }
     setDefaults();
     for (auto& [key, value] : options->settings)
@@ -138,6 +145,7 @@ int main(int argc, char** argv) {
         EventSystem::Update();
     });
     World::SetPhysicsStep(Physics2D::Simulate);
+    World::AddService(Http::Poll);
     if (!options->headless) World::SetRenderer(Renderer::Render);
     content::RegisterScenes();
     World::LoadScene("Game");
@@ -176,6 +184,7 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty() && !options->headless) Renderer::Render();
     if (options->dumpPrefs) dumpPrefs();
 
+    Http::CancelAll();
     World::Reset();
     Audio::Close();
     TextLayout::Shutdown();

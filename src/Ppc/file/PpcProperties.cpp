@@ -1,0 +1,55 @@
+#include "Ppc/file/PpcProperties.h"
+
+#include "Ppc/PpcManager.h"
+#include "Ppc/file/Config.h"
+#include "Ppc/file/ConfigXmlReader.h"
+#include "Ppc/file/FileManager.h"
+#include "engine/Log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using engine::Log;
+
+PpcProperties& PpcProperties::Instance() {
+    static PpcProperties instance;
+    return instance;
+}
+
+PpcProperties::PpcProperties() { createExchangeNew(); }
+
+std::string PpcProperties::getConfigPath() {
+    return FileManager::Instance().getFilePersistentDataPath() + CONFIG_FILE + ".xml";
+}
+
+std::optional<ConfigParseError> PpcProperties::parseConfigXml(const std::string& text) {
+    auto error = ConfigXmlReader::Apply(text, *this, onConfigVersion);
+    if (error) Log::Error("parseConfigXml Err:" + error->what());
+    return error;
+}
+
+engine::Sequence PpcProperties::loadConfig() { co_await LoadConfigXml(); }
+
+engine::Sequence PpcProperties::LoadConfigXml() {
+    std::string path = FileManager::Instance().getFilePersistentOrResourceDataPath(CONFIG_FILE, ".xml");
+    Log::Debug("LoadXml path:" + path + " ");
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        parseConfigXml(Config::XML);
+        co_await engine::Seconds(0);
+    } else {
+        std::string text;
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream read;
+            read << in.rdbuf();
+            text = read.str();
+        }
+        if (!in) Log::Error("LoadXml StreamReader Err:cannot read " + path);
+        // An unreadable or empty file fails the parse like any malformed document: logged, model kept.
+        parseConfigXml(text);
+    }
+    isParseConfigFinish = true;
+    PpcManager::Instance().sendParseConfigFinishMsg();
+}

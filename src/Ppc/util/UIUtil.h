@@ -1,0 +1,35 @@
+#pragma once
+#include "Ppc/util/TimeSpan.h"
+#include "engine/DateTime.h"
+
+#include <string>
+
+// Date texts, day differences and countdown texts, all in local time from the engine clock.
+// Dates are written "yyyy/MM/dd" and "yyyy/MM/dd HH:mm:ss" whatever the device's culture, so
+// that every stored text reads back. Reading a text that is not a date throws std::invalid_argument.
+class UIUtil {
+public:
+    static std::string getCurDay();
+    static std::string getCurTime();
+    static std::string getCurTime(int addDays);
+    static std::string getAddDaysByBefTime(const std::string& oldTime, int addDays);
+    static std::string getCutTime();
+
+    // Whole days from oldTime to now, truncated toward zero.
+    static int getOffDaysCurTimeToFromTime(const std::string& oldTime);
+    // Days from now to oldTime, rounded up.
+    static int getOffDaysFromTim(const std::string& oldTime);
+    // Time left until oldTime.
+    static TimeSpan getOffHMSCurTimeToFromTime(const std::string& oldTime);
+    // "h:m:s" of the span, hours not wrapped at a day.
+    static std::string getOffHMSCurTimeToFromTime(TimeSpan ts);
+    static std::string fillZero(int time);
+    // The countdown has reached zero: hours and minutes 0, seconds 0 or less (days not looked at).
+    static bool checkOverZero(TimeSpan ts);
+    static bool checkOverDay(const std::string& targTime);
+    static std::string TimeToHhMmSs(int result);
+    static std::string TimeToHhMmSsMs(int result);
+
+    // Reads a date text as the general parser does: day text, stamp text or "yyyy/MM/dd HH:mm".
+    static engine::DateTime ParseDate(const std::string& text);
+};

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// What came back. A transfer that got no reply has status 0 and says why in `error`.
+struct HttpResponse {
+    long status = 0;         // HTTP status of the last reply; 0 when none came
+    std::string body;        // empty when the body was streamed to the request's onData
+    std::string error;       // empty when a reply came, whatever its status
+    HttpHeaders headers;     // of the last reply, names as the server wrote them
+    bool ok() const { return error.empty() && status >= 200 && status < 300; }
+};
+
+struct HttpRequest {
+    std::string method = "GET"; // GET or POST
+    std::string url;            // empty (an endpoint that is not set) fails as an unreachable server does
+    HttpHeaders headers;
+    std::string body;           // sent with POST
+    // Bytes [first, last] of the resource; last < 0 reads to the end.
+    std::optional<std::pair<int64_t, int64_t>> range;
+    // Streams the body: called with each piece as it arrives; returning false aborts the transfer.
+    std::function<bool(std::string_view)> onData;
+    long timeoutSeconds = 30;
+};
+
+// A request in flight or finished, shared by the client and whoever waits on it.
+class HttpOperation {
+public:
+    bool isDone() const { return done_; }
+    const HttpResponse& response() const { return response_; }
+
+private:
+    friend class Http;
+    bool done_ = false;
+    HttpResponse response_;
+};
+using HttpHandle = std::shared_ptr<const HttpOperation>;
+
+// The HTTP(S) client. Transfers move on only inside Poll(), which the frame loop runs as a
+// service, so completions and callbacks always happen on the main thread.
+class Http {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    // Starts a request; it completes on a later Poll(), never inside this call.
+    static HttpHandle Send(HttpRequest request, Callback onComplete = {});
+    static HttpHandle Get(const std::string& url, Callback onComplete = {});
+    static HttpHandle Post(const std::string& url, std::string body, HttpHeaders headers, Callback onComplete = {});
+
+    // The frame-loop service: World::AddService(Http::Poll).
+    static void Poll();
+    // Drops every transfer: they read as done with an error, and no callback runs.
+    static void CancelAll();
+    static size_t Pending();
+
+    // The address of `path` on the endpoint named by a setting: "https://" + host + path, or the
+    // setting itself + path when it already names a scheme. Empty when the setting is empty.
+    static std::string EndpointUrl(const std::string& settingKey, const std::string& path);
+};
+
+} // namespace engine
