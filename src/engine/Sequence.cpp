@@ -88,17 +88,17 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const {
     w.setAtEndOfFrame = gInEndOfFrame;
     h.promise().wait = std::move(w);
 }
-void Until::await_suspend(Sequence::Handle h) const {
+void Until::await_suspend(Sequence::Handle h) {
     Wait w;
     w.kind = Wait::Condition;
-    w.predicate = predicate;
+    w.predicate = std::move(predicate); // the awaitable is left owning nothing
     w.resumeWhen = true;
     h.promise().wait = std::move(w);
 }
-void While::await_suspend(Sequence::Handle h) const {
+void While::await_suspend(Sequence::Handle h) {
     Wait w;
     w.kind = Wait::Condition;
-    w.predicate = predicate;
+    w.predicate = std::move(predicate); // the awaitable is left owning nothing
     w.resumeWhen = false;
     h.promise().wait = std::move(w);
 }

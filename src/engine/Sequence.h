@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -102,18 +103,29 @@ struct EndOfFrame {         // after this frame has been drawn
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
 };
+// GCC 12 destroys the closure of `co_await Until([s] {...})` twice, so a predicate may
+// capture only what needs no destructor: pointers, references, numbers.
+template <typename F>
+constexpr void checkPredicate() {
+    static_assert(std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "Capture pointers or references in a wait's predicate (a string or shared_ptr is freed twice "
+                  "by GCC 12): write [p = ptr.get()] or keep the value in the sequence and capture &value.");
+}
+
 struct Until {              // until the predicate holds, checked once a frame
     std::function<bool()> predicate;
-    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <typename F>
+    explicit Until(F&& p) : predicate(std::forward<F>(p)) { checkPredicate<F>(); }
     bool await_ready() const { return false; }
-    void await_suspend(Sequence::Handle h) const;
+    void await_suspend(Sequence::Handle h);
     void await_resume() const noexcept {}
 };
 struct While {              // while the predicate holds, checked once a frame
     std::function<bool()> predicate;
-    explicit While(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <typename F>
+    explicit While(F&& p) : predicate(std::forward<F>(p)) { checkPredicate<F>(); }
     bool await_ready() const { return false; }
-    void await_suspend(Sequence::Handle h) const;
+    void await_suspend(Sequence::Handle h);
     void await_resume() const noexcept {}
 };
 

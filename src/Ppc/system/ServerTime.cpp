@@ -29,9 +29,7 @@ void ServerTime::GetServerTime() { StartSequence(getTime()); }
 
 engine::Sequence ServerTime::getTime() {
     engine::HttpHandle request = engine::Http::Get(engine::Http::EndpointUrl(kEndpointSetting, "/gettime.php"));
-    // A named wait: GCC 12 destroys a lambda capture of a temporary awaitable twice.
-    engine::Until replied([request] { return request->isDone(); });
-    co_await replied;
+    co_await engine::Until([r = request.get()] { return r->isDone(); }); // the handle lives in this frame
 
     // An error page is no reply: like silence, it leaves the local clock to stand in.
     std::string text;
