@@ -1,0 +1,87 @@
+// One durable preference write: our SQLite store (one set and Save()) beside a store
+// that rewrites one XML file of all keys and fsyncs it on every save, as phone
+// preference files do.
+#include "engine/PlayerPrefs.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <fcntl.h>
+#include <sstream>
+#include <stdlib.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string tempDir() {
+    char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
+    return mkdtemp(pattern);
+}
+
+void SqliteStore(benchmark::State& state) {
+    const int keys = int(state.range(0));
+    std::string dir = tempDir();
+    engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
+    for (int k = 0; k < keys; ++k) engine::PlayerPrefs::SetInt("key" + std::to_string(k), k);
+    engine::PlayerPrefs::Save();
+    int i = 0;
+    for (auto _ : state) {
+        engine::PlayerPrefs::SetInt("key" + std::to_string(i % keys), i);
+        if (!engine::PlayerPrefs::Save()) state.SkipWithError("the store refused the write");
+        ++i;
+    }
+    engine::PlayerPrefs::Close();
+    std::system(("rm -rf " + dir).c_str());
+}
+
+// Every key in one XML document, written whole to a new file, fsynced, renamed over the old.
+class XmlFileStore {
+public:
+    explicit XmlFileStore(std::string path) : path_(std::move(path)) { doc_.append_child("map"); }
+    void SetInt(const std::string& key, int value) {
+        pugi::xml_node map = doc_.child("map");
+        pugi::xml_node node = map.find_child_by_attribute("int", "name", key.c_str());
+        if (!node) {
+            node = map.append_child("int");
+            node.append_attribute("name") = key.c_str();
+            node.append_attribute("value") = value;
+        } else {
+            node.attribute("value") = value;
+        }
+    }
+    bool Save() {
+        std::ostringstream text;
+        doc_.save(text);
+        std::string tmp = path_ + ".tmp", body = text.str();
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) return false;
+        bool ok = ::write(fd, body.data(), body.size()) == ssize_t(body.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        return ok && ::rename(tmp.c_str(), path_.c_str()) == 0;
+    }
+
+private:
+    std::string path_;
+    pugi::xml_document doc_;
+};
+
+void XmlRewriteStore(benchmark::State& state) {
+    const int keys = int(state.range(0));
+    std::string dir = tempDir();
+    XmlFileStore store(dir + "/prefs.xml");
+    for (int k = 0; k < keys; ++k) store.SetInt("key" + std::to_string(k), k);
+    store.Save();
+    int i = 0;
+    for (auto _ : state) {
+        store.SetInt("key" + std::to_string(i % keys), i);
+        if (!store.Save()) state.SkipWithError("the file could not be written");
+        ++i;
+    }
+    std::system(("rm -rf " + dir).c_str());
+}
+
+BENCHMARK(SqliteStore)->Arg(30)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(XmlRewriteStore)->Arg(30)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace

@@ -1,0 +1,120 @@
+// The CPU cost of one puzzle turn's logic (waits skipped) and of one headless frame
+// of the "Game" scene (update and render into the software surface).
+#include "content/Scenes.h"
+#include "content/TilePrefab.h"
+#include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameTileManager.h"
+#include "Tessaro/Hex/GameTileRaycast.h"
+#include "Tessaro/Hex/HexGameOverCheck.h"
+#include "Tessaro/Hex/Operations/FillEmptyCells.h"
+#include "Tessaro/Hex/Operations/MergeSelection.h"
+#include "Tessaro/Hex/Operations/ProcessVerticalMovement.h"
+#include "Tessaro/Hex/TileInterfaces.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/DateTime.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+using namespace Tessaro::Hex;
+
+namespace {
+
+struct Host : engine::Component {};
+
+void quietWorld(const std::string& dir) {
+    engine::World::Reset();
+    engine::Log::SetStderr(false);
+    engine::Settings::Set("network", "off");
+    engine::Application::SetPersistentDataPath(dir);
+    engine::Clock::Set(engine::DateTime::FromCivil(2026, 3, 1, 12));
+    engine::Random::Seed(99);
+    engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
+}
+
+void OneTurnLogic(benchmark::State& state) {
+    char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    quietWorld(dir);
+    engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
+    engine::GameObject::Create("tiles")->AddComponent<GameTileManager>();
+    engine::GameObject* o = engine::GameObject::Create("board");
+    o->SetActive(false);
+    auto* factory = o->AddComponent<GameTileFactory>();
+    factory->templates = {content::HexTilePrefab()};
+    auto* board = o->AddComponent<GameBoard>();
+    board->gameTileFactory = factory;
+    o->SetActive(true);
+    auto* host = engine::GameObject::Create("host")->AddComponent<Host>();
+    GameBoard::MinReachedLevel = 0;
+    GameBoard::MaxReachedLevel = 6;
+    board->Spawn();
+    LineSelection chain(nullptr);
+    Operations::MergeSelection merge(*board, chain);
+    Operations::ProcessVerticalMovement gravity(*board);
+    Operations::FillEmptyCells fill(*board);
+    HexGameOverCheck check(*board);
+    struct Turn {
+        static engine::Sequence run(Operations::MergeSelection& m, Operations::ProcessVerticalMovement& g,
+                                    Operations::FillEmptyCells& f, bool* done) {
+            co_await m.Execute();
+            co_await g.Execute();
+            co_await f.Execute();
+            *done = true;
+        }
+    };
+    int column = 0;
+    for (auto _ : state) {
+        // A fresh pair of equal tiles, one above the other, merged as a chain.
+        GameTile* a = GameTileRaycast::AtCell(*board, column, 1);
+        GameTile* b = GameTileRaycast::AtCell(*board, column, 2);
+        column = (column + 1) % board->Width();
+        dynamic_cast<ICanLevelUp*>(a)->SetCurrentLevel(2);
+        dynamic_cast<ICanLevelUp*>(b)->SetCurrentLevel(2);
+        GameBoard::MaxReachedLevel = 6; // no stage end
+        chain.Add(a);
+        chain.Add(b);
+        bool done = false;
+        host->StartSequence(Turn::run(merge, gravity, fill, &done));
+        while (!done) engine::World::Frame(1.0, 1.0); // every wait is over at once
+        benchmark::DoNotOptimize(check.IsGameOver());
+    }
+    engine::World::Reset();
+    engine::PlayerPrefs::Close();
+    std::system(("rm -rf " + dir).c_str());
+}
+
+void GameSceneFrame(benchmark::State& state) {
+    char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    quietWorld(dir);
+    engine::Renderer::Options options;
+    options.headless = true;
+    if (!engine::Renderer::Open(options)) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    content::RegisterScenes();
+    engine::World::LoadScene("Game");
+    engine::World::SetRenderer(engine::Renderer::Render);
+    for (int i = 0; i < 120; ++i) engine::World::Frame(1.0 / 60, 1.0 / 60); // past the opening fade
+    for (auto _ : state) engine::World::Frame(1.0 / 60, 1.0 / 60);
+    engine::World::Reset();
+    engine::Renderer::Close();
+    engine::PlayerPrefs::Close();
+    std::system(("rm -rf " + dir).c_str());
+}
+
+BENCHMARK(OneTurnLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace
