@@ -5,10 +5,12 @@
 #include "engine/Format.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "support/PluginRecord.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using engine::PlayerPrefs;
@@ -148,6 +150,52 @@ TEST_F(RewardWrappers, BonusSpinCounter) {
     ppc().ClearBonusSpinDayTimes();
     EXPECT_EQ(storedInt("SpinTimes"), 0);
     EXPECT_EQ(ppc().GetBonusSpinMaxTimes(), 10) << "before the document is parsed";
+}
+
+// The plugin calls (method and arguments) that the desktop plugin records while `action` runs.
+std::vector<nlohmann::json> callsDuring(const std::string& folder, const std::function<void()>& action) {
+    size_t before = testing_support::ReadPluginRecord(folder).size();
+    action();
+    auto after = testing_support::ReadPluginRecord(folder);
+    std::vector<nlohmann::json> calls;
+    for (size_t i = before; i < after.size(); ++i)
+        if (after[i]["direction"] == "call") calls.push_back({after[i]["method"], after[i]["arguments"]});
+    return calls;
+}
+
+TEST_F(RewardWrappers, CountersReportTheirAnalyticsEvents) {
+    using nlohmann::json;
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        std::vector<json> calls; // [method, arguments] as the plugin records them
+    };
+    const std::vector<Step> steps{
+        {"catalogue read", [this] { ppc().getExchanges(); }, {{"logEvent", {"eventExchangeList"}}}},
+        {"rule at $12.5", [this] { ppc().savePPC(12.5f, PPCCoinFrom::GM); ppc().GetExchangeRule(); },
+         {{"logEventStatus", {"eventExchangeRule", "12.5"}}}},
+        {"rule at $200", [this] { ppc().savePPC(187.5f, PPCCoinFrom::GM); ppc().GetExchangeRule(); },
+         {{"logEventStatus", {"eventExchangeRule", "200"}}}},
+        {"box 3 unopened", [this] { ppc().checkUsedTreasureBoxLevel(3); },
+         {{"logEventStatus", {"eventOpenTreasureBox", "0"}}}},
+        {"box 3 collected", [this] { ppc().saveLevelTreasureBox(3); },
+         {{"logEventStatus", {"eventSaveTreasureBoxLevel", "3"}}}},
+        {"box 3 opened", [this] { ppc().checkUsedTreasureBoxLevel(3); },
+         {{"logEventStatus", {"eventOpenTreasureBox", "3"}}}},
+        {"first spin", [this] { ppc().saveBonusSpin(7); },
+         {{"logEventStatus", {"eventSaveBonusSpinDayTimes", "1"}}}},
+        {"second spin", [this] { ppc().AddBonusSpinDayTimes(); },
+         {{"logEventStatus", {"eventSaveBonusSpinDayTimes", "2"}}}},
+        {"spins cleared", [this] { ppc().ClearBonusSpinDayTimes(); }, {{"logEvent", {"eventClearBonusSpinDayTimes"}}}},
+        {"spin after a clear", [this] { ppc().AddBonusSpinDayTimes(); },
+         {{"logEventStatus", {"eventSaveBonusSpinDayTimes", "1"}}}},
+        {"reward button asks for ad skipping", [this] { ppc().isJumpAD(true); }, {{"logEvent", {"PayPal_click"}}}},
+        {"other ad-skip check", [this] { ppc().isJumpAD(false); }, {}},
+    };
+    for (auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(callsDuring(dir->path(), step.action), step.calls);
+    }
 }
 
 TEST_F(RewardWrappers, AdSkipSwitch) {

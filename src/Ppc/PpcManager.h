@@ -116,7 +116,20 @@ public:
     std::vector<PpcCoinModel> LoadFileForPpcCoinModel() const;
     bool checkWhiteBag() const;
 
+    // Ads and analytics pass-through (PpcManagerAds.cpp): screens reach the ads facade only here.
+    bool HasVideo() const;
+    bool HasChap() const;
+    void ShowVideo(IShowVideoListener* listener); // every request is counted, shown or not
+    void showChap(IShowChapListener* showChapListener);
+    void ShowBanner(); // none while ads are skipped or the configuration marks a white bag
+    void closeBanner();
+    void EventPpHomePageImpression() const;
+    void EventPpRewardPageImpression() const;
+    void EventPpRewardPageRewardBtnClick() const;
+    void EventPpRewardPageRewardSuccess() const;
+
     // Ad-skip switch of the debug panel: true means grant rewards without showing an ad.
+    // Asked for a reward button, it also reports the button's click.
     bool isJumpAD(bool isFromPpcRewardBtnClick) const;
     void setJumpAD(bool v);
 
@@ -155,6 +168,14 @@ public:
     void ClearBonusSpinDayTimes();
 
     // ---- end of reward wrappers ----
+
+    // ---- Feedback post (PpcManagerFeedback.cpp) ----
+    static constexpr const char* kFeedbackEndpointSetting = "endpoint.feedback"; // scheme and host
+    static constexpr const char* kFeedbackMobileSetting = "feedback.mobile";
+    static constexpr const char* kFeedbackMobileDefault = "0000000000";
+    // Posts one feedback record; nothing is sent when any of the three texts is empty.
+    void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
+    // ---- end of feedback post ----
 
     PpcManager(const PpcManager&) = delete;
     PpcManager& operator=(const PpcManager&) = delete;

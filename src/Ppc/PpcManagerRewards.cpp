@@ -1,4 +1,5 @@
 #include "Ppc/PpcManager.h"
+#include "Ppc/AdsSDKManager.h"
 #include "Ppc/file/FileManager.h"
 #include "Ppc/file/PpcProperties.h"
 #include "engine/Format.h"
@@ -53,7 +54,10 @@ std::vector<PpcCoinModel> PpcManager::LoadFileForPpcCoinModel() const {
 
 bool PpcManager::checkWhiteBag() const { return PpcProperties::Instance().whiteBag; }
 
-bool PpcManager::isJumpAD(bool /*isFromPpcRewardBtnClick*/) const { return PlayerPrefs::GetInt(kJumpAd, 0) == 1; }
+bool PpcManager::isJumpAD(bool isFromPpcRewardBtnClick) const {
+    if (isFromPpcRewardBtnClick) EventPpRewardPageRewardBtnClick();
+    return PlayerPrefs::GetInt(kJumpAd, 0) == 1;
+}
 
 void PpcManager::setJumpAD(bool v) {
     PlayerPrefs::SetInt(kJumpAd, v ? 1 : 0);
@@ -85,10 +89,14 @@ float PpcManager::GetGoodReward(int index) const {
     return engine::Random::Range(good.min, good.max);
 }
 
-std::vector<Exchange>& PpcManager::getExchanges() const { return PpcProperties::Instance().getExchanges(); }
+std::vector<Exchange>& PpcManager::getExchanges() const {
+    AdsSDKManager::Instance().LogEvent("eventExchangeList");
+    return PpcProperties::Instance().getExchanges();
+}
 
 int PpcManager::GetExchangeRule() const {
     float b = getPPC();
+    AdsSDKManager::Instance().LogEventStatus("eventExchangeRule", engine::Format::Shortest(b));
     return b > 200.0f ? 4 : 2;
 }
 
@@ -155,6 +163,7 @@ int PpcManager::getProgressVideoTimesTotal(const ExchangeNew& exchange) const {
 
 bool PpcManager::checkUsedTreasureBoxLevel(int level) const {
     int s = PlayerPrefs::GetInt(KEY_TREASURE_BOX_LEVEL + std::to_string(level), 0);
+    AdsSDKManager::Instance().LogEventStatus("eventOpenTreasureBox", std::to_string(s));
     Log::Debug("checkUsedTreasureBoxLevel level:" + std::to_string(level) + ", slevel:" + std::to_string(s));
     return s >= level;
 }
@@ -163,6 +172,7 @@ void PpcManager::saveLevelTreasureBox(int curLevel) {
     Log::Debug("saveLevelTreasureBox curLevel:" + std::to_string(curLevel));
     PlayerPrefs::SetInt(KEY_TREASURE_BOX_LEVEL + std::to_string(curLevel), curLevel);
     flush();
+    AdsSDKManager::Instance().LogEventStatus("eventSaveTreasureBoxLevel", std::to_string(curLevel));
 }
 
 int PpcManager::GetBonusSpinMaxTimes() const { return PpcProperties::Instance().BonusSpinDayTimes; }
@@ -170,8 +180,10 @@ int PpcManager::GetBonusSpinMaxTimes() const { return PpcProperties::Instance().
 int PpcManager::GetBonusSpinDayTimes() const { return PlayerPrefs::GetInt(kSpinTimes, 0); }
 
 void PpcManager::AddBonusSpinDayTimes() {
-    PlayerPrefs::SetInt(kSpinTimes, GetBonusSpinDayTimes() + 1);
+    int times = GetBonusSpinDayTimes() + 1;
+    PlayerPrefs::SetInt(kSpinTimes, times);
     flush();
+    AdsSDKManager::Instance().LogEventStatus("eventSaveBonusSpinDayTimes", std::to_string(times));
 }
 
 void PpcManager::saveBonusSpin(int /*index*/) { AddBonusSpinDayTimes(); }
@@ -179,4 +191,5 @@ void PpcManager::saveBonusSpin(int /*index*/) { AddBonusSpinDayTimes(); }
 void PpcManager::ClearBonusSpinDayTimes() {
     PlayerPrefs::SetInt(kSpinTimes, 0);
     flush();
+    AdsSDKManager::Instance().LogEvent("eventClearBonusSpinDayTimes");
 }

@@ -49,6 +49,8 @@ void setDefaults() {
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
     VelarixNS::VelarixDesktop::SetDefaultSettings();
     Settings::SetDefault("endpoint.serverTime", ""); // host of /gettime.php; empty: no server
+    Settings::SetDefault(PpcManager::kFeedbackEndpointSetting, ""); // host of /api/feedback; empty: no server
+    Settings::SetDefault(PpcManager::kFeedbackMobileSetting, PpcManager::kFeedbackMobileDefault);
 }
 
 void dumpPrefs() {

@@ -1,0 +1,86 @@
+#include "Ppc/FeedbackPost.h"
+
+#include "engine/GameObject.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+using engine::Log;
+
+namespace {
+engine::Ref<FeedbackPost> host;
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// "a***@example.com": enough to tell records apart in a log, not enough to write to someone.
+std::string maskedAddress(const std::string& email) {
+    auto at = email.rfind('@');
+    if (at == std::string::npos || at == 0) return "***";
+    return email.substr(0, 1) + "***" + email.substr(at);
+}
+} // namespace
+
+FeedbackPost& FeedbackPost::Host() {
+    if (!host) {
+        engine::GameObject* root = engine::GameObject::Create("FeedbackPost");
+        engine::GameObject::DontDestroyOnLoad(root);
+        host = root->AddComponent<FeedbackPost>();
+    }
+    return *host;
+}
+
+void FeedbackPost::StartCoroutineWWWPost(std::string JSONData, std::string Url) {
+    StartSequence(WWWPost(std::move(JSONData), std::move(Url)));
+}
+
+engine::Sequence FeedbackPost::WWWPost(std::string JSONData, std::string Url) {
+    engine::HttpHeaders headers{{"Content-Type", "application/json"}};
+    Log::Info("JSON数据：" + LoggedText(JSONData));
+
+    std::string error = RefusalOf(Url);
+    std::string answer;
+    if (error.empty()) {
+        engine::HttpHandle request = engine::Http::Post(Url, JSONData, std::move(headers));
+        co_await engine::Until([r = request.get()] { return r->isDone(); }); // the handle lives in this frame
+        const engine::HttpResponse& reply = request->response();
+        if (!reply.error.empty()) error = reply.error;
+        else if (!reply.ok()) error = "HTTP " + std::to_string(reply.status);
+        answer = reply.body;
+    }
+    if (!error.empty()) {
+        Log::Info("WWWPost1: " + error);
+        co_await engine::NextFrame();
+    }
+    Log::Info("WWWPost2: " + answer);
+}
+
+std::string FeedbackPost::LoggedText(const std::string& JSONData) {
+    auto record = nlohmann::ordered_json::parse(JSONData, nullptr, false);
+    if (!record.is_object()) return JSONData;
+    auto email = record.find("email");
+    if (email == record.end() || !email->is_string()) return JSONData;
+    *email = maskedAddress(email->get<std::string>());
+    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string FeedbackPost::RefusalOf(const std::string& Url) {
+    std::string url = lower(Url);
+    if (url.rfind("https://", 0) == 0 || url.empty()) return ""; // an empty address fails as no server does
+    if (url.rfind("http://", 0) != 0) return "FeedbackPost: only http and https addresses can be posted to";
+    std::string rest = url.substr(7);
+    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    std::string hostName = authority;
+    if (!hostName.empty() && hostName.front() == '[') hostName = hostName.substr(0, hostName.find(']') + 1);
+    else hostName = hostName.substr(0, hostName.find(':'));
+    if (hostName == "127.0.0.1" || hostName == "localhost" || hostName == "[::1]") return "";
+    return "FeedbackPost: the record names the player and goes over HTTPS; refused plain HTTP to " + hostName;
+}

@@ -1,0 +1,29 @@
+#include "Ppc/FeedbackPost.h"
+#include "Ppc/PpcManager.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+void PpcManager::SendDataToService(const std::string& subject, const std::string& email, const std::string& content) {
+    if (subject.empty() || email.empty() || content.empty()) return;
+
+    const std::string inviteCode = getInviteCode();
+    nlohmann::ordered_json record;
+    record["userId"] = inviteCode;
+    record["userName"] = inviteCode;
+    record["sex"] = 0;
+    record["mobile"] = engine::Settings::Get(kFeedbackMobileSetting, kFeedbackMobileDefault);
+    record["email"] = email;
+    record["content"] = content;
+    record["type"] = 0;
+    record["area"] = "美国";
+    record["subject"] = subject;
+    record["appId"] = APPID;
+    // Typed text may not be valid UTF-8; such bytes are replaced rather than failing the post.
+    std::string json = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+
+    FeedbackPost::Host().StartCoroutineWWWPost(json, engine::Http::EndpointUrl(kFeedbackEndpointSetting, "/api/feedback"));
+    engine::Log::Debug("SendDataToService  json:" + json);
+}
