@@ -32,6 +32,12 @@ protected:
         server.routes().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
+        server.routes().Post("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/echo", 307);
+        });
+        server.routes().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/text", 302);
+        });
         server.routes().Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("X-Token") + "|" + req.get_header_value("Content-Type") + "|" + req.body,
                             "text/plain");
@@ -147,6 +153,16 @@ TEST_F(HttpTest, PostSendsHeadersAndBody) {
     ASSERT_TRUE(wait(op));
     EXPECT_EQ(op->response().status, 200);
     EXPECT_EQ(op->response().body, "t-42|application/json|{\"a\":1}");
+}
+
+TEST_F(HttpTest, ABodyIsNotSentOnWhereARedirectPoints) {
+    HttpHandle post = Http::Post(server.base() + "/moved", "secret", {});
+    HttpHandle get = Http::Get(server.base() + "/moved");
+    ASSERT_TRUE(wait(post));
+    ASSERT_TRUE(wait(get));
+    EXPECT_EQ(post->response().status, 307) << "the redirect itself is the reply";
+    EXPECT_EQ(post->response().body.find("secret"), std::string::npos);
+    EXPECT_EQ(get->response().body, "hello there") << "a plain fetch follows it";
 }
 
 TEST_F(HttpTest, OnlyWebAddressesAreFetched) {

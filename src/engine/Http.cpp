@@ -132,8 +132,10 @@ HttpHandle Http::Send(HttpRequest request, Callback onComplete) {
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     // Only web addresses: a setting or a reply must not turn a request into file or mail access.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // A secure request stays secure, and a body is never re-sent to where a reply points.
+    bool secure = request.url.rfind("https://", 0) == 0;
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.method == "POST" ? 0L : 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, std::max(1L, request.timeoutSeconds));
