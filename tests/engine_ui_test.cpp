@@ -1,0 +1,139 @@
+// Interface basics: layout rects, the letterbox, rich text, clicks and groups.
+#include "support/TestWorld.h"
+
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/TextLayout.h"
+#include "engine/UITree.h"
+#include "engine/World.h"
+
+using namespace engine;
+using testing_support::WorldFixture;
+
+namespace {
+
+TEST(Layout, RectsFollowAnchorsPivotAndScale) {
+    World::Reset();
+    GameObject* canvas = GameObject::Create("Canvas");
+    RectTransform::Stretch(canvas);
+    GameObject* panel = GameObject::Create("Panel", canvas);
+    RectTransform::Place(panel, 360, 640, 200, 100);
+    GameObject* child = GameObject::Create("Child", panel);
+    RectTransform::Stretch(child, 10);
+    Rect p = RectTransform::Of(panel)->rect();
+    EXPECT_EQ((std::vector<float>{p.x, p.y, p.w, p.h}), (std::vector<float>{260, 590, 200, 100}));
+    Rect c = RectTransform::Of(child)->rect();
+    EXPECT_EQ((std::vector<float>{c.x, c.y, c.w, c.h}), (std::vector<float>{270, 600, 180, 80}));
+    panel->transform.localScale = {2, 2, 1}; // grows about its pivot
+    p = RectTransform::Of(panel)->rect();
+    EXPECT_EQ((std::vector<float>{p.x, p.y, p.w, p.h}), (std::vector<float>{160, 540, 400, 200}));
+    World::Reset();
+}
+
+TEST(Layout, TheDesignIsLetterboxedIntoAnyWindow) {
+    struct Case {
+        int w, h;
+        Vec2 window, design;
+    } cases[] = {
+        {720, 1280, {360, 640}, {360, 640}},
+        {1440, 1280, {720, 640}, {360, 640}}, // wide: bars left and right
+        {360, 1280, {180, 640}, {360, 640}},  // narrow: bars above and below
+        {1440, 1280, {360, 0}, {0, 0}},
+    };
+    for (auto& c : cases) {
+        Screen::windowWidth = c.w;
+        Screen::windowHeight = c.h;
+        Vec2 d = Screen::WindowToDesign(c.window);
+        EXPECT_NEAR(d.x, c.design.x, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(d.y, c.design.y, 1e-3) << c.w << "x" << c.h;
+    }
+    Screen::windowWidth = Screen::kDesignWidth;
+    Screen::windowHeight = Screen::kDesignHeight;
+}
+
+TEST(RichText, ColourTagsNestAndOtherTextStaysAsWritten) {
+    Color base = Color::Rgb(0xFFFFFF);
+    auto runs = TextLayout::ParseRich("Get <color=#EBFF00>$<color=#FF000080>1</color>5</color> now <b>x</b>", base);
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, "Get ");
+    EXPECT_EQ(runs[0].color, base);
+    EXPECT_EQ(runs[1].text, "$");
+    EXPECT_EQ(runs[1].color, Color::Rgb(0xEBFF00));
+    EXPECT_EQ(runs[2].text, "1");
+    EXPECT_FLOAT_EQ(runs[2].color.a, 128 / 255.f);
+    EXPECT_EQ(runs[3].text, "5");
+    EXPECT_EQ(runs[3].color, Color::Rgb(0xEBFF00));
+    EXPECT_EQ(runs[4].text, " now <b>x</b>") << "tags other than colour are shown";
+    EXPECT_EQ(TextLayout::PlainText("<color=#zz>a</color>"), "<color=#zz>a</color>") << "a bad colour is text";
+    EXPECT_EQ(TextLayout::PlainText("a</color>b"), "a</color>b") << "an unopened close is text";
+}
+
+TEST(RichText, RenderedTextWrapsAtWords) {
+    TextStyle style;
+    style.size = 20;
+    Bitmap one = TextLayout::Render("one two three four", style);
+    style.maxWidth = one.width / 2;
+    Bitmap wrapped = TextLayout::Render("one two three four", style);
+    ASSERT_GT(one.width, 0) << "fonts-dejavu-core must be installed";
+    EXPECT_LE(wrapped.width, one.width / 2 + 1);
+    EXPECT_GE(wrapped.height, 2 * one.height);
+}
+
+class ClickTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        canvas = GameObject::Create("Canvas");
+        RectTransform::Stretch(canvas);
+        canvas->AddComponent<Canvas>();
+        back = make("Back", 360, 640, 400, 400);
+        front = make("Front", 360, 640, 100, 100); // drawn later: on top of Back
+    }
+    Button* make(const std::string& name, float x, float y, float w, float h) {
+        GameObject* o = GameObject::Create(name, canvas);
+        RectTransform::Place(o, x, y, w, h);
+        o->AddComponent<Image>();
+        auto* b = o->AddComponent<Button>();
+        b->onClick.Subscribe([this, name] { clicks.push_back(name); });
+        return b;
+    }
+    void tap(Vec2 down, Vec2 up) {
+        PointerDown(down);
+        Frames(1);
+        PointerUp(up);
+        Frames(1);
+    }
+    GameObject* canvas = nullptr;
+    Button *back = nullptr, *front = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(ClickTest, AClickIsPressAndReleaseOverTheSameTopmostButton) {
+    tap({360, 640}, {360, 640});
+    tap({200, 500}, {200, 500});
+    tap({360, 640}, {200, 500}); // released elsewhere
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front", "Back"}));
+}
+
+TEST_F(ClickTest, GroupsAndButtonsThatRefuseTakeNoClicks) {
+    front->interactable = false;
+    tap({360, 640}, {360, 640});
+    EXPECT_TRUE(clicks.empty()) << "a disabled button on top still takes the press";
+    front->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    tap({360, 640}, {360, 640});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Back"})) << "a group that lets the pointer through";
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    tap({200, 500}, {200, 500});
+    EXPECT_EQ(clicks.size(), 1u);
+    group->interactable = true;
+    back->gameObject()->SetActive(false);
+    tap({200, 500}, {200, 500});
+    EXPECT_EQ(clicks.size(), 1u) << "hidden objects take no clicks";
+}
+
+} // namespace
