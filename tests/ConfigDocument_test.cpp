@@ -271,13 +271,11 @@ class ConfigLoad : public testing_support::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        PpcProperties::Instance() = PpcProperties();
         finishToken = PpcManager::Instance().onParseConfigFinish.Subscribe([this] { ++finished; });
         runner = engine::GameObject::Create("Loader")->AddComponent<Runner>();
     }
     void TearDown() override {
         PpcManager::Instance().onParseConfigFinish.Unsubscribe(finishToken);
-        PpcProperties::Instance() = PpcProperties();
         WorldFixture::TearDown();
     }
     void writeCache(const std::string& text) {

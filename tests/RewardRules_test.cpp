@@ -20,14 +20,6 @@ namespace {
 
 class RewardRules : public testing_support::WorldFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        PpcProperties::Instance() = PpcProperties();
-    }
-    void TearDown() override {
-        PpcProperties::Instance() = PpcProperties();
-        WorldFixture::TearDown();
-    }
     PpcProperties& config() { return PpcProperties::Instance(); }
     void loadBuiltIn() { ASSERT_FALSE(config().parseConfigXml(Config::XML)); }
 };

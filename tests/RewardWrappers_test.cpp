@@ -19,14 +19,6 @@ namespace {
 
 class RewardWrappers : public testing_support::WorldFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        PpcProperties::Instance() = PpcProperties();
-    }
-    void TearDown() override {
-        PpcProperties::Instance() = PpcProperties();
-        WorldFixture::TearDown();
-    }
     PpcManager& ppc() { return PpcManager::Instance(); }
     // Written and flushed: a reopened store still has it.
     int storedInt(const std::string& key) {

@@ -35,13 +35,8 @@ protected:
 
     void SetUp() override {
         BridgeFixture::SetUp();
-        PpcProperties::Instance() = PpcProperties();
         AdsSDKManager::Instance().initListener();
         engine::Settings::Set("plugin.adSeconds", "1");
-    }
-    void TearDown() override {
-        PpcProperties::Instance() = PpcProperties();
-        BridgeFixture::TearDown();
     }
     std::vector<std::string> loggedEvents() const {
         std::vector<std::string> names;

@@ -1,5 +1,6 @@
 #include "support/TestWorld.h"
 
+#include "Ppc/file/PpcProperties.h"
 #include "engine/Application.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
@@ -34,6 +35,7 @@ TempDir::~TempDir() {
 void WorldFixture::SetUp() {
     dir = std::make_unique<TempDir>();
     engine::World::Reset();
+    PpcProperties::Instance() = PpcProperties(); // each test starts from an unparsed configuration
     engine::Input::Reset();
     engine::EventSystem::Reset();
     engine::Settings::Set("network", "on");
@@ -59,6 +61,7 @@ void WorldFixture::SetUp() {
 void WorldFixture::TearDown() {
     engine::Log::Unsubscribe(logToken);
     engine::World::Reset();
+    PpcProperties::Instance() = PpcProperties();
     engine::PlayerPrefs::Close();
     engine::Clock::UseSystem();
     dir.reset();
