@@ -115,6 +115,8 @@ public:
     int getCheckExchangeBoxCountDownTime() const;
     std::vector<PpcCoinModel> LoadFileForPpcCoinModel() const;
     bool checkWhiteBag() const;
+    bool checShowGM() const;       // the remote debug-panel flag
+    bool checkForceUpdate() const; // the remote forced-update flag
 
     // Ads and analytics pass-through (PpcManagerAds.cpp): screens reach the ads facade only here.
     bool HasVideo() const;

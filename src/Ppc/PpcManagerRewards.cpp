@@ -1,5 +1,7 @@
 #include "Ppc/PpcManager.h"
+
 #include "Ppc/AdsSDKManager.h"
+#include "Ppc/download/DownManager.h"
 #include "Ppc/file/FileManager.h"
 #include "Ppc/file/PpcProperties.h"
 #include "engine/Format.h"
@@ -53,6 +55,8 @@ std::vector<PpcCoinModel> PpcManager::LoadFileForPpcCoinModel() const {
 }
 
 bool PpcManager::checkWhiteBag() const { return PpcProperties::Instance().whiteBag; }
+bool PpcManager::checShowGM() const { return DownManager::Instance().checShowGM(); }
+bool PpcManager::checkForceUpdate() const { return DownManager::Instance().checkAPPForceUpdate(); }
 
 bool PpcManager::isJumpAD(bool isFromPpcRewardBtnClick) const {
     if (isFromPpcRewardBtnClick) EventPpRewardPageRewardBtnClick();

@@ -1,6 +1,7 @@
 #include "Ppc/file/PpcProperties.h"
 
 #include "Ppc/PpcManager.h"
+#include "Ppc/download/DownManager.h"
 #include "Ppc/file/Config.h"
 #include "Ppc/file/ConfigXmlReader.h"
 #include "Ppc/file/FileManager.h"
@@ -17,7 +18,10 @@ PpcProperties& PpcProperties::Instance() {
     return instance;
 }
 
-PpcProperties::PpcProperties() { createExchangeNew(); }
+PpcProperties::PpcProperties() {
+    createExchangeNew();
+    onConfigVersion = [](int version) { DownManager::Instance().saveConfigVersion(std::to_string(version)); };
+}
 
 std::string PpcProperties::getConfigPath() {
     return FileManager::Instance().getFilePersistentDataPath() + CONFIG_FILE + ".xml";

@@ -35,8 +35,8 @@ public:
     std::vector<ExchangeNew> exchangeNews;
     int BonusSpinDayTimes = 10;      // daily spin allowance
 
-    // Told the document's version before any of its sections is applied (the remote
-    // configuration check compares it). Unset, the version is only read.
+    // Told the document's version before any of its sections is applied; by default the
+    // highest version seen is kept for the remote configuration check.
     std::function<void(int version)> onConfigVersion;
 
     // Load sequence: the cached document if there is one, else the built-in one; then
