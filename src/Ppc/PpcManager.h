@@ -156,6 +156,21 @@ public:
 
     // ---- end of reward wrappers ----
 
+    // ---- Ads and analytics pass-through, remote flags (PpcManagerAds.cpp) ----
+    bool HasVideo() const;
+    bool HasChap() const;
+    void ShowVideo(IShowVideoListener* listener); // counts the request first
+    void showChap(IShowChapListener* showChapListener);
+    void ShowBanner(); // none with the ad-skip switch or the white-bag flag
+    void closeBanner();
+    void EventPpHomePageImpression();
+    void EventPpRewardPageImpression();
+    void EventPpRewardPageRewardBtnClick();
+    void EventPpRewardPageRewardSuccess();
+    // The remote app configuration's debug-panel flag, as last stored; off on a fresh installation.
+    bool checShowGM() const;
+    // ---- end of ads pass-through ----
+
     PpcManager(const PpcManager&) = delete;
     PpcManager& operator=(const PpcManager&) = delete;
 
