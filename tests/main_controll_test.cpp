@@ -110,7 +110,7 @@ TEST_F(MainControllTest, AZeroCashAmountBecomesTheLadderRulesAmount) {
     EXPECT_FLOAT_EQ(ppc.getPPC(), expected);
 }
 
-TEST_F(MainControllTest, OfflineOrSwitchedOffNoPopupOpensAndNothingIsCredited) {
+TEST_F(MainControllTest, OfflineOrSwitchedOffNoCashPopupOpensAndNothingIsCredited) {
     struct Case {
         const char* what;
         std::function<void(MainControllTest&)> setUp;
@@ -125,11 +125,8 @@ TEST_F(MainControllTest, OfflineOrSwitchedOffNoPopupOpensAndNothingIsCredited) {
         tc.setUp(*this);
         auto requester = std::make_shared<RequesterListener>();
         main->showPpc(PPCCoinFrom::RewardContinuousConsumption, 0, requester);
-        main->showCoins(PPCCoinFrom::Daily, 300, requester);
         EXPECT_TRUE(cashPopup->offered.empty());
-        EXPECT_TRUE(coinPopup->offered.empty());
         EXPECT_FALSE(shown(main->ppcPop));
-        EXPECT_FALSE(shown(main->coinsPop));
         EXPECT_FALSE(shown(main->Fader));
         EXPECT_EQ(main->recordCountPop, 0);
         EXPECT_TRUE(requester->heard.empty());
@@ -140,6 +137,18 @@ TEST_F(MainControllTest, OfflineOrSwitchedOffNoPopupOpensAndNothingIsCredited) {
         Frames(1);
         Settings::Set("network", "on");
     }
+}
+
+TEST_F(MainControllTest, CoinsAreTheFallbackAndOpenOfflineOrSwitchedOff) {
+    build();
+    Settings::Set("network", "off");
+    ppc.refreshIsOpen(false);
+    main->showCoins(PPCCoinFrom::RewardContinuousConsumption, 640, nullptr);
+    EXPECT_EQ(coinPopup->offered, std::vector<int>{640});
+    EXPECT_TRUE(shown(main->coinsPop));
+    coinPopup->collect(1);
+    EXPECT_EQ(ppc.GetTotalGems(), 640);
+    EXPECT_EQ(main->recordCountPop, 0);
 }
 
 TEST_F(MainControllTest, CoinPayoutsInstallTheListenerFirstAndCreditCoins) {

@@ -72,8 +72,8 @@ void MainControll::showPpc(PPCCoinFrom from, float ppc, CollectListenerPtr liste
 }
 
 void MainControll::showCoins(PPCCoinFrom from, int coins, CollectListenerPtr listener) {
+    // Coins are what the game pays when the cash layer is off or offline, so they open either way.
     Log::Debug("MainControll showCoins " + trueFalse(PpcManager::Instance().mIsOpen));
-    if (!cashLayerOn()) return;
     auto* popup = coinsPop ? coinsPop->GetComponent<ICoinRewardPopup>() : nullptr;
     if (!popup) return;
     auto finish = std::make_shared<CoinsAnimFinish>();
