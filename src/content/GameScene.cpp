@@ -1,10 +1,11 @@
 #include "content/Scenes.h"
 
-#include "content/AdsStartup.h"
+#include "content/MainScreen.h"
+#include "content/SceneRoots.h"
 #include "content/Sounds.h"
+#include "content/TopBar.h"
 #include "content/TilePrefab.h"
 #include "content/Widgets.h"
-#include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameOverUI.h"
 #include "Tessaro/Hex/GameTileManager.h"
@@ -24,7 +25,6 @@
 #include "game/UpdataTotelLevel.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
-#include "engine/Format.h"
 #include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
@@ -38,32 +38,6 @@ namespace {
 
 const Color kInk = Color::Rgb(0xFFFFFF);
 const Color kPanel = Color::Rgb(0x2B3350);
-const Color kDeep = Color::Rgb(0x161B2C);
-
-// Shows a balance read from the store.
-class BalanceLabel : public Component {
-public:
-    bool cash = false;
-    Ref<Text> text;
-    void Update() override {
-        auto& ppc = PpcManager::Instance();
-        if (text) text->text = cash ? "$" + Format::TwoDecimals(ppc.getPPC()) : std::to_string(ppc.GetTotalGems());
-    }
-};
-
-// Roots are built inactive and switched on together once wired, so Awake sees its fields.
-struct SceneRoots {
-    std::vector<GameObject*> roots;
-    GameObject* Add(const std::string& name) {
-        GameObject* o = GameObject::Create(name);
-        o->SetActive(false);
-        roots.push_back(o);
-        return o;
-    }
-    void ActivateAll() {
-        for (GameObject* o : roots) o->SetActive(true);
-    }
-};
 
 Prefab promptPrefab() {
     Prefab p;
@@ -153,14 +127,6 @@ void buildGame() {
     GameObject* canvas = scene.Add("Canvas");
     RectTransform::Stretch(canvas);
     canvas->AddComponent<Canvas>();
-    GameObject* top = Panel("TopBar", canvas, 360, 60, 720, 120, kPanel, 0);
-    for (bool cash : {false, true}) {
-        GameObject* box = Panel(cash ? "CashCounter" : "CoinCounter", top, cash ? 540 : 180, 60, 300, 76, kDeep, 38);
-        auto* t = Label("Text", box, 150, 38, 280, 70, 34, cash ? Color::Rgb(0x7CFC9A) : Color::Rgb(0xFFD34D));
-        auto* b = box->AddComponent<BalanceLabel>();
-        b->cash = cash;
-        b->text = t;
-    }
 
     GameObject* gameUIObject = GameObject::Create("GameUI", canvas);
     RectTransform::Stretch(gameUIObject);
@@ -205,8 +171,9 @@ void buildGame() {
     modeObject->AddComponent<GameManager>()->gameMode = mode;
     modeObject->AddComponent<MainMenu>();
 
+    // The cash layer: the controller starts the economy and the plugin when it is created.
+    BuildMainScreen(scene, BuildTopBar(scene));
     scene.ActivateAll();
-    StartAdsBridge();
 }
 
 } // namespace

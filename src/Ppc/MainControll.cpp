@@ -1,0 +1,263 @@
+#include "Ppc/MainControll.h"
+
+#include "Ppc/AdsSDKManager.h"
+#include "Ppc/PanelContracts.h"
+#include "Ppc/PpcGameTip.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/anim/UIGameCollection.h"
+#include "Ppc/util/UIUtil.h"
+#include "Tessaro/Hex/Events/GameEvents.h"
+#include "engine/DateTime.h"
+#include "engine/Format.h"
+#include "engine/Log.h"
+
+using engine::GameObject;
+using engine::Log;
+
+namespace {
+std::string trueFalse(bool v) { return v ? "True" : "False"; }
+} // namespace
+
+// ---- start-up ----
+
+void MainControll::Awake() {
+    mainControll = this;
+    // Heard before the load starts: a cached document is parsed at once.
+    engine::Ref<MainControll> self(this);
+    parseToken_ = PpcManager::Instance().onParseConfigFinish.Subscribe([self] {
+        if (self) self->checkShowDailyReword();
+    });
+    AdsSDKManager::Instance().initListener();
+    StartSequence(PpcManager::Instance().initConfig());
+    AdsSDKManager::Instance().InitSDK([self] {
+        if (self) self->showInvideCode();
+    });
+}
+
+void MainControll::OnEnable() {
+    if (PpcManager::Instance().getNoviceGuide() == 1 && NoviceGuide)
+        if (auto* guide = NoviceGuide->GetComponent<INoviceGuide>()) guide->showGuidePlay();
+    UpdateSpringFestivalObjList();
+}
+
+void MainControll::OnDestroy() {
+    PpcManager::Instance().onParseConfigFinish.Unsubscribe(parseToken_);
+    if (mainControll == this) mainControll = nullptr;
+}
+
+bool MainControll::cashLayerOn() const {
+    auto& ppc = PpcManager::Instance();
+    return ppc.checkNetAvailable() && ppc.mIsOpen;
+}
+
+// ---- reward popups ----
+
+void MainControll::showPpc(PPCCoinFrom from, float ppc, CollectListenerPtr listener) {
+    auto& manager = PpcManager::Instance();
+    Log::Debug("MainControll showPpc " + trueFalse(manager.mIsOpen));
+    if (!cashLayerOn()) return;
+    auto* popup = ppcPop ? ppcPop->GetComponent<ICashRewardPopup>() : nullptr;
+    if (!popup) return;
+    if (ppc <= 0) ppc = manager.getPpcLadderRule().resultPpc;
+    popup->setPpcs(ppc, from);
+    auto finish = std::make_shared<CoinsAnimFinish>();
+    finish->isPpc = true;
+    finish->coinPpcValue = popup->getPpc();
+    finish->mCollectListener = std::move(listener);
+    finish->mFrom = from;
+    finish->controller = this;
+    popup->setCollectListener(finish);
+    ppcPop->SetActive(true);
+    addPop();
+}
+
+void MainControll::showCoins(PPCCoinFrom from, int coins, CollectListenerPtr listener) {
+    // Coins are what the game pays when the cash layer is off or offline, so they open either way.
+    Log::Debug("MainControll showCoins " + trueFalse(PpcManager::Instance().mIsOpen));
+    auto* popup = coinsPop ? coinsPop->GetComponent<ICoinRewardPopup>() : nullptr;
+    if (!popup) return;
+    auto finish = std::make_shared<CoinsAnimFinish>();
+    finish->isPpc = false;
+    finish->coinPpcValue = float(coins);
+    finish->mCollectListener = std::move(listener);
+    finish->mFrom = from;
+    finish->controller = this;
+    popup->setCollectListener(finish);
+    popup->setCoins(coins, from);
+    coinsPop->SetActive(true);
+    addPop();
+}
+
+void MainControll::showCoinsForGamePlaying(GameObject* fromObj, PPCCoinFrom from, int coinValue,
+                                           CollectListenerPtr collectAnimFinish) {
+    auto flight = UIGameCollection::Create(toCoinTarget.get(), coinPref.get(), this);
+    engine::Ref<MainControll> self(this);
+    flight->destroyIcon = [self](GameObject* icon) {
+        if (self) self->doDestroy(icon);
+    };
+    flight->setFromGameObject(fromObj);
+    auto finish = std::make_shared<CoinsAnimFinish>();
+    finish->isPpc = false;
+    finish->coinPpcValue = float(coinValue);
+    finish->mCollectListener = std::move(collectAnimFinish);
+    finish->mFrom = from;
+    finish->countsPopup = false;
+    finish->controller = this;
+    flight->StartCollection(from, coinValue, finish);
+}
+
+void MainControll::doDestroy(GameObject* obj) {
+    if (obj) GameObject::Destroy(obj);
+}
+
+void MainControll::CoinsAnimFinish::collectFinish(int multi) {
+    if (mCollectListener) mCollectListener->collectFinish(multi);
+    ppcCoinCollect(multi);
+    finish();
+}
+
+void MainControll::CoinsAnimFinish::close() {
+    if (mCollectListener) mCollectListener->close();
+    finish();
+}
+
+void MainControll::CoinsAnimFinish::ppcCoinCollect(int multi) {
+    Log::Debug("MainControll collectFinish isPpc:" + trueFalse(isPpc) +
+               ", coinPpcValue:" + engine::Format::Shortest(coinPpcValue));
+    MainControll* c = controller.get();
+    if (!c) return;
+    if (isPpc) {
+        if (c->ppcCount) c->ppcCount->updatePpcCoins(true, coinPpcValue * float(multi), mFrom);
+        PpcManager::Instance().EventPpRewardPageRewardSuccess();
+    } else if (c->coinCount) {
+        c->coinCount->updatePpcCoins(false, coinPpcValue * float(multi), mFrom);
+    }
+}
+
+void MainControll::CoinsAnimFinish::finish() {
+    if (mFrom == PPCCoinFrom::GoodReward || !countsPopup) return;
+    if (MainControll* c = controller.get()) c->minusPop();
+}
+
+// ---- popup counter ----
+
+void MainControll::addPop() {
+    if (recordCountPop == 0 && Fader) Fader->SetActive(true);
+    ++recordCountPop;
+}
+
+void MainControll::minusPop() {
+    int n = recordCountPop - 1;
+    recordCountPop = std::max(n, 0);
+    if (n <= 0 && Fader) Fader->SetActive(false);
+}
+
+// ---- daily reward ----
+
+void MainControll::checkShowDailyReword() {
+    auto& ppc = PpcManager::Instance();
+    if (ppc.getNoviceGuide() <= 1 || !dailyReward || !cashLayerOn() || isShowDailying || !ppc.checkParseConfigFinish())
+        return;
+    bool collected = ppc.checkDailyTodayCollectionDate();
+    Log::Debug("MainControll checkShowDailyReword chcheckCollect:" + trueFalse(collected));
+    if (!collected) openDailyReword();
+}
+
+void MainControll::ShowDailyReword() {
+    if (!dailyReward || !cashLayerOn() || isShowDailying || !PpcManager::Instance().checkParseConfigFinish()) return;
+    openDailyReword();
+}
+
+void MainControll::openDailyReword() {
+    isShowDailying = true;
+    dailyReward->SetActive(true);
+    addPop();
+}
+
+void MainControll::closeDailyReword() {
+    isShowDailying = false;
+    if (dailyReward) dailyReward->SetActive(false);
+    minusPop();
+}
+
+// ---- invite code ----
+
+void MainControll::showInvideCode() {
+    auto& ppc = PpcManager::Instance();
+    bool open = cashLayerOn();
+    Log::Debug("MainControll showInvideCode IsOpenPpC:" + trueFalse(open));
+    std::string code = ppc.getInviteCode();
+    if (GameObject* line = gameObject()->Find("GameGM/Text_invideCode"))
+        if (auto* text = line->GetComponent<engine::Text>()) text->text = code;
+    if (invideCode) invideCode->text = code;
+    if (open) {
+        ppc.HasVideo(); // asked once so the plugin starts loading; the answer is not needed here
+        checkShowDailyReword();
+    }
+}
+
+// ---- toast, stage, masks ----
+
+void MainControll::showGameTip(const std::string& tipstr) {
+    if (!GameTip) GameTip = gameObject()->Find("GameTip");
+    GameObject* tip = GameTip.get();
+    if (!tip) return;
+    if (auto* toast = tip->GetComponent<PpcGameTip>()) toast->Show(tipstr);
+    tip->SetActive(true);
+}
+
+void MainControll::skipLevel() {
+    auto& ppc = PpcManager::Instance();
+    if (cashLayerOn() && ppc.HasVideo()) ppc.ShowVideo(&showVideoListener_);
+}
+
+void MainControll::GameEnd(int /*index*/) {
+    using namespace Tessaro::Hex::Events;
+    GameEvents<UIEventType>::Trigger(UIEventType::GameWin);
+}
+
+void MainControll::ClocseMask() {
+    if (!Mask1 || !Mask2 || !Mask3) return;
+    Mask1->SetActive(false);
+    Mask2->SetActive(false);
+    Mask3->SetActive(false);
+}
+
+// ---- festival decoration ----
+
+void MainControll::UpdateSpringFestivalObjList() {
+    // The spring festival window of 2021, both ends excluded.
+    const engine::DateTime from = engine::DateTime::FromCivil(2021, 2, 8);
+    const engine::DateTime to = engine::DateTime::FromCivil(2021, 2, 27);
+    engine::DateTime now = engine::Clock::Now();
+    bool festival = now > from && now < to;
+    for (auto& object : SpringFestivalObjList)
+        if (object) object->SetActive(festival);
+}
+
+// ---- test countdown ----
+
+void MainControll::testDownCountTimeMethod() {
+    isRunCountTime = true;
+    mRecordTime = oldTime;
+    reStartTime();
+}
+
+void MainControll::reStartTime() {
+    isRunCountTime = true;
+    if (countDownSequence_) StopSequence(countDownSequence_);
+    countDownSequence_ = StartSequence(countDown());
+}
+
+engine::Sequence MainControll::countDown() {
+    while (isRunCountTime) {
+        TimeSpan span = UIUtil::getOffHMSCurTimeToFromTime(mRecordTime);
+        if (testDownCountTime) testDownCountTime->text = UIUtil::getOffHMSCurTimeToFromTime(span);
+        if (UIUtil::checkOverZero(span)) {
+            isRunCountTime = false;
+            break;
+        }
+        co_await engine::Seconds(1);
+    }
+    countDownSequence_ = 0;
+}

@@ -1,0 +1,170 @@
+#pragma once
+#include "Ppc/Listeners.h"
+#include "Ppc/PPCCoinFrom.h"
+#include "Ppc/anim/CounterPpcCoin.h"
+#include "Ppc/anim/ICollectListener.h"
+#include "Ppc/file/RewardRecords.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Ref.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+// The controller of the puzzle screen with the cash layer around it: starts the economy and the
+// plugin, opens the reward popups and routes what is collected into the balances, keeps the
+// panel back-stack and the popup counter behind the fader, and hosts the screen's small tools.
+class MainControll : public engine::Component {
+public:
+    static inline MainControll* mainControll = nullptr;
+    static MainControll* MainControl() { return mainControll; }
+
+    // Carries one popup's payout and credits it through the balance counters when collected.
+    class CoinsAnimFinish : public ICollectListener {
+    public:
+        bool isPpc = false;
+        float coinPpcValue = 0;
+        CollectListenerPtr mCollectListener; // the requester's own, may be empty
+        PPCCoinFrom mFrom = PPCCoinFrom::Daily;
+        bool countsPopup = true; // false for an in-game flight, which never raised the counter
+        engine::Ref<MainControll> controller;
+
+        void collectFinish(int multi) override;
+        void close() override;
+
+    private:
+        void ppcCoinCollect(int multi);
+        void finish();
+    };
+
+    // The skip-stage video needs no answer.
+    class ShowVideoListener : public engine::Object, public IShowVideoListener {
+    public:
+        void onRewardedVideoAdPlayStart(const std::string&) override {}
+        void onRewardedVideoAdClosed(const std::string&) override {}
+    };
+
+    // Scene-wired objects; any may be missing.
+    engine::Ref<engine::GameObject> parentPanel;
+    engine::Ref<engine::GameObject> settingPanel, exchangeRecordPanel, banacePanel, contactUs, RataUs, EmailUs;
+    engine::Ref<engine::GameObject> exchangePanel; // gift-card catalogue, list under "ScrollView"
+    engine::Ref<engine::GameObject> exchangeNew1;  // cash catalogue, list under "ScrollView"
+    engine::Ref<engine::GameObject> exchangePop, exchangePopNew, exchangeDownCountTimePop;
+    engine::Ref<engine::GameObject> rule1, rule2, rule3;
+    engine::Ref<engine::GameObject> ppcPop, coinsPop;
+    engine::Ref<engine::GameObject> dailyReward;
+    engine::Ref<CounterPpcCoin> ppcCount, coinCount;
+    engine::Ref<engine::Image> coinPref;
+    engine::Ref<engine::GameObject> toCoinTarget;
+    engine::Ref<engine::GameObject> Fader;
+    engine::Ref<engine::GameObject> out_top_Image_top;
+    engine::Ref<engine::GameObject> Mask1, Mask2, Mask3;
+    engine::Ref<engine::GameObject> NoviceGuide;
+    engine::Ref<engine::GameObject> GameTip;
+    engine::Ref<engine::Text> invideCode;
+    engine::Ref<engine::Text> testDownCountTime;
+    std::vector<engine::Ref<engine::GameObject>> SpringFestivalObjList;
+    engine::Ref<engine::GameObject> gm;
+    std::vector<engine::Ref<engine::GameObject>> NormalObjList;
+
+    std::vector<engine::Ref<engine::GameObject>> stack; // full-screen panels, last = top
+    int recordCountPop = 0;                             // popups open now
+    bool isShowDailying = false;
+    bool bShowGameEnd = false; // a stage ended while the cash popup was open
+
+    // Debug-panel tap gesture.
+    int clickedCount = 5;
+    float clickedInterval = 2;
+    double lastClickedTime = -std::numeric_limits<double>::infinity(); // so the first tap opens a burst
+    float count = 0;
+
+    // Test countdown.
+    std::string oldTime = "2020/12/28 23:24:10";
+    std::string mRecordTime;
+    bool isRunCountTime = false;
+
+    engine::Ref<engine::GameObject> curNoviceGuideGo;
+
+    // Reward popups.
+    void showPpc(PPCCoinFrom from, float ppc, CollectListenerPtr listener);
+    void showCoins(PPCCoinFrom from, int coins, CollectListenerPtr listener);
+    void showCoinsForGamePlaying(engine::GameObject* fromObj, PPCCoinFrom from, int coinValue,
+                                 CollectListenerPtr collectAnimFinish);
+    void doDestroy(engine::GameObject* obj);
+
+    // Popup counter behind the fader.
+    void addPop();
+    void minusPop();
+
+    // Full-screen panels and popups.
+    void showSettingPanel();
+    void closeSettingPanel();
+    void showExchangePanel();
+    void closeExchangePanel();
+    void showExchangeRecordPanel();
+    void closeExchangeRecordPanel();
+    void showBanaceRecordPanel();
+    void closeBanacePanelRecordPanel();
+    void showExchangeNew1();
+    void closeExchangeNew1();
+    void showExchangePop();
+    void showExchangePop(const ExchangeNew& exchangeNew);
+    void showExchangeDownCountTimePop(const ExchangeNew& exchangeNew);
+    void closeExchangeDownCountTimePop();
+    void showContactUs();
+    void closeContactUs();
+    void showEmailUs();
+    void closeEmailUs();
+    void showRataUs();
+    void closeRataUs();
+    void controllerProfileRedeem() {}
+    void goBack();
+
+    // Daily reward.
+    void checkShowDailyReword();
+    void ShowDailyReword();
+    void closeDailyReword();
+
+    void showInvideCode();
+
+    // Rules screens.
+    void showRule1();
+    void closeRule1();
+    void closeRule3();
+    void showNextRule();
+
+    // Debug panel.
+    void showGM();
+    bool OnClicked();
+    void controlGM(bool active);
+    void closeGM();
+
+    void showGameTip(const std::string& tipstr);
+    void skipLevel();
+    void GameEnd(int index);
+    void ClocseMask();
+    void UpdateSpringFestivalObjList();
+    void testDownCountTimeMethod();
+    void reStartTime();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    bool cashLayerOn() const;
+    bool blockedByPopups() const { return recordCountPop > 0; }
+    void push(engine::GameObject* panel);
+    void remove(engine::GameObject* panel);
+    void setExchangeList(engine::GameObject* catalogue, bool active);
+    void playClick();
+    void openDailyReword();
+    engine::Sequence countDown();
+
+    engine::Event<>::Token parseToken_ = 0;
+    int countDownSequence_ = 0;
+    ShowVideoListener showVideoListener_;
+};

@@ -1,0 +1,254 @@
+// The back-stack of full-screen panels, the catalogues, the rules screens and the debug panel.
+#include "Ppc/MainControll.h"
+
+#include "Ppc/PanelContracts.h"
+#include "Ppc/PpcManager.h"
+#include "game/MainAudio.h"
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+
+using engine::GameObject;
+
+namespace {
+void show(const engine::Ref<GameObject>& object, bool on) {
+    if (object) object->SetActive(on);
+}
+} // namespace
+
+void MainControll::push(GameObject* panel) {
+    if (panel) stack.emplace_back(panel);
+}
+
+void MainControll::remove(GameObject* panel) {
+    auto at = std::find_if(stack.begin(), stack.end(), [panel](const auto& p) { return p.get() == panel; });
+    if (at != stack.end()) stack.erase(at);
+}
+
+void MainControll::playClick() {
+    if (MainAudio* audio = MainAudio::Main()) audio->PlayButtonSound();
+}
+
+void MainControll::setExchangeList(GameObject* catalogue, bool active) {
+    GameObject* list = catalogue ? catalogue->Find("ScrollView") : nullptr;
+    if (auto* script = list ? list->GetComponent<IExchangeList>() : nullptr) script->SetActive(active);
+}
+
+void MainControll::showSettingPanel() {
+    show(settingPanel, true);
+    show(parentPanel, true);
+    show(out_top_Image_top, false);
+    push(settingPanel.get());
+}
+
+void MainControll::closeSettingPanel() {
+    show(settingPanel, false);
+    show(out_top_Image_top, true);
+    remove(settingPanel.get());
+}
+
+void MainControll::showExchangePanel() {
+    if (!cashLayerOn() || blockedByPopups()) return;
+    show(out_top_Image_top, true);
+    show(exchangePanel, true);
+    setExchangeList(exchangePanel.get(), true);
+    show(parentPanel, true);
+    push(exchangePanel.get());
+    playClick();
+}
+
+void MainControll::closeExchangePanel() {
+    show(out_top_Image_top, false);
+    show(exchangePanel, false);
+    setExchangeList(exchangePanel.get(), false);
+    remove(exchangePanel.get());
+}
+
+void MainControll::showExchangeRecordPanel() {
+    closeSettingPanel();
+    show(out_top_Image_top, true);
+    show(exchangeRecordPanel, true);
+    show(parentPanel, true);
+    push(exchangeRecordPanel.get());
+    playClick();
+}
+
+void MainControll::closeExchangeRecordPanel() {
+    show(out_top_Image_top, false);
+    show(exchangeRecordPanel, false);
+    remove(exchangeRecordPanel.get());
+}
+
+void MainControll::showBanaceRecordPanel() {
+    closeSettingPanel();
+    show(out_top_Image_top, true);
+    show(banacePanel, true);
+    show(parentPanel, true);
+    push(banacePanel.get());
+}
+
+void MainControll::closeBanacePanelRecordPanel() {
+    show(out_top_Image_top, false);
+    show(banacePanel, false);
+    remove(banacePanel.get());
+}
+
+void MainControll::showExchangeNew1() {
+    if (blockedByPopups()) return;
+    setExchangeList(exchangeNew1.get(), true);
+    show(exchangeNew1, true);
+    show(parentPanel, true);
+    push(exchangeNew1.get());
+    addPop();
+}
+
+void MainControll::closeExchangeNew1() {
+    setExchangeList(exchangeNew1.get(), false);
+    show(exchangeNew1, false);
+    show(parentPanel, false);
+    remove(exchangeNew1.get());
+    minusPop();
+}
+
+void MainControll::showExchangePop() { show(exchangePop, true); }
+
+void MainControll::showExchangePop(const ExchangeNew& exchangeNew) {
+    auto* pop = exchangePopNew ? exchangePopNew->GetComponent<IExchangePop>() : nullptr;
+    if (!pop) return;
+    pop->initPaypalExchangeItem(exchangeNew);
+    exchangePopNew->SetActive(true);
+}
+
+void MainControll::showExchangeDownCountTimePop(const ExchangeNew& exchangeNew) {
+    auto* pop = exchangeDownCountTimePop ? exchangeDownCountTimePop->GetComponent<IExchangeCountdownPop>() : nullptr;
+    if (!pop) return;
+    pop->onRender(exchangeNew);
+    addPop();
+}
+
+void MainControll::closeExchangeDownCountTimePop() {
+    auto* pop = exchangeDownCountTimePop ? exchangeDownCountTimePop->GetComponent<IExchangeCountdownPop>() : nullptr;
+    if (!pop) return;
+    pop->close();
+    minusPop();
+}
+
+void MainControll::showContactUs() {
+    closeSettingPanel();
+    show(out_top_Image_top, false);
+    playClick();
+    show(contactUs, true);
+    push(contactUs.get());
+    addPop();
+}
+
+void MainControll::closeContactUs() {
+    show(contactUs, false);
+    remove(contactUs.get());
+    minusPop();
+}
+
+void MainControll::showEmailUs() {
+    closeSettingPanel();
+    show(out_top_Image_top, false);
+    playClick();
+    show(EmailUs, true);
+    push(EmailUs.get());
+    addPop();
+}
+
+void MainControll::closeEmailUs() {
+    show(EmailUs, false);
+    remove(EmailUs.get());
+    minusPop();
+}
+
+void MainControll::showRataUs() {
+    PpcManager::Instance().bshowRataUs = true;
+    closeSettingPanel();
+    show(out_top_Image_top, false);
+    show(RataUs, true);
+    show(parentPanel, true);
+    push(RataUs.get());
+    PpcManager::Instance().saveRataUs();
+}
+
+void MainControll::closeRataUs() {
+    show(RataUs, false);
+    show(parentPanel, false);
+    show(out_top_Image_top, true);
+    remove(RataUs.get());
+}
+
+void MainControll::goBack() {
+    if (!stack.empty()) {
+        GameObject* top = stack.back().get();
+        if (top && top == exchangePanel.get()) {
+            closeExchangePanel();
+        } else if (top && top == exchangeNew1.get()) {
+            closeExchangeNew1();
+        } else {
+            if (top) top->SetActive(false);
+            stack.pop_back();
+        }
+    }
+    if (stack.empty()) show(parentPanel, false);
+}
+
+// ---- rules screens ----
+
+void MainControll::showRule1() {
+    if (blockedByPopups() || !rule1) return;
+    std::string dollars = "$" + engine::Format::Shortest(PpcManager::Instance().getPPC());
+    for (const char* path : {"panel/panel_dollor/Text_dollor", "panel/panel_need200/panel_dollor/Text_dollor"})
+        if (GameObject* line = rule1->Find(path))
+            if (auto* text = line->GetComponent<engine::Text>()) text->text = dollars;
+    rule1->SetActive(true);
+}
+
+void MainControll::closeRule1() { show(rule1, false); }
+
+void MainControll::closeRule3() { show(rule3, false); }
+
+void MainControll::showNextRule() {
+    show(rule1, false);
+    int r = PpcManager::Instance().GetExchangeRule();
+    engine::Log::Debug("MainControll showNextRule ruleLevel:" + std::to_string(r));
+    if (r == 4) showExchangePop();
+    else if (r == 3) show(rule3, true);
+    else if (r == 2) show(rule2, true);
+}
+
+// ---- debug panel ----
+
+void MainControll::showGM() {
+    // Only a build whose remote configuration allows it opens the panel: otherwise anyone who
+    // found the taps could force the cash layer and credit themselves.
+    if (!PpcManager::Instance().checShowGM()) return;
+    if (!OnClicked()) return;
+    goBack();
+    controlGM(true);
+    addPop();
+}
+
+bool MainControll::OnClicked() {
+    double t = engine::Time::realtimeSinceStartup;
+    if (t - lastClickedTime > clickedInterval) {
+        count = 0;
+        lastClickedTime = t;
+        return false;
+    }
+    count += 1;
+    return count == float(clickedCount - 1);
+}
+
+void MainControll::controlGM(bool active) {
+    if (GameObject* panel = gameObject()->Find("GameGM")) panel->SetActive(active);
+}
+
+void MainControll::closeGM() {
+    controlGM(false);
+    minusPop();
+}

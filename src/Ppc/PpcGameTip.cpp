@@ -1,0 +1,24 @@
+#include "Ppc/PpcGameTip.h"
+
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+
+using namespace engine;
+
+void PpcGameTip::Awake() { Controll = this; }
+
+void PpcGameTip::OnDestroy() {
+    if (Controll == this) Controll = nullptr;
+}
+
+void PpcGameTip::Show(const std::string& tip) {
+    GameObject* line = gameObject()->Find("TipText");
+    if (Text* text = line ? line->GetComponent<Text>() : nullptr) text->text = tip.empty() ? videoTip : tip;
+}
+
+void PpcGameTip::OnEnable() { StartSequence(hideLater()); }
+
+Sequence PpcGameTip::hideLater() {
+    co_await Seconds(kShowSeconds);
+    gameObject()->SetActive(false);
+}

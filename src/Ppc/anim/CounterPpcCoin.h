@@ -1,0 +1,39 @@
+#pragma once
+#include "Ppc/Listeners.h"
+#include "Ppc/PPCCoinFrom.h"
+#include "engine/Component.h"
+#include "engine/Graphic.h"
+#include "engine/Ref.h"
+
+#include <memory>
+
+// A balance counter of the top bar, told apart by its object's name: "Text_ppc" shows the cash
+// balance, "Text_coin" the coins. Every payout is credited here, and the number rolls up to it.
+class CounterPpcCoin : public engine::Component {
+public:
+    static inline const std::string kPpcName = "Text_ppc";
+    static inline const std::string kCoinName = "Text_coin";
+
+    engine::Ref<engine::Text> txt;
+    std::unique_ptr<IIsOpenListener> mIsOpenListener; // the cash counter's, while registered
+    bool isPpc = false;
+    float increment = 0;
+    float befValue = 0;
+    int change_speed = 2;
+
+    // Credits `ppcCoin` (a negative amount debits) and rolls the number; a hidden counter credits nothing.
+    void updatePpcCoins(bool isPpc, float ppcCoin, PPCCoinFrom from);
+    void CoinAdd();     // replays the roll
+    void UpdateCoins(); // replays the roll
+    void setTextPpc(float ppc);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    bool isCashCounter() const;
+    void showBalance();
+    engine::Sequence roll(float from, float to, bool cash);
+};

@@ -1,0 +1,50 @@
+#include "content/TopBar.h"
+
+#include "content/CurrencyArt.h"
+#include "content/TileArt.h"
+#include "content/Widgets.h"
+#include "Ppc/anim/CounterPpcCoin.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+
+using namespace engine;
+
+namespace content {
+namespace {
+const Color kPanel = Color::Rgb(0x2B3350);
+const Color kDeep = Color::Rgb(0x161B2C);
+constexpr int kSortingOrder = 30; // above the shell's panels and popups, below the collect flights
+} // namespace
+
+TopBar BuildTopBar(SceneRoots& scene) {
+    TopBar bar;
+    GameObject* canvas = scene.Add("TopCanvas");
+    RectTransform::Stretch(canvas);
+    canvas->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+    bar.root = Panel("TopBar", canvas, 360, 60, 720, 120, kPanel, 0);
+
+    for (bool cash : {false, true}) {
+        // The box is the counter's parent: the cash switch shows and hides it.
+        GameObject* box = Panel(cash ? "CashCounter" : "CoinCounter", bar.root, cash ? 540 : 180, 60, 300, 76, kDeep, 38);
+        GameObject* icon = GameObject::Create(cash ? "Image_ppc" : "Image_coin", box);
+        RectTransform::Place(icon, 38, 38, 56, 56);
+        auto* image = icon->AddComponent<Image>();
+        image->sprite = cash ? PpcIconSprite() : CoinIconSprite();
+        image->raycastTarget = false;
+        Text* text = Label(cash ? CounterPpcCoin::kPpcName : CounterPpcCoin::kCoinName, box, 170, 38, 220, 70, 34,
+                           cash ? Color::Rgb(0x7CFC9A) : Color::Rgb(0xFFD34D));
+        auto* counter = text->gameObject()->AddComponent<CounterPpcCoin>();
+        counter->txt = text;
+        (cash ? bar.ppcCount : bar.coinCount) = counter;
+        (cash ? bar.ppcIcon : bar.coinIcon) = icon;
+    }
+
+    // A plain strip between the counters: taps here count towards the debug panel.
+    bar.gmTap = GameObject::Create("GMTap", bar.root);
+    RectTransform::Place(bar.gmTap, 360, 60, 60, 120);
+    bar.gmTap->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    return bar;
+}
+
+} // namespace content
