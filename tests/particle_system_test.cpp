@@ -4,7 +4,11 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Material.h"
+#include "engine/Camera.h"
+#include "engine/Renderer.h"
 #include "engine/ParticleSystem.h"
+
+#include <filesystem>
 
 using namespace engine;
 using testing_support::WorldFixture;
@@ -111,6 +115,26 @@ TEST_F(ParticleSystemTest, SetParticlesReplacesTheLiveOnesWithinTheMaximum) {
     EXPECT_EQ(ps->particleCount(), 4);
     std::vector<ParticleSystem::Particle> small(3);
     EXPECT_EQ(ps->GetParticles(small), 3) << "reads no more than the buffer holds";
+}
+
+TEST_F(ParticleSystemTest, TheHeadlessRendererDrawsParticlesAndMaterialImages) {
+    ASSERT_TRUE(Renderer::Open({.headless = true}));
+    GameObject::Create("camera")->AddComponent<Camera>();
+    ParticleSystem* squares = make("squares", {}, 0, 10, 10);
+    squares->startSpeed = 1;
+    squares->Emit(5);
+    ParticleSystem* sprites = make("sprites", {1, 1, 0}, 0, 10, 10);
+    sprites->sprite = std::make_shared<Sprite>(Bitmap(4, 4), "dot");
+    sprites->simulationSpace = ParticleSystemSimulationSpace::World;
+    sprites->Emit(5);
+    auto* image = GameObject::Create("image")->AddComponent<Image>();
+    image->material = std::make_shared<Material>("UI/FlowLight");
+    Frames(2);
+    Renderer::Render();
+    std::string shot = dir->file("particles.png");
+    EXPECT_TRUE(Renderer::SaveScreenshot(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 0u);
+    Renderer::Close();
 }
 
 TEST(MaterialTest, PropertiesAreReadBackOnlyWithTheTypeTheyWereSetWith) {
