@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Material.h"
 #include "engine/Painter.h"
 #include "engine/TextLayout.h"
 
@@ -13,6 +14,7 @@ class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
+    MaterialPtr material; // none: drawn plain
     virtual void Draw(Painter& painter, Rect rect, float alpha) const = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Painter.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/UITree.h"
@@ -115,13 +116,15 @@ public:
 void collectWorld(GameObject* o, std::vector<Component*>& out) {
     if (!o->activeInHierarchy()) return;
     for (auto& c : o->components())
-        if (c->enabled() && (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<LineRenderer*>(c.get())))
+        if (c->enabled() && (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<LineRenderer*>(c.get()) ||
+                             dynamic_cast<ParticleSystem*>(c.get())))
             out.push_back(c.get());
     for (size_t i = 0; i < o->children().size(); ++i) collectWorld(o->children()[i].get(), out);
 }
 
 int orderOf(Component* c) {
     if (auto* s = dynamic_cast<SpriteRenderer*>(c)) return s->sortingOrder;
+    if (auto* p = dynamic_cast<ParticleSystem*>(c)) return p->sortingOrder;
     return static_cast<LineRenderer*>(c)->sortingOrder;
 }
 
@@ -139,6 +142,16 @@ void drawWorld(Painter& painter) {
             Vec3 scale = s->transform().lossyScale();
             float w = s->size.x * std::fabs(scale.x) * ppu, h = s->size.y * std::fabs(scale.y) * ppu;
             painter.DrawSprite(*s->sprite, {centre.x - w / 2, centre.y - h / 2, w, h}, s->color, s->transform().rotation());
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            std::vector<ParticleSystem::Particle> live(size_t(ps->particleCount()));
+            ps->GetParticles(live);
+            for (const auto& p : live) {
+                Vec2 centre = cam->WorldToScreenPoint(ps->SimulationToWorld(p.position));
+                float d = p.startSize * ppu;
+                Rect dst{centre.x - d / 2, centre.y - d / 2, d, d};
+                if (ps->sprite) painter.DrawSprite(*ps->sprite, dst, p.startColor);
+                else painter.FillRect(dst, p.startColor);
+            }
         } else {
             auto* line = static_cast<LineRenderer*>(c);
             std::vector<Vec2> pts;
