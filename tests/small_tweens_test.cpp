@@ -161,7 +161,9 @@ TEST_F(SmallTweensTest, ScaleInOutPulsesToItsTopAndBack) {
             if (xs[i] == 4.0f) {
                 ++tops;
                 rising = false;
-                if (i + 1 < xs.size()) EXPECT_EQ(xs[i + 1], 4.0f) << "one frame's pause at the top";
+                if (i + 1 < xs.size()) {
+                    EXPECT_EQ(xs[i + 1], 4.0f) << "one frame's pause at the top";
+                }
                 ++i;
             }
         } else {
