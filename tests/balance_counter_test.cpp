@@ -9,13 +9,23 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 
-#include <regex>
 
 using namespace engine;
 using testing_support::BridgeFixture;
 using testing_support::ReadLines;
 
 namespace {
+
+bool isWholeNumber(const std::string& t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "$" digits "." two digits
+bool isMoneyWithCents(const std::string& t) {
+    size_t dot = t.find('.');
+    return t.size() >= 5 && t[0] == '$' && dot != std::string::npos && dot + 3 == t.size() &&
+           isWholeNumber(t.substr(1, dot - 1)) && isWholeNumber(t.substr(dot + 1));
+}
 
 class BalanceCounterTest : public BridgeFixture {
 protected:
@@ -76,10 +86,9 @@ TEST_F(BalanceCounterTest, TheCashRollShowsTwoDecimalsOnTheWayAndTheShortFormAtT
     EXPECT_EQ(texts.front(), "$10.00");
     EXPECT_EQ(texts.back(), "$15.5");
     EXPECT_NE(std::find(texts.begin(), texts.end(), "$12.75"), texts.end());
-    const std::regex twoDecimals(R"(\$\d+\.\d\d)");
     float last = 10;
     for (size_t i = 0; i + 1 < texts.size(); ++i) {
-        EXPECT_TRUE(std::regex_match(texts[i], twoDecimals)) << texts[i];
+        EXPECT_TRUE(isMoneyWithCents(texts[i])) << texts[i];
         float v = std::stof(texts[i].substr(1));
         EXPECT_GE(v, last);
         EXPECT_LE(v, 15.5f);
@@ -97,7 +106,7 @@ TEST_F(BalanceCounterTest, TheCoinRollCountsUpInWholeCoinsAndADebitRollsDown) {
     EXPECT_EQ(ppc.GetTotalGems(), 150); // the whole part
     auto texts = rollTexts(c, 1.0 / 60);
     EXPECT_EQ(texts.back(), "150");
-    for (auto& t : texts) EXPECT_TRUE(std::regex_match(t, std::regex(R"(\d+)"))) << t;
+    for (auto& t : texts) EXPECT_TRUE(isWholeNumber(t)) << t;
 
     c->updatePpcCoins(false, -30, PPCCoinFrom::Exchange);
     EXPECT_EQ(ppc.GetTotalGems(), 120);
