@@ -33,4 +33,11 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
+Vec3 Random::InsideUnitCircle() {
+    for (;;) {
+        float x = Range(-1.0f, 1.0f), y = Range(-1.0f, 1.0f);
+        if (x * x + y * y <= 1) return {x, y, 0};
+    }
+}
+
 } // namespace engine

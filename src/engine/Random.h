@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/Math.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -13,6 +15,8 @@ public:
     static float Range(float minInclusive, float maxInclusive);
     // Float in [0, 1].
     static float Value();
+    // A uniform point inside the unit circle (z = 0).
+    static Vec3 InsideUnitCircle();
     static uint64_t Next();
 };
 

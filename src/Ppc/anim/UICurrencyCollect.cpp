@@ -11,16 +11,6 @@
 
 using namespace engine;
 
-namespace {
-// A uniform point inside the unit circle.
-Vec3 insideUnitCircle() {
-    for (;;) {
-        float x = Random::Range(-1.0f, 1.0f), y = Random::Range(-1.0f, 1.0f);
-        if (x * x + y * y <= 1) return {x, y, 0};
-    }
-}
-} // namespace
-
 void UICurrencyCollect::Start() {
     Instance = this;
     if (prefab) prefab->gameObject()->SetActive(false);
@@ -81,7 +71,7 @@ Sequence UICurrencyCollect::flight(int count, Vec3 target) {
 
     // Burst: each step closes part of the remaining distance, which eases out.
     std::vector<Vec3> aims;
-    for (auto& icon : icons) aims.push_back(UIElement::Position(icon.get()) + insideUnitCircle() * range);
+    for (auto& icon : icons) aims.push_back(UIElement::Position(icon.get()) + Random::InsideUnitCircle() * range);
     for (float timer = 0; timer < timeToBoom;) {
         timer += Time::deltaTime;
         float f = Clamp01(timer / timeToBoom);

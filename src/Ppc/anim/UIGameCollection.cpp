@@ -9,15 +9,6 @@
 
 using namespace engine;
 
-namespace {
-Vec3 insideUnitCircle() {
-    for (;;) {
-        float x = Random::Range(-1.0f, 1.0f), y = Random::Range(-1.0f, 1.0f);
-        if (x * x + y * y <= 1) return {x, y, 0};
-    }
-}
-} // namespace
-
 std::shared_ptr<UIGameCollection> UIGameCollection::Create(GameObject* toCoinTarget, Image* prefab, Component* host) {
     std::shared_ptr<UIGameCollection> c(new UIGameCollection());
     c->toCoinTarget = toCoinTarget;
@@ -52,7 +43,7 @@ Sequence UIGameCollection::flight(std::shared_ptr<UIGameCollection> self) {
         icon = o;
     }
 
-    Vec3 aim = icon ? UIElement::Position(icon.get()) + insideUnitCircle() * self->range +
+    Vec3 aim = icon ? UIElement::Position(icon.get()) + Random::InsideUnitCircle() * self->range +
                           Vec3{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), 0}
                     : Vec3{};
     for (float timer = 0; timer < self->timeToBoom;) {
