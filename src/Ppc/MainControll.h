@@ -176,6 +176,7 @@ private:
     engine::Event<>::Token parseToken_ = 0;
     engine::Ref<engine::Component> liftCanvas_; // the drawing layer given to curNoviceGuideGo
     engine::Event<>::Token liftClick_ = 0;
+    int liftStage_ = 0; // the stage on which the current lift was made
     int countDownSequence_ = 0;
     ShowVideoListener showVideoListener_;
 };

@@ -27,6 +27,7 @@ void MainControll::ShowHightLight(GameObject* go, bool /*checkIsClone*/) {
     if (!go) return;
     if (curNoviceGuideGo && curNoviceGuideGo.get() != go) dropLift(curNoviceGuideGo.get());
     curNoviceGuideGo = go;
+    liftStage_ = PpcManager::Instance().getTotelLevel();
     if (GameObject* mask = guideMask(*this)) {
         mask->SetActive(true);
         mask->SetAsLastSibling();
@@ -60,7 +61,7 @@ void MainControll::dropLift(GameObject* go) {
     // Closing the list's last step leaves nothing to show next: the mask goes with it.
     auto* guide = NoviceGuideManage::MainControl();
     bool lastStep = guide && PpcManager::Instance().getNoviceGuide() >= int(guide->guideList.size());
-    if (lastStep || !guide || !guide->HasNoviceGuide())
+    if (lastStep || liftStage_ == 4 || !guide || !guide->HasNoviceGuide())
         if (GameObject* mask = guideMask(*this)) mask->SetActive(false);
     if (liftClick_ != 0 && go) clickEventOf(go).Unsubscribe(liftClick_);
     liftClick_ = 0;
@@ -69,8 +70,9 @@ void MainControll::dropLift(GameObject* go) {
 void MainControll::CancelHightLight(GameObject* go) {
     dropLift(go);
     curNoviceGuideGo.reset();
-    // The stage-4 lift of the skip button is outside the step list.
-    if (PpcManager::Instance().getTotelLevel() != 4)
+    // The stage-4 lift of the skip button is outside the step list. The stage is the one the
+    // lift was made on: the element's own action (a skip) may already have moved it on.
+    if (liftStage_ != 4)
         if (auto* guide = NoviceGuideManage::MainControl()) guide->CloseNoviceGuide();
 }
 

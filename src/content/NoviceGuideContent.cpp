@@ -62,7 +62,7 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     layer->overrideSorting = true;
     layer->sortingOrder = kHintOrder;
     auto* guide = root->AddComponent<NoviceGuideManage>();
-    guide->GuidePlay = hint("GuidePlay", root, 360, 330, "Merge tiles to make 1024");
+    guide->GuidePlay = hint("GuidePlay", root, 360, 1215, "Merge tiles to make 1024");
     guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 250, "Tap to collect your cash");
     guide->GuideCoinBtn = hint("GuideCoinBtn", root, 360, 200, "Your coins");
     guide->GuideExchangeNew1 = hint("GuideExchangeNew1", root, 360, 250, "Redeem your cash here");
