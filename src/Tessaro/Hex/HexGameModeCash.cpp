@@ -62,6 +62,8 @@ void HexGameMode::checkPpC() {
 
 void HexGameMode::refreshIsOpen(bool isOpen) {
     if (!isOpen && gameBoard) gameBoard->ClearAllPpcIcon();
+    // The plugin reports the switch after the first stage has started: the pacing starts then.
+    if (isOpen) checkPpC();
 }
 
 engine::Sequence HexGameMode::registerAsListener() {
