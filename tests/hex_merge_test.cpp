@@ -139,7 +139,7 @@ TEST_F(HexMergeTest, ALevelTenTileEndsTheStageAndAdvancesTheCounter) {
     EXPECT_EQ(PpcManager::Instance().getTotelLevel(), 8);
 
     struct Deferring : PuzzleHooks {
-        bool DeferStageEnd(bool) override { return true; }
+        bool DeferStageEnd(bool, std::function<void(int)>) override { return true; }
     } deferring;
     PuzzleHooks::Install(&deferring);
     board->ClearAllGameTiles();

@@ -146,6 +146,13 @@ public:
     void skipLevel();
     void GameEnd(int index);
     void ClocseMask();
+
+    // Novice-guide mask and lift (MainControllGuide.cpp).
+    void ShowHightLight(engine::GameObject* go, bool checkIsClone);
+    void showGuideMaskBtn(bool bGuideMaskBtn);
+    void CancelHightLight(engine::GameObject* go);
+    void CloseNoviceGuideMask();
+    void CloseNoviceGuide();
     void UpdateSpringFestivalObjList();
     void testDownCountTimeMethod();
     void reStartTime();
@@ -164,7 +171,12 @@ private:
     void openDailyReword();
     engine::Sequence countDown();
 
+    void dropLift(engine::GameObject* go);
+
     engine::Event<>::Token parseToken_ = 0;
+    engine::Ref<engine::Component> liftCanvas_; // the drawing layer given to curNoviceGuideGo
+    engine::Event<>::Token liftClick_ = 0;
+    int liftStage_ = 0; // the stage on which the current lift was made
     int countDownSequence_ = 0;
     ShowVideoListener showVideoListener_;
 };

@@ -3,6 +3,10 @@
 #include "Ppc/anim/ICollectListener.h"
 #include "Ppc/file/RewardRecords.h"
 
+namespace engine {
+class GameObject;
+}
+
 // What the main controller asks of the panels and popups it opens. A panel object that carries
 // none of these is only shown and hidden; an operation that needs one does nothing without it.
 
@@ -28,6 +32,8 @@ class IExchangeList {
 public:
     virtual ~IExchangeList() = default;
     virtual void SetActive(bool active) = 0;
+    // The first redemption shown, which the guide points at; none before the list is built.
+    virtual engine::GameObject* firstItem() const { return nullptr; }
 };
 
 // The redemption request popup.

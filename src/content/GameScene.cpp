@@ -2,6 +2,7 @@
 
 #include "content/MainScreen.h"
 #include "content/SceneRoots.h"
+#include "content/SkipButton.h"
 #include "content/Sounds.h"
 #include "content/TopBar.h"
 #include "content/TilePrefab.h"
@@ -11,6 +12,7 @@
 #include "Tessaro/Hex/GameTileManager.h"
 #include "Tessaro/Hex/GameUI.h"
 #include "Tessaro/Hex/GameUIManager.h"
+#include "Tessaro/Hex/HexCashHooks.h"
 #include "Tessaro/Hex/HexGameMode.h"
 #include "Tessaro/Hex/HexGameTile.h"
 #include "Tessaro/Hex/LoadSavegameUI.h"
@@ -21,6 +23,7 @@
 #include "Tessaro/Hex/TileLevelBehaviour.h"
 #include "Tessaro/Hex/TileMoveToBehaviour.h"
 #include "Tessaro/Hex/TileRenderer.h"
+#include "Ppc/MainControll.h"
 #include "game/MainAudio.h"
 #include "game/UpdataTotelLevel.h"
 #include "engine/Camera.h"
@@ -137,6 +140,7 @@ void buildGame() {
     Text* score = Label("Score", gameUIObject, 360, 1130, 500, 60, 52, Color::Rgb(0xFFD34D), "0");
     auto* gameUI = gameUIObject->AddComponent<GameUI>();
     gameUI->scoreText = score;
+    BuildCashOnlyObjects(gameUIObject, gameUI);
     gameUIObject->SetActive(false);
 
     GameObject* overlayRoot = scene.Add("OverlayCanvas");
@@ -154,6 +158,7 @@ void buildGame() {
     auto* loader = loaderObject->AddComponent<SceneManagement::SceneLoader>();
     loader->overlayCanvas = overlay;
 
+    GameObject* skip = BuildSkipButton(gameUIObject, gameUI, loader);
     GameObject* endScreen = buildEndScreen(canvas, loader);
     GameObject* uiManager = scene.Add("GameUIManager");
     auto* uim = uiManager->AddComponent<GameUIManager>();
@@ -171,14 +176,23 @@ void buildGame() {
     modeObject->AddComponent<GameManager>()->gameMode = mode;
     modeObject->AddComponent<MainMenu>();
 
+    mode->ADButton = skip;
+
     // The cash layer: the controller starts the economy and the plugin when it is created.
-    BuildMainScreen(scene, BuildTopBar(scene));
+    MainControll* main = BuildMainScreen(scene, BuildTopBar(scene));
+    mode->Mask1 = main->Mask1;
+    mode->Mask2 = main->Mask2;
+    mode->Mask3 = main->Mask3;
     scene.ActivateAll();
 }
 
 } // namespace
 
-void RegisterScenes() { World::RegisterScene("Game", buildGame); }
+void RegisterScenes() {
+    static HexCashHooks hooks; // the puzzle meets the cash layer and the guide on this screen
+    PuzzleHooks::Install(&hooks);
+    World::RegisterScene("Game", buildGame);
+}
 
 std::optional<Vec2> CellScreenPosition(int column, int row) {
     auto* board = FindObjectOfType<GameBoard>();

@@ -1,6 +1,7 @@
 #include "content/MainScreen.h"
 
 #include "content/CurrencyArt.h"
+#include "content/NoviceGuideContent.h"
 #include "content/TileArt.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
@@ -113,7 +114,7 @@ void buildCollectFlight(SceneRoots& scene, const TopBar& topBar, MainControll* m
 }
 } // namespace
 
-void BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
+MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     GameObject* canvas = scene.Add("ShellCanvas");
     RectTransform::Stretch(canvas);
     canvas->AddComponent<Canvas>()->sortingOrder = kShellOrder;
@@ -165,18 +166,7 @@ void BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     // Not wired until the sign-in popup can be closed again: it opens by itself once a day.
     emptyPopup("DailyReward", controller);
 
-    std::pair<const char*, Ref<GameObject>*> masks[] = {
-        {"Mask1", &main->Mask1}, {"Mask2", &main->Mask2}, {"Mask3", &main->Mask3}};
-    for (auto& [name, field] : masks) {
-        GameObject* mask = GameObject::Create(name, controller);
-        RectTransform::Stretch(mask);
-        mask->SetActive(false);
-        *field = mask;
-    }
-    GameObject* guide = GameObject::Create("NoviceGuide", controller);
-    RectTransform::Stretch(guide);
-    guide->SetActive(false);
-    main->NoviceGuide = guide;
+    BuildNoviceGuide(controller, main);
 
     main->gm = debugPanel(controller, main);
     buildToast(controller, main);
@@ -189,6 +179,7 @@ void BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     });
 
     buildCollectFlight(scene, topBar, main);
+    return main;
 }
 
 } // namespace content

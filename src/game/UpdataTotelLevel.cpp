@@ -5,5 +5,14 @@
 
 void UpdataTotelLevel::updataLevel() {
     if (!text) text = gameObject()->GetComponent<engine::Text>();
-    if (text) text->text = std::to_string(PpcManager::Instance().getTotelLevel());
+    auto& ppc = PpcManager::Instance();
+    int T = ppc.getTotelLevel();
+    if (text) text->text = std::to_string(T);
+    // The banner is renewed every few stages while the cash layer shows.
+    if (ppc.checkNetAvailable() && ppc.mIsOpen &&
+        (ppc.showBannerLevel == 0 || T - ppc.showBannerLevel > ppc.skipLevelShowBanner)) {
+        ppc.showBannerLevel = T;
+        ppc.closeBanner();
+        ppc.ShowBanner();
+    }
 }

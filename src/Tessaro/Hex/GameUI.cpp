@@ -1,6 +1,8 @@
 #include "Tessaro/Hex/GameUI.h"
 
+#include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/Score.h"
+#include "engine/GameObject.h"
 
 namespace Tessaro::Hex {
 
@@ -11,8 +13,22 @@ void GameUI::OnEnable() {
         scoreTween->Fade(lastScore, value, 1.0f);
         lastScore = value;
     });
+    auto& ppc = PpcManager::Instance();
+    ppc.registIsOpenListener(this);
+    bool cashOn = ppc.mIsOpen && ppc.checkNetAvailable();
+    for (auto& object : outObj)
+        if (object) object->SetActive(cashOn);
 }
 
-void GameUI::OnDisable() { Score::OnScoreChanged.Unsubscribe(token_); }
+void GameUI::OnDisable() {
+    Score::OnScoreChanged.Unsubscribe(token_);
+    PpcManager::Instance().removeIsOpenListener(this);
+}
+
+void GameUI::refreshIsOpen(bool isOpen) {
+    for (auto& object : outObj)
+        if (object) object->SetActive(isOpen);
+    if (AD) AD->SetActive(isOpen);
+}
 
 } // namespace Tessaro::Hex

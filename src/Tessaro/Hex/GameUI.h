@@ -1,20 +1,26 @@
 #pragma once
+#include "Ppc/Listeners.h"
 #include "Tessaro/Hex/ScoreTween.h"
 
 #include <memory>
+#include <vector>
 
 namespace Tessaro::Hex {
 
-// The in-game screen: the score counts up to each new value.
-class GameUI : public engine::Component {
+// The in-game screen: the score counts up to each new value; the cash-only objects follow
+// the cash switch.
+class GameUI : public engine::Component, public IIsOpenListener {
 public:
     engine::Ref<engine::Text> scoreText;
     std::unique_ptr<ScoreTween> scoreTween;
     int lastScore = 0;
+    std::vector<engine::Ref<engine::GameObject>> outObj; // shown only with the cash layer on
+    engine::Ref<engine::GameObject> AD;                  // the skip button's video badge
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void refreshIsOpen(bool isOpen) override;
 
 private:
     int token_ = 0;

@@ -72,8 +72,15 @@ void HexGameMode::Awake() {
         operations.Add(std::make_unique<Operations::ProcessVerticalMovement>(*gameBoard));
         operations.Add(std::make_unique<Operations::FillEmptyCells>(*gameBoard));
     }
-    PuzzleHooks::Current().Setup(*this);
 }
+
+void HexGameMode::OnEnable() { isShowYYD = false; }
+
+// After every object of the screen is enabled (the guide's first hint reads the stored step
+// before setup moves it on) and before the runner starts the stage.
+void HexGameMode::Start() { PuzzleHooks::Current().Setup(*this); }
+
+void HexGameMode::OnDestroy() { PpcManager::Instance().removeIsOpenListener(this); }
 
 void HexGameMode::Update() { PuzzleHooks::Current().Update(*this); }
 
@@ -121,6 +128,7 @@ void HexGameMode::ResetBoard() {
     if (CustomsPass)
         if (auto* label = CustomsPass->gameObject()->GetComponent<UpdataTotelLevel>()) label->updataLevel();
     RestGameRule();
+    PuzzleHooks::Current().RulesReset(*this);
     Score::Reset();
     if (!gameBoard) return;
     if (T >= 5) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Ppc/Listeners.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameMode.h"
 #include "Tessaro/Hex/HexGameOverCheck.h"
@@ -15,7 +16,7 @@
 namespace Tessaro::Hex {
 
 // The puzzle's game mode: builds the stage's board, runs turns, ends play.
-class HexGameMode : public GameMode {
+class HexGameMode : public GameMode, public IIsOpenListener {
 public:
     engine::Ref<GameBoard> gameBoard;
     engine::Ref<SelectionLineRenderer> lineRenderer;
@@ -26,8 +27,28 @@ public:
     Operations::OperationQueue operations;
     engine::Ref<HexSavesystem> savesystem;
 
+    // Guide masks of the teaching boards 1 to 3, and the skip-stage button with its glow
+    // children "effict" and "hand" (HexGameModeCash.cpp).
+    engine::Ref<engine::GameObject> Mask1, Mask2, Mask3;
+    engine::Ref<engine::GameObject> ADButton;
+    float fireRate = 120;  // seconds between banner refreshes
+    double nextFire = 0;   // game time of the next banner refresh
+    bool isShowYYD = false; // the banner pacing has started
+
     void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
     void Update() override;
+
+    void ShowMask(int index);
+    void SetADButtonEffects(bool bshow);
+    void ADButtonEffects(bool bshow);
+    void ShowADButtonNoviceGuide();
+    void checkPpC();
+    void refreshIsOpen(bool isOpen) override;
+    // Joins the cash switch's listeners one frame after setup.
+    engine::Sequence registerAsListener();
 
     engine::Sequence StartGame() override;
     engine::Sequence RunGame() override;

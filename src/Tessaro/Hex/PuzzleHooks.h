@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace Tessaro::Hex {
 
@@ -11,18 +12,21 @@ class PuzzleHooks {
 public:
     virtual ~PuzzleHooks() = default;
 
-    // A merge whose tile carries the ppc icon, or that collected icons: true when it
-    // opened a reward popup.
+    // A merge whose tile carries the ppc icon, or that collected icons: true when it paid.
     virtual bool MergePayout(GameTile& /*tile*/) { return false; }
     // The first merge of a stage (the guide masks close).
     virtual void FirstMerge() {}
-    // A level-10 tile: true when the stage end waits for the guide or a popup instead
-    // of being raised now.
-    virtual bool DeferStageEnd(bool /*paid*/) { return false; }
+    // A level-10 tile: true when the stage end waits for the guide or a popup instead of
+    // being raised now; `stageEnd` raises it later.
+    virtual bool DeferStageEnd(bool /*paid*/, std::function<void(int)> /*stageEnd*/) { return false; }
+    // The stage end has been raised.
+    virtual void StageEndRaised() {}
     // The game mode has built its chain, test and turn queue.
     virtual void Setup(HexGameMode& /*mode*/) {}
-    // Before the board of stage T is built, and after a scripted board is built.
+    // Before the board of stage T is built, once its rules are reset, and after a
+    // scripted board is built.
     virtual void StageStart(HexGameMode& /*mode*/, int /*stage*/) {}
+    virtual void RulesReset(HexGameMode& /*mode*/) {}
     virtual void ScriptedBoardBuilt(HexGameMode& /*mode*/, int /*stage*/) {}
     // Every frame of the game mode.
     virtual void Update(HexGameMode& /*mode*/) {}

@@ -97,12 +97,17 @@ void MergeSelection::LevelUp(GameTile* tile, int level) {
         }
         return;
     }
-    if (!PuzzleHooks::Current().DeferStageEnd(paid)) GameEvents<Events::UIEventType>::Trigger(Events::UIEventType::GameWin);
+    if (!PuzzleHooks::Current().DeferStageEnd(paid, [](int index) { RaiseStageEnd(index); })) RaiseStageEnd(0);
     // The stage counts as won as soon as the level-10 tile exists.
     engine::PlayerPrefs::SetInt("TotelLevel", ppc.getTotelLevel() + 1);
     engine::PlayerPrefs::Save();
 }
 
-void MergeSelection::GameEnd(int) { GameEvents<Events::UIEventType>::Trigger(Events::UIEventType::GameWin); }
+void MergeSelection::GameEnd(int index) { RaiseStageEnd(index); }
+
+void MergeSelection::RaiseStageEnd(int) {
+    GameEvents<Events::UIEventType>::Trigger(Events::UIEventType::GameWin);
+    PuzzleHooks::Current().StageEndRaised();
+}
 
 } // namespace Tessaro::Hex::Operations

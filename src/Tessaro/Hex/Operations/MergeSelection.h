@@ -17,6 +17,8 @@ public:
     engine::Sequence Execute() override;
     // Raises the stage end; handed to the guide as its completion callback.
     void GameEnd(int index);
+    // The same without a merge: what a deferred stage end runs, after the merge may be gone.
+    static void RaiseStageEnd(int index);
 
     GameBoard& gameBoard;
     LineSelection& selection;

@@ -1,0 +1,128 @@
+#include "Tessaro/Hex/HexCashHooks.h"
+
+#include "Ppc/MainControll.h"
+#include "Ppc/NoviceGuideManage.h"
+#include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameTile.h"
+#include "Tessaro/Hex/HexGameMode.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+
+namespace Tessaro::Hex {
+namespace {
+bool cashOn() {
+    auto& ppc = PpcManager::Instance();
+    return ppc.mIsOpen && ppc.checkNetAvailable();
+}
+
+// The guide is at the cash-popup step; `shown`: its highlight is already up.
+bool atCashPopupStep(bool shown) {
+    auto& ppc = PpcManager::Instance();
+    return ppc.getNoviceGuide() == int(NoviceGuideType::GuidePpcBtn2) && ppc.getNoviceGuideState() == shown;
+}
+} // namespace
+
+bool HexCashHooks::MergePayout(GameTile& tile) {
+    if (tile.bshowPpcIcon()) GameBoard::showPpcIconNum = std::max(0, GameBoard::showPpcIconNum - 1);
+    MainControll* main = MainControll::MainControl();
+    cashPopupOpened_ = false;
+    if (cashOn()) {
+        float amount = PpcManager::Instance().getPpcLadderRule().resultPpc;
+        if (GameBoard::popPpcViewTimes >= 2) amount *= 2;
+        if (main) {
+            main->showPpc(PPCCoinFrom::RewardContinuousConsumption, amount, nullptr);
+            cashPopupOpened_ = main->ppcPop && main->ppcPop->activeInHierarchy();
+        }
+        // The guide points at the popup only when there is one to point at.
+        if (cashPopupOpened_ && atCashPopupStep(false)) {
+            PpcManager::Instance().saveNoviceGuideState(true);
+            if (auto* guide = NoviceGuideManage::MainControl()) guide->showNext(1);
+        }
+    } else if (main) {
+        main->showCoins(PPCCoinFrom::RewardContinuousConsumption, engine::Random::Range(100, 1000), nullptr);
+    }
+    tile.SetIconVisible(false);
+    GameBoard::popPpcViewTimes = 0;
+    return true;
+}
+
+void HexCashHooks::FirstMerge() {
+    if (MainControll* main = MainControll::MainControl()) main->ClocseMask();
+}
+
+bool HexCashHooks::DeferStageEnd(bool paid, std::function<void(int)> stageEnd) {
+    auto* guide = NoviceGuideManage::MainControl();
+    if (guide && atCashPopupStep(true)) {
+        guide->callback = std::move(stageEnd);
+        return true;
+    }
+    // Only the cash popup raises the end when it closes; a coin payout lets it through now.
+    MainControll* main = MainControll::MainControl();
+    if (paid && cashPopupOpened_ && main) {
+        main->bShowGameEnd = true;
+        return true;
+    }
+    return false;
+}
+
+void HexCashHooks::StageEndRaised() {
+    if (MainControll* main = MainControll::MainControl()) main->bShowGameEnd = false;
+}
+
+void HexCashHooks::Setup(HexGameMode& mode) {
+    mode.checkPpC();
+    auto& ppc = PpcManager::Instance();
+    if (auto* guide = NoviceGuideManage::MainControl()) guide->HasNoviceGuide();
+    int g = ppc.getNoviceGuide();
+    if (ppc.getTotelLevel() != 4) {
+        // A guide left half-way on an earlier visit is not resumed: it ends here.
+        if (g == 1) ppc.saveNoviceGuide(int(NoviceGuideType::GuidePpcBtn2), false);
+        else if (g >= 2) ppc.saveNoviceGuide(100, false);
+    }
+    mode.StartSequence(mode.registerAsListener());
+}
+
+void HexCashHooks::StageStart(HexGameMode& /*mode*/, int stage) {
+    auto& ppc = PpcManager::Instance();
+    if (cashOn()) ppc.HasVideo(); // asked so the plugin starts loading one
+    if (MainControll* main = MainControll::MainControl()) main->bShowGameEnd = false;
+    cashPopupOpened_ = false;
+    if (stage != 4 && ppc.getNoviceGuide() == 1) ppc.saveNoviceGuide(int(NoviceGuideType::GuidePpcBtn2), false);
+}
+
+void HexCashHooks::RulesReset(HexGameMode& mode) { mode.SetADButtonEffects(false); }
+
+void HexCashHooks::ScriptedBoardBuilt(HexGameMode& mode, int stage) {
+    if (stage <= 1) {
+        mode.ShowMask(1);
+    } else if (stage == 2 || stage == 3) {
+        auto* guide = NoviceGuideManage::MainControl();
+        if (!guide || !guide->HasNoviceGuide()) {
+            mode.ShowMask(stage);
+        } else {
+            // The mask waits for the guide to close; it hands back the stage number.
+            engine::Ref<HexGameMode> to(&mode);
+            guide->callback = [to](int index) {
+                if (to) to->ShowMask(index);
+            };
+        }
+    } else if (stage == 4) {
+        mode.SetADButtonEffects(true);
+        mode.ShowADButtonNoviceGuide();
+    }
+}
+
+void HexCashHooks::Update(HexGameMode& mode) {
+    if (engine::Time::time > mode.nextFire && mode.isShowYYD && cashOn()) {
+        mode.nextFire = engine::Time::time + mode.fireRate;
+        auto& ppc = PpcManager::Instance();
+        ppc.closeBanner();
+        ppc.ShowBanner();
+    }
+    mode.ADButtonEffects(true);
+}
+
+} // namespace Tessaro::Hex

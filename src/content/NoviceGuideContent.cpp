@@ -1,0 +1,78 @@
+#include "content/NoviceGuideContent.h"
+
+#include "content/Widgets.h"
+#include "Ppc/MainControll.h"
+#include "Ppc/NoviceGuideManage.h"
+#include "engine/CanvasGroup.h"
+#include "engine/RectTransform.h"
+
+#include <utility>
+
+using namespace engine;
+
+namespace content {
+namespace {
+const Color kHint = Color::Rgb(0xFFD34D);
+constexpr int kHintOrder = 103; // hints sit above the lifted element
+
+// A hint: a caption and an arrow, never in the way of a touch.
+GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy, const std::string& caption) {
+    GameObject* o = Panel(name, parent, cx, cy, 560, 110, Color::Rgb(0x000000, 0.7f), 24);
+    o->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", o, 280, 40, 540, 50, 28, kHint, caption);
+    Label("Hand", o, 280, 88, 100, 40, 30, kHint, "\u25BC");
+    o->SetActive(false);
+    return o;
+}
+
+// A teaching board's mask: a dimmed strip with the move to make; the board stays playable.
+GameObject* teachingMask(const std::string& name, GameObject* parent, const std::string& caption) {
+    GameObject* mask = GameObject::Create(name, parent);
+    RectTransform::Stretch(mask);
+    GameObject* strip = Panel("Strip", mask, 360, 300, 640, 90, Color::Rgb(0x000000, 0.65f), 24);
+    strip->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", strip, 320, 45, 620, 80, 28, kHint, caption);
+    mask->SetActive(false);
+    return mask;
+}
+} // namespace
+
+void BuildNoviceGuide(GameObject* controller, MainControll* main) {
+    std::pair<const char*, Ref<GameObject>*> masks[] = {
+        {"Mask1", &main->Mask1}, {"Mask2", &main->Mask2}, {"Mask3", &main->Mask3}};
+    const char* captions[] = {"Slide through the four bright tiles", "Chain the bright tiles into one",
+                              "Join the bright tiles: small ones first"};
+    int i = 0;
+    for (auto& [name, field] : masks) *field = teachingMask(name, controller, captions[i++]);
+
+    // Blocks every touch but the lifted element's.
+    GameObject* mask = GameObject::Create("NoviceGuideMask", controller);
+    RectTransform::Stretch(mask);
+    mask->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
+    Ref<MainControll> to(main);
+    MakeButton("NoviceGuideMaskBtn", mask, 360, 1180, 260, 80, "Next", Color::Rgb(0x3949AB))
+        ->onClick.Subscribe([to] {
+            if (to) to->CloseNoviceGuide();
+        });
+    mask->SetActive(false);
+
+    GameObject* root = GameObject::Create("NoviceGuide", controller);
+    RectTransform::Stretch(root);
+    auto* layer = root->AddComponent<Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kHintOrder;
+    auto* guide = root->AddComponent<NoviceGuideManage>();
+    guide->GuidePlay = hint("GuidePlay", root, 360, 1215, "Merge tiles to make 1024");
+    guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 250, "Tap to collect your cash");
+    guide->GuideCoinBtn = hint("GuideCoinBtn", root, 360, 200, "Your coins");
+    guide->GuideExchangeNew1 = hint("GuideExchangeNew1", root, 360, 250, "Redeem your cash here");
+    guide->GuideExchangePanel = hint("GuideExchangePanel", root, 360, 250, "Gift cards for your coins");
+    // This screen teaches the play and the first cash payout; the catalogues teach themselves.
+    guide->guideList = {
+        GuideUI(nullptr, guide->GuidePlay.get(), false),
+        GuideUI(main->ppcPop.get(), guide->GuidePpcBtn.get(), false),
+    };
+    main->NoviceGuide = root;
+}
+
+} // namespace content
