@@ -75,7 +75,12 @@ void CoinsPop::showChaping() {
     realCollectionAnim(false, !jump && showVideoBtn);
 }
 
-void CoinsPop::collectionAnim() { realCollectionAnim(false, false); }
+void CoinsPop::collectionAnim() {
+    // Guarded like the other choices: a plain collect while a doubling video plays would take its place.
+    if (isClick) return;
+    isClick = true;
+    realCollectionAnim(false, false);
+}
 
 void CoinsPop::realCollectionAnim(bool isDouble, bool isShowChap) {
     // One collect per opening: a second button, or a video closing after the popup went, is ignored.
