@@ -62,6 +62,43 @@ TEST(EndToEnd, FirstStageMergesTheFourEightsAndContinuesToStageTwo) {
     EXPECT_LT(at("GameUIManager end screen"), at("HexGameMode ResetBoard stage:2"));
 }
 
+TEST(EndToEnd, TheEndScreenPaysCashOrCoinsByTheSwitchThenContinues) {
+    struct Case {
+        const char* plugin;
+        const char* collect;
+        bool cash;
+    } cases[] = {{"true", "btnGetbonus", true}, {"false", "btnCollect", false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.plugin);
+        TempDir dir;
+        std::string script = write(dir, "reward.txt",
+                                   "at 1.5 drag-cells 2 3 3 2 3 1 3 0\n"
+                                   "at 4.5 press " + std::string(c.collect) + "\n"
+                                   "at 6.5 press btnContinue\n"
+                                   "at 8.5 quit\n");
+        Outcome r = hexmerge("--headless --seed 7 --set plugin.switch=" + std::string(c.plugin) + " --data-dir " +
+                             dir.file("data") + " --script " + script + " --dump-prefs");
+        ASSERT_EQ(r.status, 0) << r.out;
+        auto prefs = prefsOf(r.out);
+        EXPECT_EQ(prefs["TotelLevel"], 2);
+        auto ledger = ReadLines(dir.file("data/SaveFiles/ppcRecord.txt"));
+        ASSERT_EQ(ledger.size(), 2u);
+        EXPECT_EQ(hasLine({ledger[1]}, "|RewardContinuousConsumption|$"), c.cash) << ledger[1];
+        auto plugin = ReadLines(dir.file("data/plugin.jsonl"));
+        EXPECT_EQ(hasLine(plugin, "\"PayPal_impression\""), c.cash);
+        EXPECT_EQ(hasLine(plugin, "\"PayPal_reward_success\""), c.cash);
+        if (c.cash) {
+            EXPECT_GT(prefs["bm_PPC"].get<double>(), 0);
+            EXPECT_EQ(prefs["totCore"], 1024);
+        } else {
+            EXPECT_FALSE(prefs.contains("bm_PPC"));
+            int coins = prefs["totCore"].get<int>() - 1024;
+            EXPECT_GE(coins, 100);
+            EXPECT_LE(coins, 998);
+        }
+    }
+}
+
 TEST(EndToEnd, OnTheFirstBoardALockedChainMergesNothing) {
     TempDir dir;
     // Two level-0 neighbours in column 0: equal, but locked on the teaching board.

@@ -9,6 +9,7 @@
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Settings.h"
 #include "engine/World.h"
 
 #include <random>
@@ -23,6 +24,7 @@ class SoakTest : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
+        engine::Settings::Set("plugin.switch", "false"); // the plain puzzle: no cash popups to close
         content::RegisterScenes();
         engine::World::LoadScene("Game");
     }
@@ -95,10 +97,13 @@ TEST_F(SoakTest, TwoHundredStagesEachEndByGameOverOrATopTile) {
                     frames += 90;
                     continue;
                 }
-                // Pairs exist but none may be touched (the skip-button stage): move on as its button would.
+                // Pairs exist but none may be touched (the skip-button stage): press the skip button.
                 ++skipped;
-                PpcManager::Instance().saveTotelLevel();
-                engine::World::LoadScene("Game");
+                auto* skip = engine::GameObject::FindAnywhere("ADButton");
+                ASSERT_NE(skip, nullptr);
+                skip->GetComponent<engine::Button>()->Click();
+                for (int i = 0; i < 60 && stageBoard; ++i, ++frames) Frames(1, kDt);
+                ASSERT_FALSE(stageBoard) << "the skip button loads the next stage";
                 break;
             }
             play(chain);

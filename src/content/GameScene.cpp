@@ -1,13 +1,17 @@
 #include "content/Scenes.h"
 
 #include "content/MainScreen.h"
+#include "content/RewardPopups.h"
 #include "content/SceneRoots.h"
 #include "content/SkipButton.h"
 #include "content/Sounds.h"
 #include "content/TopBar.h"
 #include "content/TilePrefab.h"
 #include "content/Widgets.h"
+#include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameOverBunosVideo.h"
 #include "Tessaro/Hex/GameOverUI.h"
 #include "Tessaro/Hex/GameTileManager.h"
 #include "Tessaro/Hex/GameUI.h"
@@ -26,6 +30,7 @@
 #include "Ppc/MainControll.h"
 #include "game/MainAudio.h"
 #include "game/UpdataTotelLevel.h"
+#include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Physics2D.h"
@@ -69,25 +74,44 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
     RectTransform::Stretch(end);
     auto* shade = end->AddComponent<Image>();
     shade->color = Color(0, 0, 0, 0.55f);
-    GameObject* card = Panel("Card", end, 360, 640, 560, 520, kPanel, 28);
+    GameObject* card = Panel("Card", end, 360, 320, 560, 380, kPanel, 28);
     auto* ui = end->AddComponent<GameOverUI>();
 
     GameObject* win = GameObject::Create("WinPanel", card);
     RectTransform::Stretch(win);
-    Label("Title", win, 280, 120, 500, 80, 48, Color::Rgb(0xFFD54F), "Stage complete!");
-    Label("Sub", win, 280, 220, 500, 90, 28, kInk, "A 1024 tile! On to the next stage.");
+    Label("Title", win, 280, 80, 500, 80, 48, Color::Rgb(0xFFD54F), "Stage complete!");
+    Label("Sub", win, 280, 170, 500, 90, 28, kInk, "A 1024 tile! On to the next stage.");
     GameObject* lose = GameObject::Create("LosePanel", card);
     RectTransform::Stretch(lose);
-    Label("Title", lose, 280, 120, 500, 80, 48, Color::Rgb(0xFF8A65), "No moves left");
-    Label("Sub", lose, 280, 220, 500, 90, 28, kInk, "No two equal tiles touch. Try the stage again.");
+    Label("Title", lose, 280, 80, 500, 80, 48, Color::Rgb(0xFF8A65), "No moves left");
+    Label("Sub", lose, 280, 170, 500, 90, 28, kInk, "No two equal tiles touch. Try the stage again.");
     ui->winPanel = win;
     ui->losePanel = lose;
 
-    auto* button = MakeButton("btnContinue", card, 280, 420, 320, 96, "Continue", Color::Rgb(0x43A047));
+    auto* button = MakeButton("btnContinue", card, 280, 310, 320, 96, "Continue", Color::Rgb(0x43A047));
     Ref<SceneManagement::SceneLoader> to(loader);
     button->onClick.Subscribe([to] {
         if (to) to->LoadScene("Game");
     });
+
+    // The end-of-stage reward under the card; its collect buttons go through the bonus handler.
+    RewardPopupOptions below{360, 870, false};
+    PpcPop* cash = BuildPpcPop("PpcOverUI", end, below);
+    CoinsPop* coins = BuildCoinsPop("CoinOverUI", end, below);
+    ui->PpcOverUI = cash->gameObject();
+    ui->CoinOverUI = coins->gameObject();
+    auto bonus = [loader](GameObject* buttonObject, PpcPop* ppcPop, CoinsPop* coinPop) {
+        auto* handler = buttonObject->AddComponent<GameOverBunosVideo>();
+        handler->seneLoader = loader;
+        handler->ppcPop = ppcPop;
+        handler->coinPop = coinPop;
+        Ref<GameOverBunosVideo> at(handler);
+        buttonObject->GetComponent<Button>()->onClick.Subscribe([at] {
+            if (at) at->GameEnd();
+        });
+    };
+    bonus(cash->btnGetbonus.get(), cash, nullptr);
+    bonus(coins->btnCollect.get(), nullptr, coins);
     end->SetActive(false);
     return end;
 }

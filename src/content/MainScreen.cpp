@@ -2,10 +2,13 @@
 
 #include "content/CurrencyArt.h"
 #include "content/NoviceGuideContent.h"
+#include "content/RewardPopups.h"
 #include "content/TileArt.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcGameTip.h"
+#include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/PpcPop.h"
 #include "Ppc/anim/CounterPpcCoin.h"
 #include "Ppc/anim/UICurrencyCollect.h"
 #include "engine/Button.h"
@@ -161,8 +164,8 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     main->rule1 = ruleOne(controller);
     main->rule2 = emptyPanel("Rule2", controller);
     main->rule3 = emptyPanel("Rule3", controller);
-    main->ppcPop = emptyPopup("PpcPop", controller);
-    main->coinsPop = emptyPopup("CoinsPop", controller);
+    main->ppcPop = BuildPpcPop("PpcPop", controller)->gameObject();
+    main->coinsPop = BuildCoinsPop("CoinsPop", controller)->gameObject();
     // Not wired until the sign-in popup can be closed again: it opens by itself once a day.
     emptyPopup("DailyReward", controller);
 

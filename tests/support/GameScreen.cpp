@@ -1,6 +1,8 @@
 #include "support/GameScreen.h"
 
 #include "Ppc/PpcManager.h"
+#include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
@@ -21,6 +23,10 @@ void GameScreenFixture::load(int stage) {
     board = FindObjectOfType<Tessaro::Hex::GameBoard>();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(mode, nullptr);
+    // Stand-ins take the real popups' place, so the tests see what the controller asks of them.
+    GameObject::Destroy(main->ppcPop->GetComponent<PpcPop>());
+    GameObject::Destroy(main->coinsPop->GetComponent<CoinsPop>());
+    Frames(1);
     cashPopup = main->ppcPop->AddComponent<CashPopupStandIn>();
     coinPopup = main->coinsPop->AddComponent<CoinPopupStandIn>();
     Run(2.5); // the board fills and unlocks

@@ -1,21 +1,68 @@
 #include "Tessaro/Hex/GameOverUI.h"
 
+#include "Ppc/MainControll.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/PpcPop.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
+
+#include <memory>
 
 namespace Tessaro::Hex {
+namespace {
+// The end screen's popups are not counted behind the fader, so their payout does not uncount.
+std::shared_ptr<MainControll::CoinsAnimFinish> endScreenFinish(bool isPpc, float value) {
+    auto finish = std::make_shared<MainControll::CoinsAnimFinish>();
+    finish->isPpc = isPpc;
+    finish->coinPpcValue = value;
+    finish->mFrom = PPCCoinFrom::RewardContinuousConsumption;
+    finish->countsPopup = false;
+    finish->controller = MainControll::MainControl();
+    return finish;
+}
+} // namespace
 
 void GameOverUI::SetOutcome(Events::UIEventType outcome) {
     if (outcome == Events::UIEventType::GameWin) won_ = true;
 }
 
 void GameOverUI::showGameOver() {
+    if (MainControll* main = MainControll::MainControl()) main->bShowGameEnd = false;
     if (winPanel) winPanel->SetActive(won_);
     if (losePanel) losePanel->SetActive(!won_);
+    auto& manager = PpcManager::Instance();
+    if (manager.mIsOpen && manager.checkNetAvailable()) showPpcReward();
+    else showCoinReward();
+}
+
+void GameOverUI::showPpcReward() {
+    if (CoinOverUI) CoinOverUI->SetActive(false);
+    if (!PpcOverUI) return;
+    PpcOverUI->SetActive(true);
+    auto* popup = PpcOverUI->GetComponent<PpcPop>();
+    if (!popup) return;
+    popup->setPpcs(PpcManager::Instance().getPpcRule(), PPCCoinFrom::RewardContinuousConsumption);
+    popup->registICollectListener(endScreenFinish(true, popup->getPpC()));
+    // The novice guide points at "Panel/GameObject" of this panel here.
+}
+
+void GameOverUI::showCoinReward() {
+    if (PpcOverUI) PpcOverUI->SetActive(false);
+    if (!CoinOverUI) return;
+    CoinOverUI->SetActive(true);
+    auto* popup = CoinOverUI->GetComponent<CoinsPop>();
+    if (!popup) return;
+    int coins = engine::Random::Range(kCoinsMin, kCoinsMax + 1);
+    popup->registICollectListener(endScreenFinish(false, float(coins)));
+    popup->setCoins(coins, PPCCoinFrom::RewardContinuousConsumption);
+    popup->setCoinsBtnCollect(true);
 }
 
 void GameOverUI::Close() {
     if (winPanel) winPanel->SetActive(false);
     if (losePanel) losePanel->SetActive(false);
+    if (PpcOverUI) PpcOverUI->SetActive(false);
 }
 
 } // namespace Tessaro::Hex

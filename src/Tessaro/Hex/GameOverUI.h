@@ -4,18 +4,25 @@
 
 namespace Tessaro::Hex {
 
-// The end screen. Until the reward panels take it over it shows which way the stage
-// ended: a won stage stays won when the board then runs out of moves.
+// The end screen: which way the stage ended (a won stage stays won when the board then runs
+// out of moves) and the end-of-stage reward, cash while the cash layer is on, coins otherwise.
 class GameOverUI : public engine::Component {
 public:
     engine::Ref<engine::GameObject> winPanel;
     engine::Ref<engine::GameObject> losePanel;
+    engine::Ref<engine::GameObject> CoinOverUI; // carries a CoinsPop
+    engine::Ref<engine::GameObject> PpcOverUI;  // carries a PpcPop; "Panel/GameObject" is the guide's target
+
+    static constexpr int kCoinsMin = 100; // the coin reward, both ends included
+    static constexpr int kCoinsMax = 998;
 
     void SetOutcome(Events::UIEventType outcome);
     void showGameOver();
     void Close();
 
 private:
+    void showPpcReward();
+    void showCoinReward();
     bool won_ = false;
 };
 

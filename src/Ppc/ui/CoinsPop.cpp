@@ -1,0 +1,160 @@
+#include "Ppc/ui/CoinsPop.h"
+
+#include "Ppc/MainControll.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/anim/UICurrencyCollect.h"
+#include "game/MainAudio.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+#include <utility>
+
+using engine::Log;
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+} // namespace
+
+void CoinsPop::OnEnable() {
+    if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundWin);
+    // The delayed-button component of the popup is taken here once it exists.
+}
+
+void CoinsPop::setCoins(int coins, PPCCoinFrom from) {
+    opening_ = true;
+    collecting_ = false;
+    isClick = false;
+    mCoins = coins;
+    mFrom = from;
+    if (txtCoins) txtCoins->text = "+" + std::to_string(coins);
+    showVideoBtn = PpcManager::Instance().checkShowVideoBtn();
+    show(btnNoVideo, showVideoBtn);
+    // The delayed-button component's forced-hidden list is cleared here, and btnCollect
+    // joins it for the exchange box.
+    if (from != PPCCoinFrom::ExchangbeBox) show(btnCollect, showVideoBtn);
+    else show(btnCollect, false);
+}
+
+void CoinsPop::setCoinsBtnCollect(bool on) {
+    // The exchange box never offers the plain collect.
+    show(btnCollect, on && mFrom != PPCCoinFrom::ExchangbeBox);
+}
+
+void CoinsPop::doubleVideo() {
+    if (isClick) return;
+    isClick = true;
+    auto& manager = PpcManager::Instance();
+    bool jump = manager.isJumpAD(true);
+    if (jump || !showVideoBtn) {
+        realCollectionAnim(true, false);
+    } else if (manager.mIsOpen && manager.checkNetAvailable() && manager.HasVideo()) {
+        showVideoListener_.mInstance = this;
+        manager.ShowVideo(&showVideoListener_);
+    } else {
+        if (MainControll* main = MainControll::MainControl()) main->showGameTip("");
+        close();
+    }
+}
+
+void CoinsPop::ShowVideoListener::onRewardedVideoAdPlayStart(const std::string& gameEntry) {
+    Log::Debug("CoinsPop onRewardedVideoAdPlayStart " + gameEntry);
+}
+
+void CoinsPop::ShowVideoListener::onRewardedVideoAdClosed(const std::string& gameEntry) {
+    Log::Debug("CoinsPop onRewardedVideoAdClosed " + gameEntry);
+    if (mInstance) mInstance->realCollectionAnim(true, false);
+}
+
+void CoinsPop::showChaping() {
+    if (isClick) return;
+    isClick = true;
+    bool jump = PpcManager::Instance().isJumpAD(true);
+    realCollectionAnim(false, !jump && showVideoBtn);
+}
+
+void CoinsPop::collectionAnim() {
+    // Guarded like the other choices: a plain collect while a doubling video plays would take its place.
+    if (isClick) return;
+    isClick = true;
+    realCollectionAnim(false, false);
+}
+
+void CoinsPop::realCollectionAnim(bool isDouble, bool isShowChap) {
+    // One collect per opening: a second button, or a video closing after the popup went, is ignored.
+    if (!opening_ || collecting_) return;
+    collecting_ = true;
+    isClick = true;
+    mMulti = isDouble ? 2 : 1;
+    auto finish = std::make_shared<CollectAnimFinish>();
+    finish->mInstance = this;
+    finish->mIsShowChap = isShowChap;
+    if (UICurrencyCollect* flight = UICurrencyCollect::Instance)
+        flight->StartCollection(false, mFrom, float(mCoins * mMulti), finish);
+    else finish->collectFinish(1); // no flight on this screen: the payout is still the player's
+}
+
+void CoinsPop::CollectAnimFinish::collectFinish(int /*multi*/) {
+    if (mInstance) mInstance->showChap(mIsShowChap);
+}
+
+void CoinsPop::showChap(bool isShowChap) {
+    auto& manager = PpcManager::Instance();
+    if (isShowChap && manager.HasChap()) {
+        showChapListener_ = std::make_unique<ShowChapListener>();
+        showChapListener_->mInstance = this;
+        manager.showChap(showChapListener_.get());
+        return;
+    }
+    closeEnumeratorSpin();
+}
+
+void CoinsPop::ShowChapListener::onInterstitialAdShow(const std::string& gameEntry) {
+    Log::Debug("CoinsPop onInterstitialAdShow " + gameEntry);
+}
+
+void CoinsPop::ShowChapListener::onInterstitialAdClicked(const std::string& /*gameEntry*/) {
+    if (isRunAnim) return;
+    isRunAnim = true;
+    if (mInstance) mInstance->closeEnumeratorSpin();
+}
+
+void CoinsPop::ShowChapListener::onInterstitialAdClose(const std::string& /*gameEntry*/) {
+    if (isRunAnim) return;
+    isRunAnim = true;
+    if (mInstance) mInstance->closeEnumeratorSpin();
+}
+
+void CoinsPop::closeEnumeratorSpin() {
+    tellOnce(true);
+    if (gameObject()->activeInHierarchy()) StartSequence(closeCoins());
+    else realClose();
+}
+
+engine::Sequence CoinsPop::closeCoins() {
+    co_await engine::Seconds(kCloseDelay);
+    realClose();
+}
+
+void CoinsPop::close() {
+    if (collecting_) return; // the coins are on their way and close the popup themselves
+    tellOnce(false);
+    realClose();
+}
+
+void CoinsPop::tellOnce(bool collected) {
+    if (!opening_) return;
+    opening_ = false;
+    auto listener = std::exchange(mCollectListener, nullptr);
+    if (!listener) return;
+    if (collected) listener->collectFinish(mMulti);
+    else listener->close();
+}
+
+void CoinsPop::realClose() {
+    collecting_ = false;
+    gameObject()->SetActive(false);
+    PpcManager::Instance().continueGame();
+}

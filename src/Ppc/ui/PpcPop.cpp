@@ -1,0 +1,182 @@
+#include "Ppc/ui/PpcPop.h"
+
+#include "Ppc/MainControll.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/anim/UICurrencyCollect.h"
+#include "Ppc/ui/RewardPopupGuide.h"
+#include "game/MainAudio.h"
+#include "engine/Format.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+#include <utility>
+
+using engine::Format::Shortest;
+using engine::Log;
+
+namespace {
+const std::string kOpen = "<color=#EBFF00>";
+const std::string kShut = "</color>";
+
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+// Hosted by the controller: the popup hides before the prompt is due.
+engine::Sequence rataUsAfter(engine::Ref<PpcPop> popup, double seconds) {
+    co_await engine::Seconds(seconds);
+    if (popup) popup->showRataUs();
+}
+} // namespace
+
+void PpcPop::OnEnable() {
+    if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundWin);
+}
+
+void PpcPop::setPpcs(float ppc, PPCCoinFrom from) {
+    auto& manager = PpcManager::Instance();
+    opening_ = true;
+    collecting_ = false;
+    waitingVideo_ = false;
+    mFrom = from;
+    befVideoTimesPpc = 0;
+    controlHasAndNoAdBtn(true);
+    manager.EventPpRewardPageImpression();
+    show(btnGetbonus, true);
+
+    if (from == PPCCoinFrom::TreasureBox) {
+        TreasureBox box = manager.GetTreasureBox(manager.getTotelLevel());
+        mPpc = box.dollor;
+        level = box.num;
+        if (grade) {
+            grade->text = " Level " + kOpen + std::to_string(box.num) + kShut + " open";
+            grade->gameObject()->SetActive(true);
+        }
+        if (txtCoins) txtCoins->text = "Get " + kOpen + "$" + Shortest(box.dollor) + kShut;
+        if (manager.checkUsedTreasureBoxLevel(box.num)) {
+            show(btnAd, false);
+            show(btnGetbonus, false);
+            isShowAd = false; // only the close button is left
+        }
+    } else {
+        mPpc = ppc;
+        if (txtCoins) txtCoins->text = "Get " + kOpen + "$" + Shortest(ppc) + kShut;
+        if (grade) grade->gameObject()->SetActive(false);
+    }
+
+    float bal = manager.getPPC();
+    if (progressBar) progressBar->fillAmount = bal > kProgressTarget ? 1 : bal / kProgressTarget;
+    if (txtExtra) txtExtra->gameObject()->SetActive(false);
+
+    if (bal < kVideoBalance) {
+        controlHasAndNoAdBtn(false);
+        return;
+    }
+    befVideoTimesPpc = manager.getBefVideoTimesPpc();
+    if (befVideoTimesPpc > 0) {
+        mPpc += befVideoTimesPpc;
+        if (txtExtra) {
+            txtExtra->text = "Extra " + kOpen + "+$" + Shortest(befVideoTimesPpc) + kShut;
+            txtExtra->gameObject()->SetActive(true);
+        }
+    }
+}
+
+void PpcPop::controlHasAndNoAdBtn(bool hasAd) {
+    isShowAd = hasAd;
+    show(btnAd, hasAd);
+}
+
+void PpcPop::doubleVideo() {
+    if (collecting_ || waitingVideo_) return; // one collect per opening
+    auto& manager = PpcManager::Instance();
+    if (manager.getNoviceGuide() == 2) RewardPopupGuide::CloseNoviceGuide();
+    if (manager.getPPC() < kVideoBalance) {
+        collectionAnim();
+        return;
+    }
+    bool jump = manager.isJumpAD(true);
+    if (RewardPopupGuide::HasNoviceGuide() || jump || !isShowAd) {
+        onRewardedVideoAdClosed();
+    } else if (manager.HasVideo()) {
+        waitingVideo_ = true;
+        showVideoListener_.mInstance = this;
+        manager.savePpcVideoTimes();
+        manager.ShowVideo(&showVideoListener_);
+    } else {
+        if (MainControll* main = MainControll::MainControl()) main->showGameTip("");
+        close();
+    }
+}
+
+void PpcPop::ShowVideoListener::onRewardedVideoAdPlayStart(const std::string& gameEntry) {
+    Log::Debug("PpcPop onRewardedVideoAdPlayStart " + gameEntry);
+}
+
+void PpcPop::ShowVideoListener::onRewardedVideoAdClosed(const std::string& gameEntry) {
+    Log::Debug("PpcPop onRewardedVideoAdClosed " + gameEntry);
+    if (mInstance) mInstance->onRewardedVideoAdClosed();
+}
+
+void PpcPop::onRewardedVideoAdClosed() {
+    waitingVideo_ = false;
+    if (!opening_) return; // the popup went away while the video played
+    collectionAnim();
+    auto& manager = PpcManager::Instance();
+    if (manager.getTotelLevel() >= kRataUsStage && !manager.bshowRataUs && !RewardPopupGuide::HasNoviceGuide())
+        if (MainControll* main = MainControll::MainControl()) main->StartSequence(rataUsAfter(this, kRataUsDelay));
+}
+
+void PpcPop::showRataUs() {
+    if (PpcManager::Instance().GetRataUs() != 0) return;
+    if (MainControll* main = MainControll::MainControl()) main->showRataUs();
+}
+
+void PpcPop::collectionAnim() {
+    if (!opening_) return;
+    collecting_ = true;
+    if (mFrom == PPCCoinFrom::TreasureBox) PpcManager::Instance().saveLevelTreasureBox(level);
+    auto finish = std::make_shared<CollectAnimFinish>();
+    finish->mInstance = this;
+    if (UICurrencyCollect* flight = UICurrencyCollect::Instance) flight->StartCollection(true, mFrom, mPpc, finish);
+    else finish->collectFinish(1); // no flight on this screen: the payout is still the player's
+}
+
+void PpcPop::CollectAnimFinish::collectFinish(int /*multi*/) {
+    if (mInstance) mInstance->closeEnumeratorPpc();
+}
+
+void PpcPop::closeEnumeratorPpc() {
+    tellOnce(true); // this popup never multiplies
+    if (gameObject()->activeInHierarchy()) StartSequence(closePpcs());
+    else realClose();
+}
+
+engine::Sequence PpcPop::closePpcs() {
+    co_await engine::Seconds(kCloseDelay);
+    realClose();
+}
+
+void PpcPop::close() {
+    if (collecting_) return; // the payout is on its way and closes the popup itself
+    tellOnce(false);
+    realClose();
+}
+
+void PpcPop::tellOnce(bool collected) {
+    if (!opening_) return;
+    opening_ = false;
+    auto listener = std::exchange(mCollectListener, nullptr);
+    if (!listener) return;
+    if (collected) listener->collectFinish(1);
+    else listener->close();
+}
+
+void PpcPop::realClose() {
+    collecting_ = false;
+    waitingVideo_ = false;
+    MainControll* main = MainControll::MainControl();
+    if (main && main->bShowGameEnd) main->GameEnd(0);
+    if (mFrom != PPCCoinFrom::MenuComplete) PpcManager::Instance().continueGame();
+    gameObject()->SetActive(false);
+}

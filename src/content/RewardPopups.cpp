@@ -1,0 +1,118 @@
+#include "content/RewardPopups.h"
+
+#include "content/CurrencyArt.h"
+#include "content/TileArt.h"
+#include "content/Widgets.h"
+#include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/PpcPop.h"
+#include "engine/Button.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+
+using namespace engine;
+
+namespace content {
+namespace {
+const Color kInk = Color::Rgb(0xFFFFFF);
+const Color kCard = Color::Rgb(0x2B3350);
+const Color kGold = Color::Rgb(0xFFD34D);
+const Color kGreen = Color::Rgb(0x43A047);
+const Color kViolet = Color::Rgb(0x7E57C2);
+const Color kGrey = Color::Rgb(0x5C6480);
+constexpr float kCardW = 600;
+constexpr float kCardH = 660;
+
+template <typename Popup>
+void bindTo(GameObject* button, Popup* popup, void (Popup::*handler)()) {
+    Ref<Popup> to(popup);
+    button->GetComponent<Button>()->onClick.Subscribe([to, handler] {
+        if (to) (to.get()->*handler)();
+    });
+}
+
+GameObject* root(const std::string& name, GameObject* parent) {
+    GameObject* o = GameObject::Create(name, parent);
+    RectTransform::Stretch(o);
+    o->SetActive(false);
+    return o;
+}
+
+GameObject* closeButton(GameObject* card) {
+    return MakeButton("btnClose", card, kCardW - 44, 44, 64, 64, "X", kGrey)->gameObject();
+}
+
+GameObject* icon(const std::string& name, GameObject* parent, float cx, float cy, float size, SpritePtr sprite) {
+    GameObject* o = GameObject::Create(name, parent);
+    RectTransform::Place(o, cx, cy, size, size);
+    auto* image = o->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return o;
+}
+} // namespace
+
+PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
+    GameObject* popupRoot = root(name, parent);
+    GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kCard, 28);
+    auto* popup = popupRoot->AddComponent<PpcPop>();
+
+    Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Cash reward");
+    icon("PpcIcon", card, kCardW / 2, 170, 110, PpcIconSprite());
+    Text* grade = Label("grade", card, kCardW / 2, 250, 540, 44, 28, kInk);
+    grade->gameObject()->SetActive(false);
+    popup->grade = grade;
+    popup->txtCoins = Label("txtCoins", card, kCardW / 2, 310, 540, 70, 52, kInk);
+    Text* extra = Label("txtExtra", card, kCardW / 2, 380, 540, 50, 34, kInk);
+    extra->gameObject()->SetActive(false);
+    popup->txtExtra = extra;
+
+    // The balance on its way to the first redemption.
+    GameObject* track = Panel("progressBg", card, kCardW / 2, 450, 460, 26, Color::Rgb(0x161B2C), 13);
+    GameObject* fill = GameObject::Create("progressBar", track);
+    RectTransform::Stretch(fill);
+    auto* bar = fill->AddComponent<Image>();
+    bar->color = Color::Rgb(0x7CFC9A);
+    bar->raycastTarget = false;
+    popup->progressBar = bar;
+    Label("progressGoal", card, kCardW / 2, 490, 460, 34, 22, Color::Rgb(0x9FA8DA), "$200 to cash out");
+
+    GameObject* holder = GameObject::Create("GameObject", card); // the guide points here
+    RectTransform::Place(holder, kCardW / 2, 580, 400, 110);
+    GameObject* collect = MakeButton("btnGetbonus", holder, 200, 55, 380, 100, "Collect", kGreen)->gameObject();
+    GameObject* badge = Panel("btnAd", collect, 350, 18, 84, 44, kViolet, 22);
+    badge->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", badge, 42, 22, 80, 40, 22, kInk, "VIDEO");
+    popup->btnGetbonus = collect;
+    popup->btnAd = badge;
+    popup->btnClose = closeButton(card);
+
+    if (options.bindCollect) bindTo(collect, popup, &PpcPop::doubleVideo);
+    bindTo(popup->btnClose.get(), popup, &PpcPop::close);
+    return popup;
+}
+
+CoinsPop* BuildCoinsPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
+    GameObject* popupRoot = root(name, parent);
+    GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kCard, 28);
+    auto* popup = popupRoot->AddComponent<CoinsPop>();
+
+    Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Coins");
+    GameObject* coin = icon("CoinIcon", card, kCardW / 2, 180, 120, CoinIconSprite());
+    popup->toRect = coin;
+    popup->txtCoins = Label("txtCoins", card, kCardW / 2, 290, 540, 70, 56, kGold);
+
+    GameObject* doubled = MakeButton("btnDouble", card, kCardW / 2, 400, 400, 96, "Collect x2", kViolet)->gameObject();
+    popup->btnDouble = doubled;
+    popup->btnNoVideo = MakeButton("btnNoVideo", card, kCardW / 2, 500, 400, 84, "Collect", kGreen)->gameObject();
+    popup->btnCollect = MakeButton("btnCollect", card, kCardW / 2, 590, 300, 64, "Just take it", kGrey)->gameObject();
+    popup->btnClose = closeButton(card);
+
+    bindTo(doubled, popup, &CoinsPop::doubleVideo);
+    bindTo(popup->btnNoVideo.get(), popup, &CoinsPop::showChaping);
+    if (options.bindCollect) bindTo(popup->btnCollect.get(), popup, &CoinsPop::collectionAnim);
+    bindTo(popup->btnClose.get(), popup, &CoinsPop::close);
+    return popup;
+}
+
+} // namespace content

@@ -1,0 +1,138 @@
+// The end screen's reward on the real "Game" screen: cash while the cash layer is on, coins
+// otherwise, collected through its bonus handler; "btnContinue" still leads to the next stage.
+#include "support/RewardScreenFixture.h"
+
+#include "Ppc/PpcManager.h"
+#include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/PpcPop.h"
+#include "Tessaro/Hex/GameOverBunosVideo.h"
+#include "Tessaro/Hex/GameOverUI.h"
+#include "engine/Format.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+
+using namespace engine;
+using testing_support::RewardScreenFixture;
+using Tessaro::Hex::GameOverUI;
+
+namespace {
+
+class EndScreenRewardTest : public RewardScreenFixture {
+protected:
+    PpcManager& ppc = PpcManager::Instance();
+    GameOverUI* endScreen() {
+        GameObject* canvas = World::FindRoot("Canvas");
+        GameObject* o = canvas ? canvas->Find("GameOverUI") : nullptr;
+        return o ? o->GetComponent<GameOverUI>() : nullptr;
+    }
+    // What the stage end does: the end screen on, then its rewards.
+    GameOverUI* showEnd() {
+        GameOverUI* ui = endScreen();
+        EXPECT_NE(ui, nullptr);
+        ui->gameObject()->SetActive(true);
+        ui->showGameOver();
+        Frames(1);
+        return ui;
+    }
+};
+
+TEST_F(EndScreenRewardTest, TheCashSwitchChoosesCashOrCoinsAndTheBonusButtonCollects) {
+    struct Case {
+        const char* plugin;
+        bool cash;
+    } cases[] = {{"true", true}, {"false", false}};
+    for (auto& tc : cases) {
+        SCOPED_TRACE(tc.plugin);
+        Settings::Set("plugin.switch", tc.plugin);
+        setBalance(1);
+        load();
+        size_t lines = ledger().size();
+        int coinsBefore = ppc.GetTotalGems();
+        main()->bShowGameEnd = true;
+        GameOverUI* ui = showEnd();
+        EXPECT_FALSE(main()->bShowGameEnd);
+        EXPECT_EQ(shown(ui->PpcOverUI), tc.cash);
+        EXPECT_EQ(shown(ui->CoinOverUI), !tc.cash);
+        EXPECT_EQ(main()->recordCountPop, 0) << "the end screen's popup is not counted";
+
+        if (tc.cash) {
+            auto* popup = ui->PpcOverUI->GetComponent<PpcPop>();
+            float amount = popup->getPpC(); // a draw of the ladder rule; below $5 no extra
+            EXPECT_GT(amount, 0);
+            EXPECT_FALSE(shown(popup->btnAd));
+            EXPECT_EQ(text(popup->txtCoins), "Get <color=#EBFF00>$" + Format::Shortest(amount) + "</color>");
+            EXPECT_NE(ui->PpcOverUI->Find("Panel/GameObject"), nullptr) << "the guide's target";
+            tap(popup->btnGetbonus.get());
+            settle();
+            EXPECT_FLOAT_EQ(ppc.getPPC(), Format::RoundToCents(1 + amount));
+            EXPECT_NE(ledger().back().find("|RewardContinuousConsumption|$" + Format::Shortest(amount)),
+                      std::string::npos);
+            EXPECT_EQ(ppc.GetTotalGems(), coinsBefore);
+        } else {
+            auto* popup = ui->CoinOverUI->GetComponent<CoinsPop>();
+            int coins = popup->mCoins;
+            EXPECT_GE(coins, 100);
+            EXPECT_LE(coins, 998);
+            EXPECT_EQ(text(popup->txtCoins), "+" + std::to_string(coins));
+            EXPECT_TRUE(shown(popup->btnCollect));
+            tap(popup->btnCollect.get());
+            settle();
+            EXPECT_EQ(ppc.GetTotalGems(), coinsBefore + coins);
+            EXPECT_FLOAT_EQ(ppc.getPPC(), 1);
+        }
+        EXPECT_EQ(ledger().size(), lines + 1);
+        EXPECT_FALSE(shown(ui->PpcOverUI));
+        EXPECT_FALSE(shown(ui->CoinOverUI));
+        EXPECT_EQ(main()->recordCountPop, 0);
+        // The way on is still there.
+        GameObject* next = ui->gameObject()->Find("Card/btnContinue");
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(next->activeInHierarchy());
+    }
+}
+
+TEST_F(EndScreenRewardTest, TheEndScreensPayoutLeavesAnOpenMainPopupCounted) {
+    setBalance(1);
+    load();
+    main()->showCoins(PPCCoinFrom::Daily, 10, nullptr);
+    ASSERT_EQ(main()->recordCountPop, 1);
+    GameOverUI* ui = showEnd();
+    tap(ui->PpcOverUI->GetComponent<PpcPop>()->btnGetbonus.get());
+    settle();
+    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_TRUE(shown(main()->Fader));
+}
+
+TEST_F(EndScreenRewardTest, CoinDrawsStayWithinTheirBounds) {
+    Settings::Set("plugin.switch", "false");
+    load();
+    GameOverUI* ui = endScreen();
+    int low = 1000, high = 0;
+    for (int i = 0; i < 400; ++i) {
+        ui->gameObject()->SetActive(true);
+        ui->showGameOver();
+        int coins = ui->CoinOverUI->GetComponent<CoinsPop>()->mCoins;
+        low = std::min(low, coins);
+        high = std::max(high, coins);
+    }
+    EXPECT_GE(low, GameOverUI::kCoinsMin);
+    EXPECT_LE(high, GameOverUI::kCoinsMax);
+    EXPECT_LT(low, 110);
+    EXPECT_GT(high, 988);
+}
+
+TEST_F(EndScreenRewardTest, ContinueLoadsTheNextStageAndCloseHidesTheCashPanel) {
+    load();
+    GameOverUI* ui = showEnd();
+    ASSERT_TRUE(shown(ui->PpcOverUI));
+    ui->Close();
+    EXPECT_FALSE(shown(ui->PpcOverUI));
+    tap(ui->gameObject()->Find("Card/btnContinue"));
+    Run(3);
+    GameOverUI* fresh = endScreen();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, ui) << "the scene was loaded again";
+    EXPECT_FALSE(fresh->gameObject()->activeSelf());
+}
+
+} // namespace
