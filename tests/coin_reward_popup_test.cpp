@@ -38,7 +38,9 @@ TEST_F(CoinRewardPopupTest, TheCoinTotalDecidesTheVideoButtonsAndWhetherDoubling
         EXPECT_EQ(text(popup->txtCoins), "+300");
         EXPECT_TRUE(shown(popup->btnDouble));
         EXPECT_EQ(shown(popup->btnNoVideo), tc.videoButtons);
-        EXPECT_EQ(shown(popup->btnCollect), tc.videoButtons);
+        EXPECT_FALSE(shown(popup->btnCollect)) << "the plain collect is held back for a moment";
+        Run(2.1);
+        EXPECT_TRUE(shown(popup->btnCollect));
 
         tap(popup->btnDouble.get());
         EXPECT_EQ(adShowing(), tc.videoButtons);
@@ -137,7 +139,8 @@ TEST_F(CoinRewardPopupTest, TheExchangeBoxNeverShowsThePlainCollect) {
         // Another source then shows it again.
         tap(popup->btnClose.get());
         open(25, PPCCoinFrom::Daily);
-        EXPECT_EQ(shown(popup->btnCollect), total > 2000);
+        Run(2.1);
+        EXPECT_TRUE(shown(popup->btnCollect));
         tap(popup->btnClose.get());
         EXPECT_EQ(ppc.GetTotalGems(), total) << "closing credits nothing";
     }

@@ -3,6 +3,7 @@
 #include "content/CurrencyArt.h"
 #include "content/TileArt.h"
 #include "content/Widgets.h"
+#include "Ppc/anim/activeShow.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
 #include "engine/Button.h"
@@ -107,6 +108,10 @@ CoinsPop* BuildCoinsPop(const std::string& name, GameObject* parent, RewardPopup
     popup->btnNoVideo = MakeButton("btnNoVideo", card, kCardW / 2, 500, 400, 84, "Collect", kGreen)->gameObject();
     popup->btnCollect = MakeButton("btnCollect", card, kCardW / 2, 590, 300, 64, "Just take it", kGrey)->gameObject();
     popup->btnClose = closeButton(card);
+
+    auto* delayed = popupRoot->AddComponent<activeShow>(); // the plain collect appears after a moment
+    delayed->cubes = {popup->btnCollect};
+    popup->activeshow = delayed;
 
     bindTo(doubled, popup, &CoinsPop::doubleVideo);
     bindTo(popup->btnNoVideo.get(), popup, &CoinsPop::showChaping);

@@ -20,7 +20,7 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 
 void CoinsPop::OnEnable() {
     if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundWin);
-    // The delayed-button component of the popup is taken here once it exists.
+    if (!activeshow) activeshow = gameObject()->GetComponent<activeShow>();
 }
 
 void CoinsPop::setCoins(int coins, PPCCoinFrom from) {
@@ -32,10 +32,13 @@ void CoinsPop::setCoins(int coins, PPCCoinFrom from) {
     if (txtCoins) txtCoins->text = "+" + std::to_string(coins);
     showVideoBtn = PpcManager::Instance().checkShowVideoBtn();
     show(btnNoVideo, showVideoBtn);
-    // The delayed-button component's forced-hidden list is cleared here, and btnCollect
-    // joins it for the exchange box.
-    if (from != PPCCoinFrom::ExchangbeBox) show(btnCollect, showVideoBtn);
-    else show(btnCollect, false);
+    if (activeshow) activeshow->NoShowUI.clear();
+    if (from != PPCCoinFrom::ExchangbeBox) {
+        show(btnCollect, showVideoBtn);
+    } else {
+        show(btnCollect, false);
+        if (activeshow) activeshow->NoShowUI.push_back(btnCollect); // stays hidden after the delay
+    }
 }
 
 void CoinsPop::setCoinsBtnCollect(bool on) {

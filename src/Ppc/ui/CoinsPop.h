@@ -3,6 +3,7 @@
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/anim/ICollectListener.h"
+#include "Ppc/anim/activeShow.h"
 #include "engine/Component.h"
 #include "engine/Graphic.h"
 #include "engine/Ref.h"
@@ -41,6 +42,7 @@ public:
     engine::Ref<engine::GameObject> btnDouble;
     engine::Ref<engine::GameObject> btnNoVideo;
     engine::Ref<engine::GameObject> btnCollect;
+    engine::Ref<activeShow> activeshow; // the delayed buttons, taken when first shown
 
     int mCoins = 0;
     CollectListenerPtr mCollectListener;
