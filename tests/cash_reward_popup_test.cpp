@@ -230,6 +230,7 @@ TEST_F(CashRewardPopupTest, RateUsAfterAVideoCollectFromStageFiveOncePerInstalla
 
 TEST_F(CashRewardPopupTest, AStageEndWaitingForThePopupIsRaisedWhenItCloses) {
     using namespace Tessaro::Hex::Events;
+    PpcManager::Instance().saveNoviceGuide(100, false); // past the guide: its end-screen step would lift another popup
     load();
     std::vector<UIEventType> heard;
     int token = GameEvents<UIEventType>::OnTrigger.Subscribe([&heard](UIEventType t) { heard.push_back(t); });

@@ -7,6 +7,7 @@
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameOverBunosVideo.h"
 #include "Tessaro/Hex/GameOverUI.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Format.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
@@ -122,6 +123,7 @@ TEST_F(EndScreenRewardTest, CoinDrawsStayWithinTheirBounds) {
 }
 
 TEST_F(EndScreenRewardTest, ContinueLoadsTheNextStageAndCloseHidesTheCashPanel) {
+    PpcManager::Instance().saveNoviceGuide(100, false); // past the guide, which would hold the player on the payout
     load();
     GameOverUI* ui = showEnd();
     ASSERT_TRUE(shown(ui->PpcOverUI));
@@ -133,6 +135,30 @@ TEST_F(EndScreenRewardTest, ContinueLoadsTheNextStageAndCloseHidesTheCashPanel) 
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, ui) << "the scene was loaded again";
     EXPECT_FALSE(fresh->gameObject()->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EndScreenRewardTest, TheGuidesCashStepPointsAtTheEndScreensCollect) {
+    load(); // a fresh install: the puzzle has moved the guide to its cash step, not yet shown
+    ASSERT_EQ(ppc.getNoviceGuide(), 2);
+    ASSERT_FALSE(ppc.getNoviceGuideState());
+    GameOverUI* ui = showEnd();
+    engine::GameObject* target = ui->PpcOverUI->Find("Panel/GameObject");
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(target->GetComponent<engine::Canvas>(), nullptr) << "lifted above the guide's mask";
+    tap(ui->PpcOverUI->GetComponent<PpcPop>()->btnGetbonus.get());
+    settle();
+    EXPECT_EQ(ppc.getNoviceGuide(), 3) << "collecting ends the guide's cash step";
+    EXPECT_EQ(target->GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_GT(ppc.getPPC(), 0.f);
+
+    // Once the step was shown, a later end screen leaves the guide alone.
+    ppc.saveNoviceGuide(2, true);
+    ui = showEnd();
+    EXPECT_EQ(ui->PpcOverUI->Find("Panel/GameObject")->GetComponent<engine::Canvas>(), nullptr);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     // This screen teaches the play and the first cash payout; the catalogues teach themselves.
     guide->guideList = {
         GuideUI(nullptr, guide->GuidePlay.get(), false),
-        GuideUI(main->ppcPop.get(), guide->GuidePpcBtn.get(), false),
+        GuideUI(main->ppcPop ? main->ppcPop->Find("Panel/GameObject") : nullptr, guide->GuidePpcBtn.get(), false),
     };
     main->NoviceGuide = root;
 }

@@ -1,9 +1,9 @@
 #include "Ppc/ui/PpcPop.h"
 
 #include "Ppc/MainControll.h"
+#include "Ppc/NoviceGuideManage.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/anim/UICurrencyCollect.h"
-#include "Ppc/ui/RewardPopupGuide.h"
 #include "game/MainAudio.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -20,6 +20,11 @@ const std::string kShut = "</color>";
 
 void show(const engine::Ref<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
+}
+
+bool guideRunning() {
+    NoviceGuideManage* guide = NoviceGuideManage::MainControl();
+    return guide && guide->HasNoviceGuide();
 }
 
 // Hosted by the controller: the popup hides before the prompt is due.
@@ -90,13 +95,15 @@ void PpcPop::controlHasAndNoAdBtn(bool hasAd) {
 void PpcPop::doubleVideo() {
     if (collecting_ || waitingVideo_) return; // one collect per opening
     auto& manager = PpcManager::Instance();
-    if (manager.getNoviceGuide() == 2) RewardPopupGuide::CloseNoviceGuide();
+    if (manager.getNoviceGuide() == 2) {
+        if (NoviceGuideManage* guide = NoviceGuideManage::MainControl()) guide->CloseNoviceGuide();
+    }
     if (manager.getPPC() < kVideoBalance) {
         collectionAnim();
         return;
     }
     bool jump = manager.isJumpAD(true);
-    if (RewardPopupGuide::HasNoviceGuide() || jump || !isShowAd) {
+    if (guideRunning() || jump || !isShowAd) {
         onRewardedVideoAdClosed();
     } else if (manager.HasVideo()) {
         waitingVideo_ = true;
@@ -123,7 +130,7 @@ void PpcPop::onRewardedVideoAdClosed() {
     if (!opening_) return; // the popup went away while the video played
     collectionAnim();
     auto& manager = PpcManager::Instance();
-    if (manager.getTotelLevel() >= kRataUsStage && !manager.bshowRataUs && !RewardPopupGuide::HasNoviceGuide())
+    if (manager.getTotelLevel() >= kRataUsStage && !manager.bshowRataUs && !guideRunning())
         if (MainControll* main = MainControll::MainControl()) main->StartSequence(rataUsAfter(this, kRataUsDelay));
 }
 

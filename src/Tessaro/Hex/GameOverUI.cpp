@@ -1,6 +1,7 @@
 #include "Tessaro/Hex/GameOverUI.h"
 
 #include "Ppc/MainControll.h"
+#include "Ppc/NoviceGuideManage.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
@@ -44,7 +45,12 @@ void GameOverUI::showPpcReward() {
     if (!popup) return;
     popup->setPpcs(PpcManager::Instance().getPpcRule(), PPCCoinFrom::RewardContinuousConsumption);
     popup->registICollectListener(endScreenFinish(true, popup->getPpC()));
-    // The novice guide points at "Panel/GameObject" of this panel here.
+    auto& ppc = PpcManager::Instance();
+    NoviceGuideManage* guide = NoviceGuideManage::MainControl();
+    if (guide && guide->guideList.size() > 1 && ppc.getNoviceGuide() == 2 && !ppc.getNoviceGuideState()) {
+        guide->guideList[1].go = PpcOverUI->Find("Panel/GameObject");
+        guide->showNext(1);
+    }
 }
 
 void GameOverUI::showCoinReward() {
