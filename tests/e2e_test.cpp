@@ -1,7 +1,12 @@
 // The real binary, headless, driven by input scripts.
 #include "support/TestWorld.h"
 
+#include "engine/Format.h"
+#include "engine/PlayerPrefs.h"
+
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 #include <fstream>
 
@@ -97,6 +102,40 @@ TEST(EndToEnd, TheEndScreenPaysCashOrCoinsByTheSwitchThenContinues) {
             EXPECT_LE(coins, 998);
         }
     }
+}
+
+// A merge whose chain holds a ppc icon pays cash through the popup, the flight and the counter.
+TEST(EndToEnd, AnIconMergeOpensTheCashPopupAndCollectingCreditsTheBalance) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("data"));
+    engine::PlayerPrefs::Open(dir.file("data/prefs.sqlite")); // start on the second teaching board
+    engine::PlayerPrefs::SetInt("TotelLevel", 2);
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    engine::PlayerPrefs::Close();
+    // Two 7s merge first; the tile refilled above carries the icon (with this seed a 7, beside
+    // another 7); the second merge collects it.
+    std::string script = write(dir, "pay.txt",
+                               "at 1.5 drag-cells 1 4 1 3\n"
+                               "at 3.5 drag-cells 1 4 2 4\n"
+                               "at 6 press btnGetbonus\n"
+                               "at 9 quit\n");
+    Outcome r = hexmerge("--headless --seed 3 --data-dir " + dir.file("data") + " --script " + script + " --dump-prefs");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto prefs = prefsOf(r.out);
+    ASSERT_TRUE(prefs.contains("bm_PPC")) << r.out;
+    double paid = prefs["bm_PPC"].get<double>();
+    EXPECT_GT(paid, 0);
+    auto ledger = ReadLines(dir.file("data/SaveFiles/ppcRecord.txt"));
+    ASSERT_EQ(ledger.size(), 3u) << "two coin merges, one cash payout";
+    EXPECT_NE(ledger[2].find("|RewardContinuousConsumption|$" + engine::Format::Shortest(float(paid))), std::string::npos)
+        << ledger[2];
+    auto plugin = ReadLines(dir.file("data/plugin.jsonl"));
+    auto at = [&](const std::string& part) {
+        return std::find_if(plugin.begin(), plugin.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
+    };
+    ASSERT_NE(at("\"PayPal_impression\""), plugin.end()) << "the cash popup was shown";
+    ASSERT_NE(at("\"PayPal_reward_success\""), plugin.end());
+    EXPECT_LT(at("\"PayPal_impression\""), at("\"PayPal_reward_success\""));
 }
 
 TEST(EndToEnd, OnTheFirstBoardALockedChainMergesNothing) {
