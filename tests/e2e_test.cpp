@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-
 #include <fstream>
 
 using testing_support::ReadLines;
