@@ -15,12 +15,13 @@ namespace {
 const Color kHint = Color::Rgb(0xFFD34D);
 constexpr int kHintOrder = 103; // hints sit above the lifted element
 
-// A hint: a caption and an arrow, never in the way of a touch.
-GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy, const std::string& caption) {
+// A hint: a caption and an arrow towards its element, never in the way of a touch.
+GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy, const std::string& caption,
+                 bool pointsUp = false) {
     GameObject* o = Panel(name, parent, cx, cy, 560, 110, Color::Rgb(0x000000, 0.7f), 24);
     o->GetComponent<Image>()->raycastTarget = false;
-    Label("Text", o, 280, 40, 540, 50, 28, kHint, caption);
-    Label("Hand", o, 280, 88, 100, 40, 30, kHint, "\u25BC");
+    Label("Text", o, 280, pointsUp ? 70 : 40, 540, 50, 28, kHint, caption);
+    Label("Hand", o, 280, pointsUp ? 22 : 88, 100, 40, 30, kHint, pointsUp ? "\u25B2" : "\u25BC");
     o->SetActive(false);
     return o;
 }
@@ -63,7 +64,8 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     layer->sortingOrder = kHintOrder;
     auto* guide = root->AddComponent<NoviceGuideManage>();
     guide->GuidePlay = hint("GuidePlay", root, 360, 1215, "Merge tiles to make 1024");
-    guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 250, "Tap to collect your cash");
+    // Below the popups: the collect buttons of both cash popups sit at their bottom.
+    guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 1222, "Tap to collect your cash", true);
     guide->GuideCoinBtn = hint("GuideCoinBtn", root, 360, 200, "Your coins");
     guide->GuideExchangeNew1 = hint("GuideExchangeNew1", root, 360, 250, "Redeem your cash here");
     guide->GuideExchangePanel = hint("GuideExchangePanel", root, 360, 250, "Gift cards for your coins");
