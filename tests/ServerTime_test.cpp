@@ -77,15 +77,35 @@ TEST_F(ServerTimeTest, DateTextBecomesTheServerTime) {
     EXPECT_EQ(received, 3);
 }
 
-TEST_F(ServerTimeTest, EmptyReplyLetsTheLocalClockStandIn) {
-    serve("");
-    DateTime before = engine::Clock::Now();
-    ServerTime* st = create();
-    settle();
-    EXPECT_TRUE(st->dateReceived);
-    EXPECT_GE(st->serverTime, before);
-    EXPECT_LE(st->serverTime, engine::Clock::Now());
-    EXPECT_EQ(received, 2);
+// An empty reply, an error page, no server and no endpoint all mean "no reply": the local
+// clock stands in and the date event is raised (once at creation, once on becoming visible).
+TEST_F(ServerTimeTest, WithoutAReplyTheLocalClockStandsIn) {
+    struct Case {
+        const char* name;
+        std::string endpoint;
+        std::string body;
+        int status;
+    } cases[] = {
+        {"empty reply", server.base(), "", 200},
+        {"error page", server.base(), "2030/05/06 07:08:09", 500},
+        {"no server", LoopbackServer::ClosedBase(), "", 200},
+        {"no endpoint", "", "", 200},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Settings::Set(ServerTime::kEndpointSetting, c.endpoint);
+        serve(c.body, c.status);
+        received = 0;
+        DateTime before = engine::Clock::Now();
+        ServerTime* st = create();
+        settle();
+        EXPECT_TRUE(st->dateReceived);
+        EXPECT_GE(st->serverTime, before);
+        EXPECT_LE(st->serverTime, engine::Clock::Now());
+        EXPECT_EQ(received, 2);
+        engine::GameObject::Destroy(st->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(ServerTimeTest, ReplyThatIsNotADateChangesNothing) {
@@ -106,32 +126,6 @@ TEST_F(ServerTimeTest, ReplyThatIsNotADateChangesNothing) {
     EXPECT_EQ(received, 1);
 }
 
-TEST_F(ServerTimeTest, ErrorPageCountsAsNoReply) {
-    serve("2030/05/06 07:08:09", 500);
-    DateTime before = engine::Clock::Now();
-    ServerTime* st = create();
-    settle();
-    EXPECT_TRUE(st->dateReceived);
-    EXPECT_GE(st->serverTime, before);
-    EXPECT_LE(st->serverTime, engine::Clock::Now());
-}
-
-TEST_F(ServerTimeTest, NoServerOrNoEndpointLetsTheLocalClockStandIn) {
-    for (const std::string& endpoint : {LoopbackServer::ClosedBase(), std::string()}) {
-        SCOPED_TRACE("endpoint \"" + endpoint + "\"");
-        engine::Settings::Set(ServerTime::kEndpointSetting, endpoint);
-        received = 0;
-        DateTime before = engine::Clock::Now();
-        ServerTime* st = create();
-        settle();
-        EXPECT_TRUE(st->dateReceived);
-        EXPECT_GE(st->serverTime, before);
-        EXPECT_LE(st->serverTime, engine::Clock::Now());
-        EXPECT_EQ(received, 2);
-        engine::GameObject::Destroy(st->gameObject());
-        Frames(1);
-    }
-}
 
 TEST_F(ServerTimeTest, TestDateReplacesTheFetchedTime) {
     serve("2030/05/06 07:08:09");
