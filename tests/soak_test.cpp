@@ -22,11 +22,25 @@ namespace {
 
 class SoakTest : public WorldFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        engine::Settings::Set("plugin.switch", "false"); // the plain puzzle: no cash popups to close
+    void start(bool cashLayer) {
+        engine::Settings::Set("plugin.switch", cashLayer ? "true" : "false");
+        engine::Settings::Set("plugin.adSeconds", "0.2");
         content::RegisterScenes();
         engine::World::LoadScene("Game");
+    }
+    // Answers whatever reward popup is up, as a player in a hurry would: collect, else close.
+    bool answerPopup() {
+        for (const char* name : {"btnGetbonus", "btnNoVideo", "btnCollect", "btnDouble", "btnClose"}) {
+            engine::GameObject* o = engine::GameObject::FindAnywhere(name);
+            if (!o || o->Path().find("MainControll") == std::string::npos) continue;
+            auto* b = o->GetComponent<engine::Button>();
+            if (!b || !b->interactable) continue;
+            b->Click();
+            ++answered;
+            Frames(30, kDt); // a video, the flight, the close
+            return true;
+        }
+        return false;
     }
     static constexpr double kDt = 1.0 / 30;
 
@@ -56,6 +70,10 @@ protected:
         return {};
     }
 
+    // Plays until `stages` stages have ended, each by game over or a top tile.
+    void playStages(int stages, bool cashLayer);
+    int answered = 0; // reward popups the bot answered
+
     // Drags over the tiles one frame each, then lets the turn finish.
     void play(const std::vector<GameTile*>& chain) {
         auto* cam = engine::Camera::main;
@@ -72,12 +90,13 @@ protected:
     }
 };
 
-TEST_F(SoakTest, TwoHundredStagesEachEndByGameOverOrATopTile) {
+void SoakTest::playStages(int stages, bool cashLayer) {
+    start(cashLayer);
     std::mt19937 rng(20261223);
     EventLog events;
     int ended = 0, wins = 0, skipped = 0;
     long frames = 0;
-    while (ended < 200) {
+    while (ended < stages) {
         ASSERT_LT(frames, 3'000'000) << "the soak stopped making progress at stage " << ended;
         int winsBefore = events.win, oversBefore = events.over;
         engine::Ref<GameBoard> stageBoard(board());
@@ -87,6 +106,7 @@ TEST_F(SoakTest, TwoHundredStagesEachEndByGameOverOrATopTile) {
         int turns = 0;
         while (!endScreenShown()) {
             ASSERT_LT(++turns, 2000) << "a stage that never ends";
+            if (cashLayer && answerPopup()) continue;
             auto chain = randomChain(rng);
             if (chain.empty()) {
                 SelectableCounter counter(*board());
@@ -124,6 +144,15 @@ TEST_F(SoakTest, TwoHundredStagesEachEndByGameOverOrATopTile) {
     EXPECT_GE(wins, 3) << "the teaching stages are won";
     EXPECT_EQ(skipped, 1) << "only stage 4 has nothing to touch";
     RecordProperty("wins", wins);
+}
+
+TEST_F(SoakTest, TwoHundredStagesEachEndByGameOverOrATopTile) { playStages(200, false); }
+
+// The same with the reward layer on: payouts, popups, the guide and the banner run along.
+TEST_F(SoakTest, SixtyStagesWithTheCashLayerOn) {
+    playStages(60, true);
+    EXPECT_GT(answered, 10) << "merges with icons opened reward popups";
+    EXPECT_GT(PpcManager::Instance().getPPC(), 0.f) << "and collecting them paid cash";
 }
 
 } // namespace
