@@ -1,12 +1,13 @@
 #include "content/Scenes.h"
 
 #include "content/MainScreen.h"
+#include "content/Palette.h"
 #include "content/RewardPopups.h"
 #include "content/SceneRoots.h"
 #include "content/SkipButton.h"
 #include "content/Sounds.h"
-#include "content/TopBar.h"
 #include "content/TilePrefab.h"
+#include "content/TopBar.h"
 #include "content/Widgets.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
@@ -39,13 +40,12 @@
 #include "engine/World.h"
 
 using namespace engine;
+using namespace content::Palette;
 using namespace Tessaro::Hex;
 
 namespace content {
 namespace {
 
-const Color kInk = Color::Rgb(0xFFFFFF);
-const Color kPanel = Color::Rgb(0x2B3350);
 
 Prefab promptPrefab() {
     Prefab p;

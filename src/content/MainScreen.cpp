@@ -2,6 +2,7 @@
 
 #include "content/CurrencyArt.h"
 #include "content/NoviceGuideContent.h"
+#include "content/Palette.h"
 #include "content/RewardPopups.h"
 #include "content/TileArt.h"
 #include "content/Widgets.h"
@@ -19,12 +20,10 @@
 #include <utility>
 
 using namespace engine;
+using namespace content::Palette;
 
 namespace content {
 namespace {
-const Color kInk = Color::Rgb(0xFFFFFF);
-const Color kPanel = Color::Rgb(0x2B3350);
-const Color kDeep = Color::Rgb(0x161B2C);
 constexpr int kShellOrder = 20;   // above the puzzle's interface, below the top bar
 constexpr int kCollectOrder = 40; // flights pass over the top bar's counters
 

@@ -1,5 +1,6 @@
 #include "content/NoviceGuideContent.h"
 
+#include "content/Palette.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/NoviceGuideManage.h"
@@ -9,10 +10,10 @@
 #include <utility>
 
 using namespace engine;
+using namespace content::Palette;
 
 namespace content {
 namespace {
-const Color kHint = Color::Rgb(0xFFD34D);
 constexpr int kHintOrder = 103; // hints sit above the lifted element
 
 // A hint: a caption and an arrow towards its element, never in the way of a touch.
@@ -20,8 +21,8 @@ GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy
                  bool pointsUp = false) {
     GameObject* o = Panel(name, parent, cx, cy, 560, 110, Color::Rgb(0x000000, 0.7f), 24);
     o->GetComponent<Image>()->raycastTarget = false;
-    Label("Text", o, 280, pointsUp ? 70 : 40, 540, 50, 28, kHint, caption);
-    Label("Hand", o, 280, pointsUp ? 22 : 88, 100, 40, 30, kHint, pointsUp ? "\u25B2" : "\u25BC");
+    Label("Text", o, 280, pointsUp ? 70 : 40, 540, 50, 28, kGold, caption);
+    Label("Hand", o, 280, pointsUp ? 22 : 88, 100, 40, 30, kGold, pointsUp ? "\u25B2" : "\u25BC");
     o->SetActive(false);
     return o;
 }
@@ -32,7 +33,7 @@ GameObject* teachingMask(const std::string& name, GameObject* parent, const std:
     RectTransform::Stretch(mask);
     GameObject* strip = Panel("Strip", mask, 360, 300, 640, 90, Color::Rgb(0x000000, 0.65f), 24);
     strip->GetComponent<Image>()->raycastTarget = false;
-    Label("Text", strip, 320, 45, 620, 80, 28, kHint, caption);
+    Label("Text", strip, 320, 45, 620, 80, 28, kGold, caption);
     mask->SetActive(false);
     return mask;
 }

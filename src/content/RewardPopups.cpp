@@ -1,6 +1,7 @@
 #include "content/RewardPopups.h"
 
 #include "content/CurrencyArt.h"
+#include "content/Palette.h"
 #include "content/TileArt.h"
 #include "content/Widgets.h"
 #include "Ppc/anim/activeShow.h"
@@ -11,15 +12,10 @@
 #include "engine/RectTransform.h"
 
 using namespace engine;
+using namespace content::Palette;
 
 namespace content {
 namespace {
-const Color kInk = Color::Rgb(0xFFFFFF);
-const Color kCard = Color::Rgb(0x2B3350);
-const Color kGold = Color::Rgb(0xFFD34D);
-const Color kGreen = Color::Rgb(0x43A047);
-const Color kViolet = Color::Rgb(0x7E57C2);
-const Color kGrey = Color::Rgb(0x5C6480);
 constexpr float kCardW = 600;
 constexpr float kCardH = 660;
 
@@ -55,7 +51,7 @@ GameObject* icon(const std::string& name, GameObject* parent, float cx, float cy
 
 PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
     GameObject* popupRoot = root(name, parent);
-    GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kCard, 28);
+    GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kPanel, 28);
     auto* popup = popupRoot->AddComponent<PpcPop>();
 
     Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Cash reward");
@@ -95,7 +91,7 @@ PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOpti
 
 CoinsPop* BuildCoinsPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
     GameObject* popupRoot = root(name, parent);
-    GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kCard, 28);
+    GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kPanel, 28);
     auto* popup = popupRoot->AddComponent<CoinsPop>();
 
     Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Coins");

@@ -1,15 +1,16 @@
 #include "content/SkipButton.h"
 
+#include "content/Palette.h"
 #include "content/Widgets.h"
 #include "Tessaro/Hex/GameUI.h"
 #include "game/GameButtonAD.h"
 #include "engine/RectTransform.h"
 
 using namespace engine;
+using namespace content::Palette;
 
 namespace content {
 namespace {
-const Color kGlow = Color::Rgb(0xFFD34D);
 }
 
 GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* gameUI,
@@ -21,7 +22,7 @@ GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* game
     glow->SetActive(false);
     GameObject* hand = GameObject::Create("hand", skip);
     RectTransform::Place(hand, 90, 110, 120, 50);
-    Label("Arrow", hand, 60, 25, 120, 50, 36, kGlow, "\u25B2");
+    Label("Arrow", hand, 60, 25, 120, 50, 36, kGold, "\u25B2");
     hand->SetActive(false);
     // The video a skip costs while the cash layer shows.
     GameObject* badge = Panel("AD", skip, 165, 8, 56, 32, Color::Rgb(0xE53935), 16);

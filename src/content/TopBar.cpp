@@ -1,6 +1,7 @@
 #include "content/TopBar.h"
 
 #include "content/CurrencyArt.h"
+#include "content/Palette.h"
 #include "content/TileArt.h"
 #include "content/Widgets.h"
 #include "Ppc/anim/CounterPpcCoin.h"
@@ -9,11 +10,10 @@
 #include "engine/RectTransform.h"
 
 using namespace engine;
+using namespace content::Palette;
 
 namespace content {
 namespace {
-const Color kPanel = Color::Rgb(0x2B3350);
-const Color kDeep = Color::Rgb(0x161B2C);
 constexpr int kSortingOrder = 30; // above the shell's panels and popups, below the collect flights
 } // namespace
 
