@@ -37,9 +37,12 @@ nlohmann::json prefsOf(const std::string& out) {
     return nlohmann::json::parse(out.substr(start == std::string::npos ? out.find('{') : start + 1));
 }
 
-bool hasLine(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
+// The first line holding `part`, or end().
+std::vector<std::string>::const_iterator lineWith(const std::vector<std::string>& lines, const std::string& part) {
+    return std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
 }
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& part) { return lineWith(lines, part) != lines.end(); }
 
 TEST(EndToEnd, FirstStageMergesTheFourEightsAndContinuesToStageTwo) {
     TempDir dir;
@@ -57,9 +60,7 @@ TEST(EndToEnd, FirstStageMergesTheFourEightsAndContinuesToStageTwo) {
     ASSERT_EQ(ledger.size(), 1u);
     EXPECT_NE(ledger[0].find("|RewardContinuousConsumption|1024"), std::string::npos);
     auto log = ReadLines(dir.file("data/hexmerge.log"));
-    auto at = [&](const std::string& part) {
-        return std::find_if(log.begin(), log.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
-    };
+    auto at = [&](const std::string& part) { return lineWith(log, part); };
     ASSERT_NE(at("HexGameMode ResetBoard stage:1"), log.end());
     ASSERT_NE(at("GameUIManager end screen"), log.end());
     ASSERT_NE(at("HexGameMode ResetBoard stage:2"), log.end()) << "btnContinue loads the next stage";
@@ -129,9 +130,7 @@ TEST(EndToEnd, AnIconMergeOpensTheCashPopupAndCollectingCreditsTheBalance) {
     EXPECT_NE(ledger[2].find("|RewardContinuousConsumption|$" + engine::Format::Shortest(float(paid))), std::string::npos)
         << ledger[2];
     auto plugin = ReadLines(dir.file("data/plugin.jsonl"));
-    auto at = [&](const std::string& part) {
-        return std::find_if(plugin.begin(), plugin.end(), [&](auto& l) { return l.find(part) != std::string::npos; });
-    };
+    auto at = [&](const std::string& part) { return lineWith(plugin, part); };
     ASSERT_NE(at("\"PayPal_impression\""), plugin.end()) << "the cash popup was shown";
     ASSERT_NE(at("\"PayPal_reward_success\""), plugin.end());
     EXPECT_LT(at("\"PayPal_impression\""), at("\"PayPal_reward_success\""));
