@@ -95,6 +95,11 @@ TEST_F(PuzzleHooksTest, TheFourEightsStageEndWaitsForTheGuideOrThePopupAndTheSta
 
 class PayoutTest : public GameScreenFixture {
 protected:
+    // The guide is over: its mask would sit above the board while a stand-in popup is up.
+    void SetUp() override {
+        GameScreenFixture::SetUp();
+        PpcManager::Instance().saveNoviceGuide(100, false);
+    }
     // Pairs of equal tiles at the foot of each column, nothing that makes a 1024.
     void buildPairs() {
         rebuild({{1, 1, 5, 6, 7}, {2, 2, 5, 6, 7}, {3, 3, 6, 7, 5}, {4, 4, 7, 5, 6}, {0, 0, 6, 7, 5}});
@@ -147,6 +152,8 @@ TEST_F(PayoutTest, WithTheSwitchOffAnIconChainOpensTheCoinPopupWithAHundredToNin
         buildPairs();
         giveIcon(tile(column, 1));
         drag({{column, 0}, {column, 1}});
+        EXPECT_EQ(main->recordCountPop, 1) << "the payout counts as an open popup";
+        coinPopup->dismiss();
     }
     EXPECT_TRUE(cashPopup->offered.empty());
     ASSERT_EQ(coinPopup->offered.size(), 3u);
@@ -154,7 +161,7 @@ TEST_F(PayoutTest, WithTheSwitchOffAnIconChainOpensTheCoinPopupWithAHundredToNin
         EXPECT_GE(coins, 100);
         EXPECT_LE(coins, 999);
     }
-    EXPECT_EQ(main->recordCountPop, 3) << "each payout counts as an open popup";
+    EXPECT_EQ(main->recordCountPop, 0);
 }
 
 TEST_F(PuzzleHooksTest, TurningTheSwitchOffClearsTheBoardsIcons) {

@@ -57,6 +57,7 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     PlayerPrefs::SetFloat(kPpc, old + ppc);
     flush();
     FileManager::Instance().appendLineData(from, ppc, true);
+    onBalanceChanged.Invoke();
 }
 
 int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
@@ -65,6 +66,7 @@ void PpcManager::AddGems(int count, PPCCoinFrom from) {
     PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
     flush();
     FileManager::Instance().appendLineData(from, float(count), false);
+    onBalanceChanged.Invoke();
 }
 
 bool PpcManager::checkNetAvailable() const {

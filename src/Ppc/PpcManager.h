@@ -50,6 +50,8 @@ public:
     void savePPC(float ppc, PPCCoinFrom from);
     int GetTotalGems() const;
     void AddGems(int count, PPCCoinFrom from);
+    // Raised after every stored change of either balance; the counters follow it.
+    engine::Event<> onBalanceChanged;
 
     bool checkNetAvailable() const;
     bool isWifi() const;
@@ -175,6 +177,8 @@ public:
     static constexpr const char* kFeedbackEndpointSetting = "endpoint.feedback"; // scheme and host
     static constexpr const char* kFeedbackMobileSetting = "feedback.mobile";
     static constexpr const char* kFeedbackMobileDefault = "0000000000";
+    static constexpr const char* kStoreHostSetting = "store.host"; // host of the store's web pages
+    static constexpr const char* kStoreHostDefault = "play.google.com";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
     // ---- end of feedback post ----

@@ -51,6 +51,7 @@ void setDefaults() {
     Settings::SetDefault("endpoint.serverTime", ""); // host of /gettime.php; empty: no server
     Settings::SetDefault(PpcManager::kFeedbackEndpointSetting, ""); // host of /api/feedback; empty: no server
     Settings::SetDefault(PpcManager::kFeedbackMobileSetting, PpcManager::kFeedbackMobileDefault);
+    Settings::SetDefault(PpcManager::kStoreHostSetting, PpcManager::kStoreHostDefault);
 }
 
 void dumpPrefs() {

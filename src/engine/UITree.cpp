@@ -62,6 +62,7 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
 
 Ref<PointerClickHandler> gPressed;
 bool gPressedInteractable = false;
+bool gPressTaken = false;
 
 PointerClickHandler* handlerFor(Graphic* g) {
     for (GameObject* o = g ? g->gameObject() : nullptr; o; o = o->parent())
@@ -89,6 +90,10 @@ Graphic* EventSystem::RaycastUI(Vec2 point) {
 
 bool EventSystem::IsPointerOverUI() { return RaycastUI(Input::mousePosition()) != nullptr; }
 
+bool EventSystem::PressTakenByUI() { return gPressTaken && (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)); }
+
+bool EventSystem::PointerReachesWorld() { return !PressTakenByUI() && !IsPointerOverUI(); }
+
 void EventSystem::Update() {
     if (Input::GetMouseButtonDown(0)) {
         bool interactable = true;
@@ -101,6 +106,7 @@ void EventSystem::Update() {
         });
         gPressed = handlerFor(hit);
         gPressedInteractable = interactable;
+        gPressTaken = hit != nullptr;
     }
     if (Input::GetMouseButtonUp(0)) {
         Ref<PointerClickHandler> pressed = gPressed;
@@ -111,6 +117,9 @@ void EventSystem::Update() {
     }
 }
 
-void EventSystem::Reset() { gPressed.reset(); }
+void EventSystem::Reset() {
+    gPressed.reset();
+    gPressTaken = false;
+}
 
 } // namespace engine

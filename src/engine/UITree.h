@@ -28,6 +28,12 @@ public:
     // The topmost graphic under a design-space point that takes the pointer.
     static Graphic* RaycastUI(Vec2 point);
     static bool IsPointerOverUI();
+    // The press now held (or released this frame) landed on an interface element: the world
+    // under the interface does not get it, wherever the pointer slides.
+    static bool PressTakenByUI();
+    // What the world below the interface may take: the pointer is neither over an interface
+    // element that takes touches nor part of a press that one took.
+    static bool PointerReachesWorld();
 };
 
 } // namespace engine

@@ -94,9 +94,10 @@ void CoinsPop::realCollectionAnim(bool isDouble, bool isShowChap) {
     auto finish = std::make_shared<CollectAnimFinish>();
     finish->mInstance = this;
     finish->mIsShowChap = isShowChap;
-    if (UICurrencyCollect* flight = UICurrencyCollect::Instance)
-        flight->StartCollection(false, mFrom, float(mCoins * mMulti), finish);
-    else finish->collectFinish(1); // no flight on this screen: the payout is still the player's
+    UICurrencyCollect* flight = UICurrencyCollect::Instance;
+    if (flight) flight->StartCollection(false, mFrom, float(mCoins * mMulti), finish);
+    tellOnce(true); // credited as the flight takes off; the flight and the interstitial only follow
+    if (!flight) finish->collectFinish(1); // no flight on this screen: go on as if it had landed
 }
 
 void CoinsPop::CollectAnimFinish::collectFinish(int /*multi*/) {
@@ -131,7 +132,6 @@ void CoinsPop::ShowChapListener::onInterstitialAdClose(const std::string& /*game
 }
 
 void CoinsPop::closeEnumeratorSpin() {
-    tellOnce(true);
     if (gameObject()->activeInHierarchy()) StartSequence(closeCoins());
     else realClose();
 }
@@ -150,10 +150,15 @@ void CoinsPop::close() {
 void CoinsPop::tellOnce(bool collected) {
     if (!opening_) return;
     opening_ = false;
-    auto listener = std::exchange(mCollectListener, nullptr);
-    if (!listener) return;
-    if (collected) listener->collectFinish(mMulti);
-    else listener->close();
+    if (!mCollectListener) return;
+    if (collected) mCollectListener->collectFinish(mMulti);
+    else mCollectListener->close(); // the listener is kept until the popup has gone
+}
+
+void CoinsPop::OnDisable() {
+    // However the popup leaves the screen, its payout is settled and its opener told it went.
+    tellOnce(false);
+    if (auto listener = std::exchange(mCollectListener, nullptr)) listener->popupHidden();
 }
 
 void CoinsPop::realClose() {

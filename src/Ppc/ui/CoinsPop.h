@@ -68,6 +68,7 @@ public:
     void realClose();
 
     void OnEnable() override;
+    void OnDisable() override;
 
     static constexpr double kCloseDelay = 0.1;
 

@@ -145,8 +145,10 @@ void PpcPop::collectionAnim() {
     if (mFrom == PPCCoinFrom::TreasureBox) PpcManager::Instance().saveLevelTreasureBox(level);
     auto finish = std::make_shared<CollectAnimFinish>();
     finish->mInstance = this;
-    if (UICurrencyCollect* flight = UICurrencyCollect::Instance) flight->StartCollection(true, mFrom, mPpc, finish);
-    else finish->collectFinish(1); // no flight on this screen: the payout is still the player's
+    UICurrencyCollect* flight = UICurrencyCollect::Instance;
+    if (flight) flight->StartCollection(true, mFrom, mPpc, finish);
+    tellOnce(true); // credited as the flight takes off, which only shows it; this popup never multiplies
+    if (!flight) finish->collectFinish(1); // no flight on this screen: close as if it had landed
 }
 
 void PpcPop::CollectAnimFinish::collectFinish(int /*multi*/) {
@@ -154,7 +156,6 @@ void PpcPop::CollectAnimFinish::collectFinish(int /*multi*/) {
 }
 
 void PpcPop::closeEnumeratorPpc() {
-    tellOnce(true); // this popup never multiplies
     if (gameObject()->activeInHierarchy()) StartSequence(closePpcs());
     else realClose();
 }
@@ -173,10 +174,15 @@ void PpcPop::close() {
 void PpcPop::tellOnce(bool collected) {
     if (!opening_) return;
     opening_ = false;
-    auto listener = std::exchange(mCollectListener, nullptr);
-    if (!listener) return;
-    if (collected) listener->collectFinish(1);
-    else listener->close();
+    if (!mCollectListener) return;
+    if (collected) mCollectListener->collectFinish(1);
+    else mCollectListener->close(); // the listener is kept until the popup has gone
+}
+
+void PpcPop::OnDisable() {
+    // However the popup leaves the screen, its payout is settled and its opener told it went.
+    tellOnce(false);
+    if (auto listener = std::exchange(mCollectListener, nullptr)) listener->popupHidden();
 }
 
 void PpcPop::realClose() {

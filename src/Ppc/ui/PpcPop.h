@@ -63,6 +63,7 @@ public:
     void setCollectListener(CollectListenerPtr listener) override { registICollectListener(std::move(listener)); }
 
     void OnEnable() override;
+    void OnDisable() override;
 
     static constexpr float kVideoBalance = 5;   // below this no video is asked and no extra offered
     static constexpr float kProgressTarget = 200;

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Physics2D.h"
 #include "engine/Sequence.h"
+#include "engine/UITree.h"
 
 namespace Tessaro::Hex {
 
@@ -15,10 +16,11 @@ public:
 
     bool IsLeftButtonDown() const { return engine::Input::GetMouseButton(0); }
 
+    // Only touches that no interface element took reach the board.
     template <typename T>
     bool TryGetHitObject(T*& hit) const {
         hit = nullptr;
-        if (!camera) return false;
+        if (!camera || !engine::EventSystem::PointerReachesWorld()) return false;
         engine::Vec3 world = camera->ScreenToWorldPoint(engine::Input::mousePosition());
         engine::Collider2D* c = engine::Physics2D::OverlapPoint(world.xy());
         if (c) hit = c->gameObject()->GetComponent<T>();
