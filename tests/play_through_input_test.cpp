@@ -41,6 +41,7 @@ protected:
         RewardScreenFixture::TearDown();
     }
     void loadStage(int stage) {
+        ppc.bshowRataUs = false; // a new run
         ppc.testTotelLevel(stage);
         load();
         Run(1); // the board fills and unlocks
@@ -92,7 +93,6 @@ TEST_F(PlayThroughInputTest, TheRateUsPanelOpensAfterAVideoCollectAndEachButtonL
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.button);
         PlayerPrefs::DeleteAll();
-        ppc.bshowRataUs = false;
         logLines.clear();
         setBalance(10); // a collect needs a video from $5 on
         loadStage(5);
@@ -158,6 +158,8 @@ TEST_F(PlayThroughInputTest, AnOpenPopupKeepsTheBoardStillAndTheNextPayoutWaitsI
     EXPECT_EQ(popups(), 0);
     EXPECT_FALSE(shown(main()->Fader));
     EXPECT_NEAR(ledgerSums().first, ppc.getPPC(), 0.005);
+    ASSERT_TRUE(shown(main()->RataUs)) << "that collect took a video";
+    tap(main()->RataUs->Find("Panel/closeRataUs"));
 
     DragCells({{2, 0}, {2, 1}});
     EXPECT_EQ(GameBoard::StepNumber, steps + 1) << "with the popups answered the board plays again";

@@ -22,7 +22,6 @@ void WorldFixture::DragCells(const std::vector<std::pair<int, int>>& cells) {
 void WorldFixture::RebuildBoard(const std::vector<std::vector<int>>& columns) {
     auto* board = engine::FindObjectOfType<Tessaro::Hex::GameBoard>();
     ASSERT_NE(board, nullptr);
-    Run(0.6); // a turn that a tap elsewhere started would refill the cleared board
     board->ClearAllGameTiles();
     Run(1.2);
     std::vector<std::vector<int>> open(columns.size(), std::vector<int>(columns[0].size(), 1));

@@ -1,4 +1,5 @@
 #pragma once
+#include "Tessaro/Hex/PuzzleHooks.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -28,9 +29,13 @@ public:
     }
 };
 
-// Ends in the first frame in which the primary pointer goes down.
+// Ends in the first frame in which the primary pointer goes down on the board. A press that
+// the interface takes starts no turn, so the board is ready the moment a popup is answered.
 inline engine::Until WaitForInput() {
-    return engine::Until([] { return engine::Input::GetMouseButtonDown(0); });
+    return engine::Until([] {
+        return engine::Input::GetMouseButtonDown(0) && engine::EventSystem::PointerReachesWorld() &&
+               PuzzleHooks::Current().BoardTakesTouches();
+    });
 }
 
 } // namespace Tessaro::Hex
