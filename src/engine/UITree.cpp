@@ -63,13 +63,6 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
 Ref<PointerClickHandler> gPressed;
 bool gPressedInteractable = false;
 
-PointerClickHandler* handlerFor(Graphic* g) {
-    for (GameObject* o = g ? g->gameObject() : nullptr; o; o = o->parent())
-        for (auto* h : o->GetComponents<PointerClickHandler>())
-            if (h->enabled()) return h;
-    return nullptr;
-}
-
 } // namespace
 
 void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
@@ -87,6 +80,13 @@ Graphic* EventSystem::RaycastUI(Vec2 point) {
     return top;
 }
 
+PointerClickHandler* EventSystem::HandlerFor(Graphic* g) {
+    for (GameObject* o = g ? g->gameObject() : nullptr; o; o = o->parent())
+        for (auto* h : o->GetComponents<PointerClickHandler>())
+            if (h->enabled()) return h;
+    return nullptr;
+}
+
 bool EventSystem::IsPointerOverUI() { return RaycastUI(Input::mousePosition()) != nullptr; }
 
 void EventSystem::Update() {
@@ -99,14 +99,14 @@ void EventSystem::Update() {
                 interactable = v.interactable;
             }
         });
-        gPressed = handlerFor(hit);
+        gPressed = HandlerFor(hit);
         gPressedInteractable = interactable;
     }
     if (Input::GetMouseButtonUp(0)) {
         Ref<PointerClickHandler> pressed = gPressed;
         gPressed.reset();
         if (!pressed || !gPressedInteractable) return;
-        if (handlerFor(RaycastUI(Input::mousePosition())) != pressed.get()) return;
+        if (HandlerFor(RaycastUI(Input::mousePosition())) != pressed.get()) return;
         if (pressed->AcceptsClicks() && pressed->isActiveAndEnabled()) pressed->OnPointerClick();
     }
 }
