@@ -14,7 +14,6 @@
 #include "engine/World.h"
 
 #include <cmath>
-#include <sstream>
 
 using testing_support::EventLog;
 using testing_support::WorldFixture;
