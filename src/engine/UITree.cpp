@@ -64,13 +64,6 @@ Ref<PointerClickHandler> gPressed;
 bool gPressedInteractable = false;
 bool gPressTaken = false;
 
-PointerClickHandler* handlerFor(Graphic* g) {
-    for (GameObject* o = g ? g->gameObject() : nullptr; o; o = o->parent())
-        for (auto* h : o->GetComponents<PointerClickHandler>())
-            if (h->enabled()) return h;
-    return nullptr;
-}
-
 } // namespace
 
 void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
@@ -86,6 +79,13 @@ Graphic* EventSystem::RaycastUI(Vec2 point) {
         if (v.graphic->raycastTarget && v.blocksRaycasts && v.rect.Contains(point)) top = v.graphic;
     });
     return top;
+}
+
+PointerClickHandler* EventSystem::HandlerFor(Graphic* g) {
+    for (GameObject* o = g ? g->gameObject() : nullptr; o; o = o->parent())
+        for (auto* h : o->GetComponents<PointerClickHandler>())
+            if (h->enabled()) return h;
+    return nullptr;
 }
 
 bool EventSystem::IsPointerOverUI() { return RaycastUI(Input::mousePosition()) != nullptr; }
@@ -104,7 +104,7 @@ void EventSystem::Update() {
                 interactable = v.interactable;
             }
         });
-        gPressed = handlerFor(hit);
+        gPressed = HandlerFor(hit);
         gPressedInteractable = interactable;
         gPressTaken = hit != nullptr;
     }
@@ -112,7 +112,7 @@ void EventSystem::Update() {
         Ref<PointerClickHandler> pressed = gPressed;
         gPressed.reset();
         if (!pressed || !gPressedInteractable) return;
-        if (handlerFor(RaycastUI(Input::mousePosition())) != pressed.get()) return;
+        if (HandlerFor(RaycastUI(Input::mousePosition())) != pressed.get()) return;
         if (pressed->AcceptsClicks() && pressed->isActiveAndEnabled()) pressed->OnPointerClick();
     }
 }
