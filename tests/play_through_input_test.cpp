@@ -1,6 +1,7 @@
 // The real "Game" screen played only through the input queue: taps and drags where a finger
 // would land. Each case here once locked the game, lost a payout or paid one twice.
 #include "support/HexBoard.h"
+#include "support/Ledger.h"
 #include "support/RewardScreenFixture.h"
 
 #include "Ppc/PpcManager.h"
@@ -24,6 +25,7 @@ using namespace engine;
 using Tessaro::Hex::GameBoard;
 using Tessaro::Hex::GameTile;
 using testing_support::EventLog;
+using testing_support::ReadLedger;
 using testing_support::RewardScreenFixture;
 
 namespace {
@@ -67,17 +69,6 @@ protected:
         return o && o->activeInHierarchy();
     }
     int popups() const { return main()->recordCountPop; }
-    // The sums of the ledger's cash and coin lines.
-    std::pair<double, long> ledgerSums() const {
-        double cash = 0;
-        long coins = 0;
-        for (auto& line : ledger()) {
-            std::string amount = line.substr(line.rfind('|') + 1);
-            if (amount[0] == '$') cash += std::stod(amount.substr(1));
-            else coins += std::stol(amount);
-        }
-        return {cash, coins};
-    }
     bool logged(const std::string& text) const {
         return std::any_of(logLines.begin(), logLines.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -157,7 +148,7 @@ TEST_F(PlayThroughInputTest, AnOpenPopupKeepsTheBoardStillAndTheNextPayoutWaitsI
     EXPECT_FLOAT_EQ(ppc.getPPC(), Format::RoundToCents(first + second));
     EXPECT_EQ(popups(), 0);
     EXPECT_FALSE(shown(main()->Fader));
-    EXPECT_NEAR(ledgerSums().first, ppc.getPPC(), 0.005);
+    EXPECT_FLOAT_EQ(ReadLedger().cash, ppc.getPPC());
     ASSERT_TRUE(shown(main()->RataUs)) << "that collect took a video";
     tap(main()->RataUs->Find("Panel/closeRataUs"));
 
@@ -174,7 +165,7 @@ TEST_F(PlayThroughInputTest, ACollectIsKeptWhenTheBackKeyQuitsDuringItsFlight) {
     Frames(1);
     ASSERT_TRUE(Application::QuitRequested()) << "the back key on the game screen quits";
     EXPECT_FLOAT_EQ(ppc.getPPC(), amount);
-    EXPECT_NEAR(ledgerSums().first, amount, 0.005);
+    EXPECT_FLOAT_EQ(ReadLedger().cash, amount);
 }
 
 TEST_F(PlayThroughInputTest, TheEndScreensCollectIsKeptWhenContinueIsTappedDuringItsFlight) {
@@ -191,7 +182,7 @@ TEST_F(PlayThroughInputTest, TheEndScreensCollectIsKeptWhenContinueIsTappedDurin
     EXPECT_EQ(ppc.getTotelLevel(), 2);
     ASSERT_TRUE(logged("HexGameMode ResetBoard stage:2")) << "Continue loaded the next stage";
     EXPECT_FLOAT_EQ(ppc.getPPC(), amount);
-    EXPECT_NEAR(ledgerSums().first, amount, 0.005);
+    EXPECT_FLOAT_EQ(ReadLedger().cash, amount);
 }
 
 TEST_F(PlayThroughInputTest, AWinThatLeavesNoMoveEndsTheStageOnceWithOneReward) {
@@ -250,7 +241,7 @@ TEST_F(PlayThroughInputTest, TheTopBarShowsTheStoredCoinsAfterEveryMerge) {
     }
     ASSERT_GT(ppc.GetTotalGems(), 0);
     EXPECT_EQ(text(main()->coinCount->txt), std::to_string(ppc.GetTotalGems()));
-    EXPECT_EQ(ledgerSums().second, ppc.GetTotalGems());
+    EXPECT_EQ(ReadLedger().coins, ppc.GetTotalGems());
 }
 
 } // namespace

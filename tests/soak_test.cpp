@@ -1,6 +1,7 @@
 // The player bot plays the real "Game" scene through the input queue, as a new player would,
 // stage after stage; the soak fails when play gets stuck or the balances leave their ledger.
 #include "support/HexBoard.h"
+#include "support/Ledger.h"
 
 #include "app/PlayerBot.h"
 #include "app/StallWatch.h"
@@ -16,29 +17,10 @@
 #include <cmath>
 
 using testing_support::EventLog;
+using testing_support::LedgerTotals;
 using testing_support::WorldFixture;
 
 namespace {
-
-// The balances the ledger file adds up to, folded the way the store adds them: cash is kept
-// as a float and read back rounded to cents before each addition.
-struct LedgerTotals {
-    float cash = 0;
-    long coins = 0;
-    int lines = 0;
-};
-
-LedgerTotals readLedger() {
-    LedgerTotals t;
-    for (const std::string& line : testing_support::ReadLines(FileManager::Instance().getFileLocalPath())) {
-        std::string amount = line.substr(line.rfind('|') + 1);
-        ++t.lines;
-        if (!amount.empty() && amount[0] == '$') t.cash = engine::Format::RoundToCents(t.cash) + std::stof(amount.substr(1));
-        else t.coins += std::lround(std::stod(amount));
-    }
-    t.cash = engine::Format::RoundToCents(t.cash);
-    return t;
-}
 
 long cents(float dollars) { return std::lround(double(dollars) * 100); }
 
@@ -91,7 +73,7 @@ void SoakTest::playStages(int stages) {
         }
         ++left;
         auto& ppc = PpcManager::Instance();
-        LedgerTotals ledger = readLedger();
+        LedgerTotals ledger = testing_support::ReadLedger();
         int stage = ppc.getTotelLevel();
         if ((cents(ppc.getPPC()) != cents(ledger.cash) || ppc.GetTotalGems() != ledger.coins) &&
             ledgerReports++ < kReportsPerKind)
