@@ -24,8 +24,7 @@ void CoinsPop::OnEnable() {
 }
 
 void CoinsPop::setCoins(int coins, PPCCoinFrom from) {
-    opening_ = true;
-    collecting_ = false;
+    beginOpening();
     isClick = false;
     mCoins = coins;
     mFrom = from;
@@ -96,7 +95,7 @@ void CoinsPop::realCollectionAnim(bool isDouble, bool isShowChap) {
     finish->mIsShowChap = isShowChap;
     UICurrencyCollect* flight = UICurrencyCollect::Instance;
     if (flight) flight->StartCollection(false, mFrom, float(mCoins * mMulti), finish);
-    tellOnce(true); // credited as the flight takes off; the flight and the interstitial only follow
+    tellOnce(true, mMulti); // credited as the flight takes off; the flight and the interstitial only follow
     if (!flight) finish->collectFinish(1); // no flight on this screen: go on as if it had landed
 }
 
@@ -131,35 +130,9 @@ void CoinsPop::ShowChapListener::onInterstitialAdClose(const std::string& /*game
     if (mInstance) mInstance->closeEnumeratorSpin();
 }
 
-void CoinsPop::closeEnumeratorSpin() {
-    if (gameObject()->activeInHierarchy()) StartSequence(closeCoins());
-    else realClose();
-}
+void CoinsPop::closeEnumeratorSpin() { closeAfter(kCloseDelay); }
 
-engine::Sequence CoinsPop::closeCoins() {
-    co_await engine::Seconds(kCloseDelay);
-    realClose();
-}
-
-void CoinsPop::close() {
-    if (collecting_) return; // the coins are on their way and close the popup themselves
-    tellOnce(false);
-    realClose();
-}
-
-void CoinsPop::tellOnce(bool collected) {
-    if (!opening_) return;
-    opening_ = false;
-    if (!mCollectListener) return;
-    if (collected) mCollectListener->collectFinish(mMulti);
-    else mCollectListener->close(); // the listener is kept until the popup has gone
-}
-
-void CoinsPop::OnDisable() {
-    // However the popup leaves the screen, its payout is settled and its opener told it went.
-    tellOnce(false);
-    if (auto listener = std::exchange(mCollectListener, nullptr)) listener->popupHidden();
-}
+void CoinsPop::close() { closeUncollected(); }
 
 void CoinsPop::realClose() {
     collecting_ = false;

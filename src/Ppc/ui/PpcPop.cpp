@@ -40,8 +40,7 @@ void PpcPop::OnEnable() {
 
 void PpcPop::setPpcs(float ppc, PPCCoinFrom from) {
     auto& manager = PpcManager::Instance();
-    opening_ = true;
-    collecting_ = false;
+    beginOpening();
     waitingVideo_ = false;
     mFrom = from;
     befVideoTimesPpc = 0;
@@ -155,35 +154,9 @@ void PpcPop::CollectAnimFinish::collectFinish(int /*multi*/) {
     if (mInstance) mInstance->closeEnumeratorPpc();
 }
 
-void PpcPop::closeEnumeratorPpc() {
-    if (gameObject()->activeInHierarchy()) StartSequence(closePpcs());
-    else realClose();
-}
+void PpcPop::closeEnumeratorPpc() { closeAfter(kCloseDelay); }
 
-engine::Sequence PpcPop::closePpcs() {
-    co_await engine::Seconds(kCloseDelay);
-    realClose();
-}
-
-void PpcPop::close() {
-    if (collecting_) return; // the payout is on its way and closes the popup itself
-    tellOnce(false);
-    realClose();
-}
-
-void PpcPop::tellOnce(bool collected) {
-    if (!opening_) return;
-    opening_ = false;
-    if (!mCollectListener) return;
-    if (collected) mCollectListener->collectFinish(1);
-    else mCollectListener->close(); // the listener is kept until the popup has gone
-}
-
-void PpcPop::OnDisable() {
-    // However the popup leaves the screen, its payout is settled and its opener told it went.
-    tellOnce(false);
-    if (auto listener = std::exchange(mCollectListener, nullptr)) listener->popupHidden();
-}
+void PpcPop::close() { closeUncollected(); }
 
 void PpcPop::realClose() {
     collecting_ = false;
