@@ -46,17 +46,12 @@ void MainControll::OnDestroy() {
     if (mainControll == this) mainControll = nullptr;
 }
 
-bool MainControll::cashLayerOn() const {
-    auto& ppc = PpcManager::Instance();
-    return ppc.checkNetAvailable() && ppc.mIsOpen;
-}
-
 // ---- reward popups ----
 
 void MainControll::showPpc(PPCCoinFrom from, float ppc, CollectListenerPtr listener) {
     auto& manager = PpcManager::Instance();
     Log::Debug("MainControll showPpc " + trueFalse(manager.mIsOpen));
-    if (!cashLayerOn()) return;
+    if (!manager.cashLayerOn()) return;
     auto* popup = ppcPop ? ppcPop->GetComponent<ICashRewardPopup>() : nullptr;
     if (!popup) return;
     if (ppcPop->activeSelf()) { // one payout on screen at a time: the next waits its turn
@@ -174,7 +169,7 @@ void MainControll::minusPop() {
 
 void MainControll::checkShowDailyReword() {
     auto& ppc = PpcManager::Instance();
-    if (ppc.getNoviceGuide() <= 1 || !dailyReward || !cashLayerOn() || isShowDailying || !ppc.checkParseConfigFinish())
+    if (ppc.getNoviceGuide() <= 1 || !dailyReward || !ppc.cashLayerOn() || isShowDailying || !ppc.checkParseConfigFinish())
         return;
     bool collected = ppc.checkDailyTodayCollectionDate();
     Log::Debug("MainControll checkShowDailyReword chcheckCollect:" + trueFalse(collected));
@@ -182,7 +177,7 @@ void MainControll::checkShowDailyReword() {
 }
 
 void MainControll::ShowDailyReword() {
-    if (!dailyReward || !cashLayerOn() || isShowDailying || !PpcManager::Instance().checkParseConfigFinish()) return;
+    if (!dailyReward || !PpcManager::Instance().cashLayerOn() || isShowDailying || !PpcManager::Instance().checkParseConfigFinish()) return;
     openDailyReword();
 }
 
@@ -202,7 +197,7 @@ void MainControll::closeDailyReword() {
 
 void MainControll::showInvideCode() {
     auto& ppc = PpcManager::Instance();
-    bool open = cashLayerOn();
+    bool open = ppc.cashLayerOn();
     Log::Debug("MainControll showInvideCode IsOpenPpC:" + trueFalse(open));
     std::string code = ppc.getInviteCode();
     if (GameObject* line = gameObject()->Find("GameGM/Text_invideCode"))
@@ -226,7 +221,7 @@ void MainControll::showGameTip(const std::string& tipstr) {
 
 void MainControll::skipLevel() {
     auto& ppc = PpcManager::Instance();
-    if (cashLayerOn() && ppc.HasVideo()) ppc.ShowVideo(&showVideoListener_);
+    if (ppc.cashLayerOn() && ppc.HasVideo()) ppc.ShowVideo(&showVideoListener_);
 }
 
 void MainControll::GameEnd(int /*index*/) {

@@ -165,7 +165,6 @@ public:
     void OnDestroy() override;
 
 private:
-    bool cashLayerOn() const;
     bool blockedByPopups() const { return recordCountPop > 0; }
     void push(engine::GameObject* panel);
     void remove(engine::GameObject* panel);

@@ -52,7 +52,7 @@ void MainControll::closeSettingPanel() {
 }
 
 void MainControll::showExchangePanel() {
-    if (!cashLayerOn() || blockedByPopups()) return;
+    if (!PpcManager::Instance().cashLayerOn() || blockedByPopups()) return;
     show(out_top_Image_top, true);
     show(exchangePanel, true);
     setExchangeList(exchangePanel.get(), true);

@@ -27,10 +27,7 @@ void NoviceGuideManage::OnDestroy() {
     if (mainControll == this) mainControll = nullptr;
 }
 
-bool NoviceGuideManage::open() {
-    auto& ppc = PpcManager::Instance();
-    return ppc.mIsOpen && ppc.checkNetAvailable();
-}
+bool NoviceGuideManage::open() { return PpcManager::Instance().cashLayerOn(); }
 
 bool NoviceGuideManage::HasNoviceGuide() const {
     auto& ppc = PpcManager::Instance();

@@ -54,6 +54,8 @@ public:
     engine::Event<> onBalanceChanged;
 
     bool checkNetAvailable() const;
+    // The cash gate: the switch is on and the network reachable. Most of the cash layer acts only then.
+    bool cashLayerOn() const { return mIsOpen && checkNetAvailable(); }
     bool isWifi() const;
 
     // Stages and levels.

@@ -8,7 +8,7 @@ void GameButtonAD::GameEnd() {
     MainControll* main = MainControll::MainControl();
     int T = ppc.getTotelLevel();
     // Stage 4 teaches the skip and costs no video, so it never waits for one to load.
-    if (T != 4 && ppc.mIsOpen && ppc.checkNetAvailable() && !ppc.HasVideo()) {
+    if (T != 4 && ppc.cashLayerOn() && !ppc.HasVideo()) {
         if (main) main->showGameTip(""); // the toast's own text: no video loaded
         return;
     }

@@ -9,8 +9,7 @@ void UpdataTotelLevel::updataLevel() {
     int T = ppc.getTotelLevel();
     if (text) text->text = std::to_string(T);
     // The banner is renewed every few stages while the cash layer shows.
-    if (ppc.checkNetAvailable() && ppc.mIsOpen &&
-        (ppc.showBannerLevel == 0 || T - ppc.showBannerLevel > ppc.skipLevelShowBanner)) {
+    if (ppc.cashLayerOn() && (ppc.showBannerLevel == 0 || T - ppc.showBannerLevel > ppc.skipLevelShowBanner)) {
         ppc.showBannerLevel = T;
         ppc.closeBanner();
         ppc.ShowBanner();

@@ -42,7 +42,7 @@ void CounterPpcCoin::Start() {
     auto& ppc = PpcManager::Instance();
     mIsOpenListener = std::make_unique<CounterIsOpenListener>(this);
     ppc.registIsOpenListener(mIsOpenListener.get());
-    if (GameObject* box = gameObject()->parent()) box->SetActive(ppc.mIsOpen && ppc.checkNetAvailable());
+    if (GameObject* box = gameObject()->parent()) box->SetActive(ppc.cashLayerOn());
 }
 
 void CounterPpcCoin::OnDestroy() {

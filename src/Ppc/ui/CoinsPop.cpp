@@ -52,7 +52,7 @@ void CoinsPop::doubleVideo() {
     bool jump = manager.isJumpAD(true);
     if (jump || !showVideoBtn) {
         realCollectionAnim(true, false);
-    } else if (manager.mIsOpen && manager.checkNetAvailable() && manager.HasVideo()) {
+    } else if (manager.cashLayerOn() && manager.HasVideo()) {
         showVideoListener_.mInstance = this;
         manager.ShowVideo(&showVideoListener_);
     } else {

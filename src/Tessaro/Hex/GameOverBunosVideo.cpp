@@ -7,7 +7,7 @@
 void GameOverBunosVideo::GameEnd() {
     if (settling_) return;
     auto& manager = PpcManager::Instance();
-    if (manager.mIsOpen && manager.checkNetAvailable()) {
+    if (manager.cashLayerOn()) {
         if (ppcPop) ppcPop->doubleVideo();
         else if (coinPop) coinPop->showChaping();
     } else if (coinPop) {

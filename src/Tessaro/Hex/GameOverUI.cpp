@@ -33,7 +33,7 @@ void GameOverUI::showGameOver() {
     if (winPanel) winPanel->SetActive(won_);
     if (losePanel) losePanel->SetActive(!won_);
     auto& manager = PpcManager::Instance();
-    if (manager.mIsOpen && manager.checkNetAvailable()) showPpcReward();
+    if (manager.cashLayerOn()) showPpcReward();
     else showCoinReward();
 }
 

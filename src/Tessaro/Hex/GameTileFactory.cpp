@@ -34,7 +34,7 @@ GameTile* GameTileFactory::Spawn(const engine::Prefab& tileTemplate, engine::Vec
     level->SetLevel(engine::Random::Range(GameBoard::MinReachedLevel, GameBoard::MaxReachedLevel));
 
     auto& ppc = PpcManager::Instance();
-    bool cashOn = ppc.mIsOpen && ppc.checkNetAvailable();
+    bool cashOn = ppc.cashLayerOn();
     bool room = GameBoard::showPpcIconNum < GameBoard::showPpcIconMaxNum;
     if (GameBoard::StepNumber == 1 && room && cashOn) {
         ++GameBoard::showPpcIconNum;

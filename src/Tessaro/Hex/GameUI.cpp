@@ -16,7 +16,7 @@ void GameUI::OnEnable() {
     auto& ppc = PpcManager::Instance();
     ppc.registIsOpenListener(this);
     // The switch may have been reported while this screen was hidden.
-    refreshIsOpen(ppc.mIsOpen && ppc.checkNetAvailable());
+    refreshIsOpen(ppc.cashLayerOn());
 }
 
 void GameUI::OnDisable() {

@@ -13,11 +13,6 @@
 
 namespace Tessaro::Hex {
 namespace {
-bool cashOn() {
-    auto& ppc = PpcManager::Instance();
-    return ppc.mIsOpen && ppc.checkNetAvailable();
-}
-
 // The guide is at the cash-popup step; `shown`: its highlight is already up.
 bool atCashPopupStep(bool shown) {
     auto& ppc = PpcManager::Instance();
@@ -29,7 +24,7 @@ bool HexCashHooks::MergePayout(GameTile& tile) {
     if (tile.bshowPpcIcon()) GameBoard::showPpcIconNum = std::max(0, GameBoard::showPpcIconNum - 1);
     MainControll* main = MainControll::MainControl();
     cashPopupOpened_ = false;
-    if (cashOn()) {
+    if (PpcManager::Instance().cashLayerOn()) {
         float amount = PpcManager::Instance().getPpcLadderRule().resultPpc;
         if (GameBoard::popPpcViewTimes >= 2) amount *= 2;
         if (main) {
@@ -87,7 +82,7 @@ void HexCashHooks::Setup(HexGameMode& mode) {
 
 void HexCashHooks::StageStart(HexGameMode& /*mode*/, int stage) {
     auto& ppc = PpcManager::Instance();
-    if (cashOn()) ppc.HasVideo(); // asked so the plugin starts loading one
+    if (PpcManager::Instance().cashLayerOn()) ppc.HasVideo(); // asked so the plugin starts loading one
     if (MainControll* main = MainControll::MainControl()) main->bShowGameEnd = false;
     cashPopupOpened_ = false;
     if (stage != 4 && ppc.getNoviceGuide() == 1) ppc.saveNoviceGuide(int(NoviceGuideType::GuidePpcBtn2), false);
@@ -116,7 +111,7 @@ void HexCashHooks::ScriptedBoardBuilt(HexGameMode& mode, int stage) {
 }
 
 void HexCashHooks::Update(HexGameMode& mode) {
-    if (engine::Time::time > mode.nextFire && mode.isShowYYD && cashOn()) {
+    if (engine::Time::time > mode.nextFire && mode.isShowYYD && PpcManager::Instance().cashLayerOn()) {
         mode.nextFire = engine::Time::time + mode.fireRate;
         auto& ppc = PpcManager::Instance();
         ppc.closeBanner();

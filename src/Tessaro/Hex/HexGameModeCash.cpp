@@ -8,11 +8,6 @@
 
 namespace Tessaro::Hex {
 namespace {
-bool cashOn() {
-    auto& ppc = PpcManager::Instance();
-    return ppc.mIsOpen && ppc.checkNetAvailable();
-}
-
 void show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (object) object->SetActive(on);
 }
@@ -51,7 +46,7 @@ void HexGameMode::ShowADButtonNoviceGuide() {
 }
 
 void HexGameMode::checkPpC() {
-    if (!cashOn() || isShowYYD) return;
+    if (!PpcManager::Instance().cashLayerOn() || isShowYYD) return;
     auto& ppc = PpcManager::Instance();
     isShowYYD = true;
     nextFire = engine::Time::time + fireRate;
