@@ -20,7 +20,7 @@ struct Wait {
 // A timed sequence: a coroutine resumed by the frame loop after each wait.
 // Handles move, never copy; a sequence runs only once started by a component
 // (Component::StartSequence) or awaited by another sequence.
-class Sequence {
+class [[nodiscard("a Sequence does nothing until started: pass it to StartSequence(...) or co_await it")]] Sequence {
 public:
     struct promise_type {
         Wait wait;
