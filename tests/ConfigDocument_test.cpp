@@ -275,7 +275,7 @@ protected:
         runner = engine::GameObject::Create("Loader")->AddComponent<Runner>();
     }
     void TearDown() override {
-        PpcManager::Instance().onParseConfigFinish.Unsubscribe(finishToken);
+        finishToken.reset();
         WorldFixture::TearDown();
     }
     void writeCache(const std::string& text) {
@@ -283,7 +283,7 @@ protected:
         out << text;
     }
     int finished = 0;
-    int finishToken = 0;
+    engine::Subscription finishToken;
     Runner* runner = nullptr;
 };
 

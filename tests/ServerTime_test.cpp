@@ -31,7 +31,7 @@ protected:
         token = ServerTime::OnDateReceived.Subscribe([this] { ++received; });
     }
     void TearDown() override {
-        ServerTime::OnDateReceived.Unsubscribe(token);
+        token.reset();
         engine::Http::CancelAll();
         server.Stop();
         engine::Settings::Set(ServerTime::kEndpointSetting, "");
@@ -54,7 +54,7 @@ protected:
     std::string reply;
     int replyStatus = 200;
     int received = 0;
-    int token = 0;
+    engine::Subscription token;
 };
 
 const DateTime kMinDate = DateTime::FromCivil(1, 1, 1);

@@ -234,7 +234,7 @@ TEST_F(CashRewardPopupTest, AStageEndWaitingForThePopupIsRaisedWhenItCloses) {
     PpcManager::Instance().saveNoviceGuide(100, false); // past the guide: its end-screen step would lift another popup
     load();
     std::vector<UIEventType> heard;
-    int token = GameEvents<UIEventType>::OnTrigger.Subscribe([&heard](UIEventType t) { heard.push_back(t); });
+    auto heardWhileHere = GameEvents<UIEventType>::OnTrigger.Subscribe([&heard](UIEventType t) { heard.push_back(t); });
     for (bool collect : {false, true}) {
         SCOPED_TRACE(collect);
         heard.clear();
@@ -248,7 +248,6 @@ TEST_F(CashRewardPopupTest, AStageEndWaitingForThePopupIsRaisedWhenItCloses) {
         EXPECT_EQ(heard, std::vector<UIEventType>{UIEventType::GameWin});
         main()->bShowGameEnd = false;
     }
-    GameEvents<UIEventType>::OnTrigger.Unsubscribe(token);
 }
 
 } // namespace

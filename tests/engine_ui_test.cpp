@@ -98,7 +98,7 @@ protected:
         RectTransform::Place(o, x, y, w, h);
         o->AddComponent<Image>();
         auto* b = o->AddComponent<Button>();
-        b->onClick.Subscribe([this, name] { clicks.push_back(name); });
+        b->onClick.Listen([this, name] { clicks.push_back(name); });
         return b;
     }
     void tap(Vec2 down, Vec2 up) {

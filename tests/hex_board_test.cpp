@@ -105,7 +105,7 @@ TEST_F(HexBoardTest, PoppedTilesLeaveTheBoardAtOnceAndTheWorldLater) {
     t->SetIconVisible(true);
     GameBoard::showPpcIconNum = 1;
     int destroyedCalls = 0;
-    t->OnTileDestroyed.Subscribe([&](GameTile*) { ++destroyedCalls; });
+    t->OnTileDestroyed.Listen([&](GameTile*) { ++destroyedCalls; });
     EXPECT_TRUE(t->Pop());
     EXPECT_EQ(destroyedCalls, 1);
     EXPECT_TRUE(t->IsDestroyed());
@@ -147,7 +147,7 @@ TEST_F(HexBoardTest, LevelWritesAlwaysNotifyAndThePictureFollows) {
     Build(uniform(3));
     auto* hex = dynamic_cast<HexGameTile*>(At(0, 0));
     int changes = 0;
-    hex->OnLevelChanged().Subscribe([&] { ++changes; });
+    hex->OnLevelChanged().Listen([&] { ++changes; });
     hex->SetCurrentLevel(4);
     hex->SetCurrentLevel(4);
     EXPECT_EQ(changes, 2);

@@ -123,7 +123,7 @@ TEST_F(HexGameTest, GameOverExactlyWhenNoTileHasAnEqualNeighbour) {
 TEST_F(HexGameTest, ScoreStartsAtTheBalanceAndMergesAddToBoth) {
     PpcManager::Instance().AddGems(5000, PPCCoinFrom::GM);
     int shown = -1;
-    int token = Score::OnScoreChanged.Subscribe([&](int v) { shown = v; });
+    auto shownWhileHere = Score::OnScoreChanged.Subscribe([&](int v) { shown = v; });
     Score::Reset();
     EXPECT_EQ(shown, 5000);
     Build({{3, 3, 0, 1, 0}, {1, 0, 1, 0, 1}, {0, 1, 0, 1, 0}, {1, 0, 1, 0, 1}, {0, 1, 0, 1, 0}});
@@ -135,7 +135,6 @@ TEST_F(HexGameTest, ScoreStartsAtTheBalanceAndMergesAddToBoth) {
     EXPECT_EQ(Score::Value, 5016);
     EXPECT_EQ(shown, 5016);
     EXPECT_EQ(PpcManager::Instance().GetTotalGems(), 5016);
-    Score::OnScoreChanged.Unsubscribe(token);
 }
 
 TEST_F(HexGameTest, ScoreTweenEndsExactlyOnItsTarget) {

@@ -439,9 +439,8 @@ TEST_F(MainControllTest, GameEndRaisesTheWinEvent) {
     using namespace Tessaro::Hex::Events;
     build();
     std::vector<UIEventType> raised;
-    auto token = GameEvents<UIEventType>::OnTrigger.Subscribe([&](UIEventType e) { raised.push_back(e); });
+    auto raisedWhileHere = GameEvents<UIEventType>::OnTrigger.Subscribe([&](UIEventType e) { raised.push_back(e); });
     main->GameEnd(0);
-    GameEvents<UIEventType>::OnTrigger.Unsubscribe(token);
     EXPECT_EQ(raised, std::vector<UIEventType>{UIEventType::GameWin});
 }
 

@@ -25,7 +25,7 @@ protected:
         for (int i = 0; i < 8; ++i) {
             std::string n = std::to_string(i);
             Button* b = content::MakeButton("Step" + n, main->gameObject(), 360, 700, 300, 90, n, Color::Rgb(0x43A047));
-            b->onClick.Subscribe([this] { ++presses; });
+            b->onClick.Listen([this] { ++presses; });
             GameObject* hint = content::Panel("Hint" + n, guide->gameObject(), 360, 600, 200, 60, Color::Rgb(0));
             hint->SetActive(false);
             guide->guideList.emplace_back(b->gameObject(), hint, i % 2 == 0);

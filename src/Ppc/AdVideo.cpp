@@ -5,11 +5,11 @@
 
 void AdVideo::Awake() {
     auto& ppc = PpcManager::Instance();
-    ppc.registIsOpenListener(this);
+    switch_ = ppc.subscribeIsOpen(this);
     // Follow the switch from the start, not only from its next change.
     gameObject()->SetActive(ppc.checkSdkIsOpenPpC());
 }
 
-void AdVideo::OnDestroy() { PpcManager::Instance().removeIsOpenListener(this); }
+void AdVideo::OnDestroy() { switch_.reset(); }
 
 void AdVideo::refreshIsOpen(bool isOpen) { gameObject()->SetActive(isOpen); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Event.h"
 #include "Ppc/Listeners.h"
 #include "engine/Component.h"
 
@@ -8,4 +9,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void refreshIsOpen(bool isOpen) override;
+
+private:
+    engine::Subscription switch_;
 };

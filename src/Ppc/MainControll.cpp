@@ -25,7 +25,7 @@ void MainControll::Awake() {
     mainControll = this;
     // Heard before the load starts: a cached document is parsed at once.
     engine::Ref<MainControll> self(this);
-    parseToken_ = PpcManager::Instance().onParseConfigFinish.Subscribe([self] {
+    parseFinished_ = PpcManager::Instance().onParseConfigFinish.Subscribe([self] {
         if (self) self->checkShowDailyReword();
     });
     AdsSDKManager::Instance().initListener();
@@ -42,7 +42,7 @@ void MainControll::OnEnable() {
 }
 
 void MainControll::OnDestroy() {
-    PpcManager::Instance().onParseConfigFinish.Unsubscribe(parseToken_);
+    parseFinished_.reset();
     if (mainControll == this) mainControll = nullptr;
 }
 

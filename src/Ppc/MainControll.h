@@ -173,7 +173,7 @@ private:
     void openDailyReword();
     engine::Sequence countDown();
 
-    void dropLift(engine::GameObject* go);
+    void dropLift();
 
     // A payout asked for while its popup is still on screen.
     struct PendingPayout {
@@ -184,9 +184,9 @@ private:
     };
     std::deque<PendingPayout> pending_;
 
-    engine::Event<>::Token parseToken_ = 0;
+    engine::Subscription parseFinished_;
     engine::Ref<engine::Component> liftCanvas_; // the drawing layer given to curNoviceGuideGo
-    engine::Event<>::Token liftClick_ = 0;
+    engine::Subscription liftClick_;
     int liftStage_ = 0; // the stage on which the current lift was made
     int countDownSequence_ = 0;
     ShowVideoListener showVideoListener_;

@@ -25,7 +25,7 @@ GameObject* guideMask(const MainControll& main) { return main.gameObject()->Find
 
 void MainControll::ShowHightLight(GameObject* go, bool /*checkIsClone*/) {
     if (!go) return;
-    if (curNoviceGuideGo && curNoviceGuideGo.get() != go) dropLift(curNoviceGuideGo.get());
+    if (curNoviceGuideGo && curNoviceGuideGo.get() != go) dropLift();
     curNoviceGuideGo = go;
     liftStage_ = PpcManager::Instance().getTotelLevel();
     if (GameObject* mask = guideMask(*this)) {
@@ -38,7 +38,7 @@ void MainControll::ShowHightLight(GameObject* go, bool /*checkIsClone*/) {
         canvas->sortingOrder = kLiftOrder;
         liftCanvas_ = canvas;
     }
-    if (liftClick_ == 0) {
+    if (!liftClick_) {
         engine::Ref<MainControll> self(this);
         engine::Ref<GameObject> lifted(go);
         liftClick_ = clickEventOf(go).Subscribe([self, lifted] {
@@ -51,8 +51,8 @@ void MainControll::showGuideMaskBtn(bool bGuideMaskBtn) {
     if (GameObject* btn = gameObject()->Find("NoviceGuideMask/NoviceGuideMaskBtn")) btn->SetActive(bGuideMaskBtn);
 }
 
-// Takes the lift off `go` and hides the mask once the guide has nothing more to show.
-void MainControll::dropLift(GameObject* go) {
+// Takes the lift off the highlighted element and hides the mask once the guide has nothing more to show.
+void MainControll::dropLift() {
     if (liftCanvas_) {
         liftCanvas_->SetEnabled(false); // the destroy lands at the end of the frame
         GameObject::Destroy(liftCanvas_.get());
@@ -63,12 +63,11 @@ void MainControll::dropLift(GameObject* go) {
     bool lastStep = guide && PpcManager::Instance().getNoviceGuide() >= int(guide->guideList.size());
     if (lastStep || liftStage_ == 4 || !guide || !guide->HasNoviceGuide())
         if (GameObject* mask = guideMask(*this)) mask->SetActive(false);
-    if (liftClick_ != 0 && go) clickEventOf(go).Unsubscribe(liftClick_);
-    liftClick_ = 0;
+    liftClick_.reset();
 }
 
-void MainControll::CancelHightLight(GameObject* go) {
-    dropLift(go);
+void MainControll::CancelHightLight(GameObject* /*go*/) { // only one element is ever lifted
+    dropLift();
     curNoviceGuideGo.reset();
     // The stage-4 lift of the skip button is outside the step list. The stage is the one the
     // lift was made on: the element's own action (a skip) may already have moved it on.
@@ -78,7 +77,7 @@ void MainControll::CancelHightLight(GameObject* go) {
 
 void MainControll::CloseNoviceGuideMask() {
     if (!curNoviceGuideGo) return;
-    dropLift(curNoviceGuideGo.get());
+    dropLift();
     curNoviceGuideGo.reset();
 }
 

@@ -91,6 +91,9 @@ public:
     void refreshIsOpen(bool isOpen);
     void registIsOpenListener(IIsOpenListener* openListener); // the same listener may be added twice
     void removeIsOpenListener(IIsOpenListener* openListener); // its first occurrence; none: no effect
+    // Registers for as long as the returned subscription lives: what the game's objects use.
+    [[nodiscard("the listener is removed when the Subscription goes: keep it in a member")]]
+    engine::Subscription subscribeIsOpen(IIsOpenListener* openListener);
     // The debug panel's toggle: forces the switch for the rest of the run, telling no one.
     void saveGMIsOpenPpC(bool isOpen);
     bool checkSdkIsOpenPpC() const;

@@ -23,6 +23,11 @@ void PpcManager::refreshIsOpen(bool isOpen) {
 
 void PpcManager::registIsOpenListener(IIsOpenListener* openListener) { mOpenListeners.push_back(openListener); }
 
+engine::Subscription PpcManager::subscribeIsOpen(IIsOpenListener* openListener) {
+    registIsOpenListener(openListener);
+    return engine::Subscription([this, openListener] { removeIsOpenListener(openListener); });
+}
+
 void PpcManager::removeIsOpenListener(IIsOpenListener* openListener) {
     auto it = std::find(mOpenListeners.begin(), mOpenListeners.end(), openListener);
     if (it != mOpenListeners.end()) mOpenListeners.erase(it);

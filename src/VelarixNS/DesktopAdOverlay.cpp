@@ -47,7 +47,7 @@ GameObject* DesktopAdOverlay::Show(const std::string& title, double seconds, std
     overlay->countdown_ = countdown;
     overlay->onClick_ = std::move(onClick);
     overlay->onFinished_ = std::move(onFinished);
-    root->AddComponent<PointerClickRelay>()->onClick.Subscribe([overlay] { overlay->click(); });
+    root->AddComponent<PointerClickRelay>()->onClick.Listen([overlay] { overlay->click(); });
     return root;
 }
 

@@ -28,7 +28,7 @@ GameObject* DesktopBanner::Show(BannerADPosition position, std::function<void()>
     text->fontSize = 28;
     text->color = Color::Rgb(0xdfe4f2);
     text->raycastTarget = false;
-    root->AddComponent<PointerClickRelay>()->onClick.Subscribe(std::move(onClick));
+    root->AddComponent<PointerClickRelay>()->onClick.Listen(std::move(onClick));
     return root;
 }
 

@@ -90,7 +90,7 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
 
     auto* button = MakeButton("btnContinue", card, 280, 310, 320, 96, "Continue", Color::Rgb(0x43A047));
     Ref<SceneManagement::SceneLoader> to(loader);
-    button->onClick.Subscribe([to] {
+    button->onClick.Listen([to] {
         if (to) to->LoadScene("Game");
     });
 
@@ -106,7 +106,7 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
         handler->ppcPop = ppcPop;
         handler->coinPop = coinPop;
         Ref<GameOverBunosVideo> at(handler);
-        buttonObject->GetComponent<Button>()->onClick.Subscribe([at] {
+        buttonObject->GetComponent<Button>()->onClick.Listen([at] {
             if (at) at->GameEnd();
         });
     };

@@ -66,10 +66,10 @@ GameObject* rateUsPanel(GameObject* parent, MainControll* main) {
     Label("Stars", card, 300, 190, 520, 80, 64, kGold, "\u2605\u2605\u2605\u2605\u2605");
     Label("Text", card, 300, 290, 520, 90, 28, kInk, "A rating on the store helps us make it better.");
     Ref<MainControll> to(main);
-    MakeButton("OpenComments", card, 300, 400, 400, 96, "Rate now", kGreen)->onClick.Subscribe([to] {
+    MakeButton("OpenComments", card, 300, 400, 400, 96, "Rate now", kGreen)->onClick.Listen([to] {
         if (to) to->OpenComments();
     });
-    MakeButton("closeRataUs", card, 300, 500, 300, 64, "Not now", kGrey)->onClick.Subscribe([to] {
+    MakeButton("closeRataUs", card, 300, 500, 300, 64, "Not now", kGrey)->onClick.Listen([to] {
         if (to) to->closeRataUs();
     });
     return panel;
@@ -83,10 +83,10 @@ GameObject* debugPanel(GameObject* controller, MainControll* main) {
     main->testDownCountTime = Label("Text_testDownCountTime", gm, 360, 400, 600, 50, 30, kInk);
     Ref<MainControll> to(main);
     MakeButton("btnTestDownCountTime", gm, 360, 500, 360, 80, "Countdown", Color::Rgb(0x3949AB))
-        ->onClick.Subscribe([to] {
+        ->onClick.Listen([to] {
             if (to) to->testDownCountTimeMethod();
         });
-    MakeButton("btnCloseGM", gm, 360, 1100, 320, 90, "Close", Color::Rgb(0x43A047))->onClick.Subscribe([to] {
+    MakeButton("btnCloseGM", gm, 360, 1100, 320, 90, "Close", Color::Rgb(0x43A047))->onClick.Listen([to] {
         if (to) to->closeGM();
     });
     return gm;
@@ -193,7 +193,7 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     main->ppcCount = topBar.ppcCount;
     main->coinCount = topBar.coinCount;
     Ref<MainControll> to(main);
-    topBar.gmTap->AddComponent<PointerClickRelay>()->onClick.Subscribe([to] {
+    topBar.gmTap->AddComponent<PointerClickRelay>()->onClick.Listen([to] {
         if (to) to->showGM();
     });
 

@@ -53,7 +53,7 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     mask->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
     Ref<MainControll> to(main);
     MakeButton("NoviceGuideMaskBtn", mask, 360, 1180, 260, 80, "Next", Color::Rgb(0x3949AB))
-        ->onClick.Subscribe([to] {
+        ->onClick.Listen([to] {
             if (to) to->CloseNoviceGuide();
         });
     mask->SetActive(false);

@@ -22,7 +22,7 @@ constexpr float kCardH = 660;
 template <typename Popup>
 void bindTo(GameObject* button, Popup* popup, void (Popup::*handler)()) {
     Ref<Popup> to(popup);
-    button->GetComponent<Button>()->onClick.Subscribe([to, handler] {
+    button->GetComponent<Button>()->onClick.Listen([to, handler] {
         if (to) (to.get()->*handler)();
     });
 }

@@ -33,7 +33,7 @@ GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* game
     auto* handler = skip->AddComponent<GameButtonAD>();
     handler->seneLoader = loader;
     Ref<GameButtonAD> to(handler);
-    button->onClick.Subscribe([to] {
+    button->onClick.Listen([to] {
         if (to) to->GameEnd();
     });
     return skip;

@@ -2,37 +2,75 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-// A typed multicast event. Subscribing or unsubscribing from inside a
-// notification is safe: the change applies to the next Invoke, except that an
-// unsubscribed handler is not called again in the running one.
+// Keeps a handler subscribed for as long as it lives: destroying, resetting or assigning over
+// it unsubscribes, so an object that holds its subscription can never be called once gone.
+// Moves, never copies. Outliving the event is harmless.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+    Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            reset();
+            cancel_ = std::exchange(other.cancel_, nullptr);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+
+    void reset() {
+        if (auto cancel = std::exchange(cancel_, nullptr)) cancel();
+    }
+    explicit operator bool() const { return static_cast<bool>(cancel_); }
+
+private:
+    std::function<void()> cancel_;
+};
+
+// A typed multicast event. Subscribing or unsubscribing from inside a notification is safe:
+// the change applies to the next Invoke, except that an unsubscribed handler is not called
+// again in the running one. The event may even be destroyed by one of its handlers.
 template <typename... Args>
 class Event {
 public:
     using Handler = std::function<void(Args...)>;
-    using Token = int;
 
-    Token Subscribe(Handler handler) {
-        Token token = nextToken_++;
-        handlers_.push_back({token, std::make_shared<Handler>(std::move(handler))});
-        return token;
+    Event() = default;
+    Event(const Event&) = delete; // subscriptions point at this event's handlers
+    Event& operator=(const Event&) = delete;
+    ~Event() { state_->alive = false; }
+
+    [[nodiscard("the handler is unsubscribed as soon as the Subscription goes: keep it in a member")]]
+    Subscription Subscribe(Handler handler) {
+        int token = add(std::move(handler));
+        return Subscription([weak = std::weak_ptr<State>(state_), token] {
+            if (auto state = weak.lock())
+                std::erase_if(state->entries, [token](const Entry& e) { return e.token == token; });
+        });
     }
 
-    void Unsubscribe(Token token) {
-        std::erase_if(handlers_, [token](const Entry& e) { return e.token == token; });
-    }
+    // For a handler that lives exactly as long as the event's owner and checks its own target
+    // (a button's click bound to a Ref): nothing to keep, nothing to unsubscribe.
+    void Listen(Handler handler) { add(std::move(handler)); }
 
-    void Clear() { handlers_.clear(); }
-    bool Empty() const { return handlers_.empty(); }
-    size_t Count() const { return handlers_.size(); }
+    void Clear() { state_->entries.clear(); }
+    bool Empty() const { return state_->entries.empty(); }
+    size_t Count() const { return state_->entries.size(); }
 
     void Invoke(Args... args) {
-        auto snapshot = handlers_;
+        auto state = state_; // kept while a handler destroys this event, which ends the notification
+        auto snapshot = state->entries;
         for (auto& entry : snapshot) {
-            bool stillThere = std::any_of(handlers_.begin(), handlers_.end(),
+            if (!state->alive) return;
+            bool stillThere = std::any_of(state->entries.begin(), state->entries.end(),
                                           [&](const Entry& e) { return e.token == entry.token; });
             if (stillThere) (*entry.handler)(args...);
         }
@@ -40,11 +78,22 @@ public:
 
 private:
     struct Entry {
-        Token token;
+        int token;
         std::shared_ptr<Handler> handler;
     };
-    std::vector<Entry> handlers_;
-    Token nextToken_ = 1;
+    struct State {
+        std::vector<Entry> entries;
+        bool alive = true;
+    };
+
+    int add(Handler handler) {
+        int token = nextToken_++;
+        state_->entries.push_back({token, std::make_shared<Handler>(std::move(handler))});
+        return token;
+    }
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    int nextToken_ = 1;
 };
 
 } // namespace engine

@@ -75,21 +75,16 @@ void HexBoardFixture::RunToEnd(engine::Sequence sequence, double limit) {
 
 EventLog::EventLog() {
     using namespace Events;
-    sfxToken = GameEvents<SFXEventType>::OnTrigger.Subscribe([this](SFXEventType t) {
+    sfx_ = GameEvents<SFXEventType>::OnTrigger.Subscribe([this](SFXEventType t) {
         if (t == SFXEventType::Select) ++select;
         if (t == SFXEventType::Pop) ++pop;
         if (t == SFXEventType::Merge) ++merge;
     });
-    uiToken = GameEvents<UIEventType>::OnTrigger.Subscribe([this](UIEventType t) {
+    ui_ = GameEvents<UIEventType>::OnTrigger.Subscribe([this](UIEventType t) {
         if (t == UIEventType::GameWin) ++win;
         if (t == UIEventType::GameOver) ++over;
         if (t == UIEventType::GameStart) ++start;
     });
-}
-
-EventLog::~EventLog() {
-    Events::GameEvents<Events::SFXEventType>::OnTrigger.Unsubscribe(sfxToken);
-    Events::GameEvents<Events::UIEventType>::OnTrigger.Unsubscribe(uiToken);
 }
 
 } // namespace testing_support

@@ -34,11 +34,10 @@ protected:
 // Counts the events raised on the game's channels while alive.
 struct EventLog {
     EventLog();
-    ~EventLog();
     int select = 0, pop = 0, merge = 0, win = 0, over = 0, start = 0;
 
 private:
-    int sfxToken, uiToken;
+    engine::Subscription sfx_, ui_;
 };
 
 } // namespace testing_support

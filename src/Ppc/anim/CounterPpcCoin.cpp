@@ -32,7 +32,7 @@ bool CounterPpcCoin::isCashCounter() const { return gameObject()->name == kPpcNa
 void CounterPpcCoin::Awake() {
     if (!txt) txt = gameObject()->GetComponent<Text>();
     Ref<CounterPpcCoin> self(this);
-    balanceToken_ = PpcManager::Instance().onBalanceChanged.Subscribe([self] {
+    balanceChanged_ = PpcManager::Instance().onBalanceChanged.Subscribe([self] {
         if (self) self->followBalance();
     });
 }
@@ -41,13 +41,13 @@ void CounterPpcCoin::Start() {
     if (!isCashCounter()) return;
     auto& ppc = PpcManager::Instance();
     mIsOpenListener = std::make_unique<CounterIsOpenListener>(this);
-    ppc.registIsOpenListener(mIsOpenListener.get());
+    switch_ = ppc.subscribeIsOpen(mIsOpenListener.get());
     if (GameObject* box = gameObject()->parent()) box->SetActive(ppc.cashLayerOn());
 }
 
 void CounterPpcCoin::OnDestroy() {
-    PpcManager::Instance().onBalanceChanged.Unsubscribe(balanceToken_);
-    if (mIsOpenListener) PpcManager::Instance().removeIsOpenListener(mIsOpenListener.get());
+    balanceChanged_.reset();
+    switch_.reset();
     mIsOpenListener.reset();
 }
 

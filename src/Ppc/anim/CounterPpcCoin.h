@@ -17,7 +17,7 @@ public:
     static inline const std::string kCoinName = "Text_coin";
 
     engine::Ref<engine::Text> txt;
-    std::unique_ptr<IIsOpenListener> mIsOpenListener; // the cash counter's, while registered
+    std::unique_ptr<IIsOpenListener> mIsOpenListener; // the cash counter's
     bool isPpc = false;
     float increment = 0;
     float befValue = 0;
@@ -42,7 +42,7 @@ private:
     engine::Sequence rollWhenLanded(float from, float to, bool cash);
     engine::Sequence roll(float from, float to, bool cash);
 
-    engine::Event<>::Token balanceToken_ = 0;
+    engine::Subscription balanceChanged_, switch_;
     int rollSequence_ = 0;
     float shown_ = 0; // the number on screen now
 };

@@ -11,15 +11,13 @@ void GameTileManager::OnDestroy() {
 }
 
 void GameTileManager::Register(GameTile* tile) {
-    int token = tile->OnTileDestroyed.Subscribe([this](GameTile* t) { Deregister(t); });
-    tiles_.push_back({engine::Ref<GameTile>(tile), token});
+    tiles_.push_back({engine::Ref<GameTile>(tile), tile->OnTileDestroyed.Subscribe([this](GameTile* t) { Deregister(t); })});
 }
 
 void GameTileManager::Deregister(GameTile* tile) {
     auto it = std::find_if(tiles_.begin(), tiles_.end(), [tile](const Entry& e) { return e.tile.get() == tile; });
     if (it == tiles_.end()) return;
-    if (it->tile) it->tile->OnTileDestroyed.Unsubscribe(it->token);
-    tiles_.erase(it);
+    tiles_.erase(it); // and with it the subscription
 }
 
 std::vector<GameTile*> GameTileManager::GameTiles() const {

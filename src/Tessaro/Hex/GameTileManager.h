@@ -23,7 +23,7 @@ private:
     static inline GameTileManager* instance_ = nullptr;
     struct Entry {
         engine::Ref<GameTile> tile;
-        int token;
+        engine::Subscription destroyed;
     };
     std::vector<Entry> tiles_;
 };

@@ -9,19 +9,19 @@ namespace Tessaro::Hex {
 void GameUI::Awake() { scoreTween = std::make_unique<ScoreTween>(scoreText.get()); }
 
 void GameUI::OnEnable() {
-    token_ = Score::OnScoreChanged.Subscribe([this](int value) {
+    heard_ = Score::OnScoreChanged.Subscribe([this](int value) {
         scoreTween->Fade(lastScore, value, 1.0f);
         lastScore = value;
     });
     auto& ppc = PpcManager::Instance();
-    ppc.registIsOpenListener(this);
+    switch_ = ppc.subscribeIsOpen(this);
     // The switch may have been reported while this screen was hidden.
     refreshIsOpen(ppc.cashLayerOn());
 }
 
 void GameUI::OnDisable() {
-    Score::OnScoreChanged.Unsubscribe(token_);
-    PpcManager::Instance().removeIsOpenListener(this);
+    heard_.reset();
+    switch_.reset();
 }
 
 void GameUI::refreshIsOpen(bool isOpen) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Event.h"
 #include "Ppc/Listeners.h"
 #include "Tessaro/Hex/ScoreTween.h"
 
@@ -23,7 +24,7 @@ public:
     void refreshIsOpen(bool isOpen) override;
 
 private:
-    int token_ = 0;
+    engine::Subscription heard_, switch_; // while enabled
 };
 
 } // namespace Tessaro::Hex

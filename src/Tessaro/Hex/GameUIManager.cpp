@@ -7,10 +7,10 @@
 namespace Tessaro::Hex {
 
 void GameUIManager::OnEnable() {
-    token_ = Events::GameEvents<Events::UIEventType>::OnTrigger.Subscribe([this](Events::UIEventType t) { onEvent(t); });
+    heard_ = Events::GameEvents<Events::UIEventType>::OnTrigger.Subscribe([this](Events::UIEventType t) { onEvent(t); });
 }
 
-void GameUIManager::OnDisable() { Events::GameEvents<Events::UIEventType>::OnTrigger.Unsubscribe(token_); }
+void GameUIManager::OnDisable() { heard_.reset(); }
 
 void GameUIManager::onEvent(Events::UIEventType type) {
     if (type == Events::UIEventType::GameStart) {

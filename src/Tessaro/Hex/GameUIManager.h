@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Event.h"
 #include "Tessaro/Hex/Events/GameEvents.h"
 #include "Tessaro/Hex/GameOverUI.h"
 #include "Tessaro/Hex/OverlayCanvas.h"
@@ -18,7 +19,7 @@ public:
 private:
     void onEvent(Events::UIEventType type);
     engine::Sequence endScreen();
-    int token_ = 0;
+    engine::Subscription heard_; // while enabled
 };
 
 } // namespace Tessaro::Hex

@@ -82,7 +82,7 @@ void HexGameMode::OnEnable() { isShowYYD = false; }
 // before setup moves it on) and before the runner starts the stage.
 void HexGameMode::Start() { PuzzleHooks::Current().Setup(*this); }
 
-void HexGameMode::OnDestroy() { PpcManager::Instance().removeIsOpenListener(this); }
+void HexGameMode::OnDestroy() { switch_.reset(); }
 
 void HexGameMode::Update() { PuzzleHooks::Current().Update(*this); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Event.h"
 #include "Ppc/Listeners.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameMode.h"
@@ -71,6 +72,7 @@ public:
 
 private:
     engine::Sequence clearLayer(float delaytime);
+    engine::Subscription switch_; // from one frame after setup
 };
 
 } // namespace Tessaro::Hex

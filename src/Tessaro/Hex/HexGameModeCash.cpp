@@ -63,7 +63,7 @@ void HexGameMode::refreshIsOpen(bool isOpen) {
 
 engine::Sequence HexGameMode::registerAsListener() {
     co_await engine::NextFrame();
-    PpcManager::Instance().registIsOpenListener(this);
+    switch_ = PpcManager::Instance().subscribeIsOpen(this);
 }
 
 } // namespace Tessaro::Hex

@@ -9,11 +9,11 @@ void SFXPlayer::Awake() {
 }
 
 void SFXPlayer::OnEnable() {
-    token_ = Events::GameEvents<Events::SFXEventType>::OnTrigger.Subscribe(
+    heard_ = Events::GameEvents<Events::SFXEventType>::OnTrigger.Subscribe(
         [this](Events::SFXEventType t) { OnTriggerSFX(t); });
 }
 
-void SFXPlayer::OnDisable() { Events::GameEvents<Events::SFXEventType>::OnTrigger.Unsubscribe(token_); }
+void SFXPlayer::OnDisable() { heard_.reset(); }
 
 void SFXPlayer::OnTriggerSFX(Events::SFXEventType gameSound) {
     engine::AudioClipPtr clip;

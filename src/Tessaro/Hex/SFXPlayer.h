@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Event.h"
 #include "Tessaro/Hex/Events/SFXDatabase.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
@@ -17,7 +18,7 @@ public:
     void OnTriggerSFX(Events::SFXEventType gameSound);
 
 private:
-    int token_ = 0;
+    engine::Subscription heard_; // while enabled
 };
 
 } // namespace Tessaro::Hex

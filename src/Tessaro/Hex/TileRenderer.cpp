@@ -8,13 +8,13 @@ void TileRenderer::Awake() {
     gameTile_ = gameObject()->GetComponent<HexGameTile>();
     levelBehaviour_ = gameObject()->GetComponentInChildren<TileLevelBehaviour>(true);
     if (!gameTile_) return;
-    destroyedToken_ = gameTile_->OnTileDestroyed.Subscribe([this](GameTile*) {
+    destroyed_ = gameTile_->OnTileDestroyed.Subscribe([this](GameTile*) {
         if (spriteRenderer) spriteRenderer->gameObject()->SetActive(false);
     });
-    iconToken_ = gameTile_->OnSetIconVisible.Subscribe([this](bool show) {
+    icon_ = gameTile_->OnSetIconVisible.Subscribe([this](bool show) {
         if (SpriteIcon) SpriteIcon->gameObject()->SetActive(show);
     });
-    if (levelBehaviour_) levelToken_ = levelBehaviour_->OnLevelChanged().Subscribe([this] { levelChanged(); });
+    if (levelBehaviour_) level_ = levelBehaviour_->OnLevelChanged().Subscribe([this] { levelChanged(); });
     levelChanged();
 }
 
@@ -23,11 +23,9 @@ void TileRenderer::levelChanged() {
 }
 
 void TileRenderer::OnDestroy() {
-    if (gameTile_) {
-        gameTile_->OnTileDestroyed.Unsubscribe(destroyedToken_);
-        gameTile_->OnSetIconVisible.Unsubscribe(iconToken_);
-    }
-    if (levelBehaviour_) levelBehaviour_->OnLevelChanged().Unsubscribe(levelToken_);
+    destroyed_.reset();
+    icon_.reset();
+    level_.reset();
 }
 
 } // namespace Tessaro::Hex

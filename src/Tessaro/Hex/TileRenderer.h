@@ -20,7 +20,7 @@ private:
     void levelChanged();
     engine::Ref<HexGameTile> gameTile_;
     engine::Ref<TileLevelBehaviour> levelBehaviour_;
-    int destroyedToken_ = 0, levelToken_ = 0, iconToken_ = 0;
+    engine::Subscription destroyed_, level_, icon_;
 };
 
 } // namespace Tessaro::Hex
