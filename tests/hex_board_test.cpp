@@ -3,8 +3,10 @@
 
 #include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
+#include "Tessaro/Hex/HexCashHooks.h"
 #include "Tessaro/Hex/HexGameTile.h"
 #include "Tessaro/Hex/TileLevelBehaviour.h"
+#include "Tessaro/Hex/PuzzleHooks.h"
 #include "Tessaro/Hex/TileMoveToBehaviour.h"
 #include "engine/SpriteRenderer.h"
 #include <set>
@@ -20,7 +22,13 @@ class HexBoardTest : public HexBoardFixture {
 protected:
     void TearDown() override {
         PpcManager::Instance().mIsOpen = false;
+        PuzzleHooks::Install(nullptr);
         HexBoardFixture::TearDown();
+    }
+    // The icon rule belongs to the cash layer's hooks; the puzzle alone never shows icons.
+    void withCashHooks() {
+        static HexCashHooks hooks;
+        PuzzleHooks::Install(&hooks);
     }
     std::vector<std::vector<int>> uniform(int level) { return std::vector<std::vector<int>>(5, std::vector<int>(5, level)); }
 };
@@ -56,6 +64,10 @@ TEST_F(HexBoardTest, NewTilesTakeLevelsFromTheSpawnRange) {
 
 TEST_F(HexBoardTest, IconRuleFollowsStepNumberCashAndTheLimitOfFive) {
     auto& ppc = PpcManager::Instance();
+    GameBoard::StepNumber = 1;
+    ppc.mIsOpen = true;
+    EXPECT_FALSE(board->Spawn(Vec3(100, 100, 0))->bshowPpcIcon()) << "the puzzle on its own";
+    withCashHooks();
     auto iconsAfter = [&](int step, bool cashOn, int spawns) {
         GameBoard::StepNumber = step;
         ppc.mIsOpen = cashOn;
@@ -82,6 +94,7 @@ TEST_F(HexBoardTest, IconRuleFollowsStepNumberCashAndTheLimitOfFive) {
 }
 
 TEST_F(HexBoardTest, LaterMergesGiveAboutOneIconInNine) {
+    withCashHooks();
     auto& ppc = PpcManager::Instance();
     ppc.mIsOpen = true;
     GameBoard::StepNumber = 2;

@@ -16,7 +16,7 @@ using engine::PlayerPrefs;
 namespace {
 const char* const kPpc = "bm_PPC";
 const char* const kCoins = "totCore";
-const char* const kStage = "TotelLevel";
+const char* const kStage = PpcManager::KEY_TOTEL_LEVEL;
 const char* const kOpenLevel = "OpenLevel";
 const char* const kGuide = "novice_guide";
 const char* const kGuideState = "novice_guide_state";

@@ -1,9 +1,9 @@
 #include "Tessaro/Hex/GameTileFactory.h"
 
-#include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameTileManager.h"
 #include "Tessaro/Hex/ListExtensions.h"
+#include "Tessaro/Hex/PuzzleHooks.h"
 #include "Tessaro/Hex/TileLevelBehaviour.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -32,21 +32,9 @@ GameTile* GameTileFactory::Spawn(const engine::Prefab& tileTemplate, engine::Vec
     auto* level = tile->gameObject()->GetComponentInChildren<TileLevelBehaviour>(true);
     if (!level) return tile;
     level->SetLevel(engine::Random::Range(GameBoard::MinReachedLevel, GameBoard::MaxReachedLevel));
-
-    auto& ppc = PpcManager::Instance();
-    bool cashOn = ppc.cashLayerOn();
-    bool room = GameBoard::showPpcIconNum < GameBoard::showPpcIconMaxNum;
-    if (GameBoard::StepNumber == 1 && room && cashOn) {
-        ++GameBoard::showPpcIconNum;
-        tile->SetIconVisible(true);
-    } else if (GameBoard::StepNumber >= 2 && room && cashOn) {
-        if (engine::Random::Range(1, 10) == 5) { // one chance in nine
-            ++GameBoard::showPpcIconNum;
-            tile->SetIconVisible(true);
-        }
-    } else {
-        tile->SetIconVisible(false);
-    }
+    bool icon = PuzzleHooks::Current().NewTileCarriesIcon();
+    if (icon) ++GameBoard::showPpcIconNum;
+    tile->SetIconVisible(icon);
     return tile;
 }
 

@@ -120,6 +120,14 @@ void HexCashHooks::Update(HexGameMode& mode) {
     mode.ADButtonEffects(true);
 }
 
+bool HexCashHooks::NewTileCarriesIcon() {
+    // Icons come only after a stage's first merge: one on every tile of that refill, then
+    // one chance in nine, while fewer than the board's limit show.
+    if (!PpcManager::Instance().cashLayerOn() || GameBoard::showPpcIconNum >= GameBoard::showPpcIconMaxNum) return false;
+    if (GameBoard::StepNumber == 1) return true;
+    return GameBoard::StepNumber >= 2 && engine::Random::Range(1, 10) == 5;
+}
+
 bool HexCashHooks::BoardTakesTouches() {
     MainControll* main = MainControll::MainControl();
     return !main || main->recordCountPop == 0;

@@ -30,6 +30,8 @@ public:
     virtual void ScriptedBoardBuilt(HexGameMode& /*mode*/, int /*stage*/) {}
     // Every frame of the game mode.
     virtual void Update(HexGameMode& /*mode*/) {}
+    // Whether a tile the refill makes carries the ppc icon (the board counts it).
+    virtual bool NewTileCarriesIcon() { return false; }
     // False while something above the board (a popup) must be answered first.
     virtual bool BoardTakesTouches() { return true; }
 
