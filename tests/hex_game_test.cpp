@@ -76,7 +76,7 @@ TEST_F(HexGameTest, EachTeachingBoardBuildsExactlyOneTopTile) {
         Selection path;
         ASSERT_TRUE(findChain(tiles, path)) << "stage " << stage << ": no chain takes every selectable tile";
         LineSelection chain(nullptr);
-        for (GameTile* t : path.Selected) chain.Add(t);
+        for (GameTile* t : path.Tiles()) chain.Add(t);
         GameTile* last = chain.GetLast();
         Operations::MergeSelection merge(*board, chain);
         RunToEnd(merge.Execute());

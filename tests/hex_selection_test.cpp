@@ -34,7 +34,7 @@ protected:
     }
     std::vector<std::pair<int, int>> chainCells() {
         std::vector<std::pair<int, int>> out;
-        for (GameTile* t : chain->Selected)
+        for (GameTile* t : chain->Tiles())
             for (int x = 0; x < 5; ++x)
                 for (int y = 0; y < 5; ++y)
                     if (At(x, y) == t) out.emplace_back(x, y);

@@ -254,7 +254,7 @@ std::vector<Vec2> PlayerBot::bestChain() {
     std::vector<GameTile*> best;
     int budget = kSearchBudget;
     std::function<void()> extend = [&] {
-        if (chain.Count() > int(best.size())) best = chain.Selected;
+        if (chain.Count() > int(best.size())) best = chain.Tiles();
         for (GameTile* t : tiles) {
             if (budget <= 0) return;
             if (chain.Contains(t) || !rules.AreConnectable(chain.GetLast(), t)) continue;

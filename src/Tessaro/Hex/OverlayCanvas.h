@@ -16,12 +16,16 @@ public:
     engine::Ref<engine::CanvasGroup> group;
 
     void Awake() override;
-    engine::Sequence FadeIn() { return play(fadeInTimeline); }
-    engine::Sequence FadeOut() { return play(fadeOutTimeline); }
+    // Each plays on the overlay itself; the returned sequence only waits for it, so whoever
+    // awaits it never runs the overlay's code, and a destroyed overlay simply ends the wait.
+    engine::Sequence FadeIn() { return fade(this, fadeInTimeline); }
+    engine::Sequence FadeOut() { return fade(this, fadeOutTimeline); }
 
 private:
+    static engine::Sequence fade(engine::Ref<OverlayCanvas> overlay, Timeline timeline);
     engine::Sequence play(Timeline timeline);
     void setAlpha(float alpha);
+    int playing_ = 0; // the fade running now, 0 when none
 };
 
 } // namespace Tessaro::Hex

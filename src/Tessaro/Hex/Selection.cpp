@@ -1,5 +1,6 @@
 #include "Tessaro/Hex/Selection.h"
 
+#include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/SelectionLineRenderer.h"
 
 #include <algorithm>
@@ -7,6 +8,13 @@
 namespace Tessaro::Hex {
 
 bool Selection::IsLast(GameTile* tile) const { return !Selected.empty() && Selected.back() == tile; }
+
+std::vector<GameTile*> Selection::Tiles() const {
+    std::vector<GameTile*> live;
+    for (auto& tile : Selected)
+        if (tile) live.push_back(tile.get());
+    return live;
+}
 
 bool Selection::Contains(GameTile* tile) const {
     return std::find(Selected.begin(), Selected.end(), tile) != Selected.end();

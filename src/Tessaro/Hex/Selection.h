@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/Ref.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -22,16 +24,18 @@ public:
 };
 
 // The chain of touched tiles, oldest first. It lives within one turn: the merge empties it.
+// A tile destroyed meanwhile reads as none.
 class Selection : public ISelection {
 public:
-    std::vector<GameTile*> Selected;
+    std::vector<engine::Ref<GameTile>> Selected;
+    std::vector<GameTile*> Tiles() const; // the chain's tiles that are still alive
 
     bool IsLast(GameTile* tile) const override;
     bool Contains(GameTile* tile) const override;
     bool IsEmpty() const override { return Selected.empty(); }
     int Count() const override { return int(Selected.size()); }
-    GameTile* Get(int index) const override { return Selected.at(size_t(index)); }
-    GameTile* GetLast() const override { return Selected.empty() ? nullptr : Selected.back(); }
+    GameTile* Get(int index) const override { return Selected.at(size_t(index)).get(); }
+    GameTile* GetLast() const override { return Selected.empty() ? nullptr : Selected.back().get(); }
     void Clear() override { Selected.clear(); }
     void Add(GameTile* tile) override;
     void Remove(GameTile* tile) override;

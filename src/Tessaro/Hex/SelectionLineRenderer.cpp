@@ -17,7 +17,8 @@ void SelectionLineRenderer::Clear() {
 void SelectionLineRenderer::UpdateLine(const ISelection& selection) {
     Clear();
     for (int i = 1; i < selection.Count(); ++i)
-        AddLineSegment(selection.Get(i - 1)->transform().position(), selection.Get(i)->transform().position());
+        if (GameTile* from = selection.Get(i - 1), *to = selection.Get(i); from && to)
+            AddLineSegment(from->transform().position(), to->transform().position());
 }
 
 void SelectionLineRenderer::AddLineSegment(engine::Vec3 start, engine::Vec3 end) {

@@ -45,21 +45,25 @@ engine::Sequence MergeSelection::Execute() {
     selection.ClearLine();
     GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Merge);
     engine::Vec3 target = last->transform().position();
-    for (int i = 0; i < selection.Count(); ++i)
-        if (selection.Get(i) != last)
-            if (auto* mover = dynamic_cast<ICanMoveTo*>(selection.Get(i))) mover->MoveTo(target, 0.2f);
+    for (GameTile* tile : selection.Tiles())
+        if (last != tile)
+            if (auto* mover = dynamic_cast<ICanMoveTo*>(tile)) mover->MoveTo(target, 0.2f);
     Score::Add(sum);
     co_await WaitForTileMovement(gameBoard);
+    if (!last) { // the board went while the tiles slid together
+        selection.Clear();
+        co_return;
+    }
 
-    for (int i = 0; i < selection.Count(); ++i)
-        if (selection.Get(i)->bshowPpcIcon()) ++GameBoard::popPpcViewTimes;
+    for (GameTile* tile : selection.Tiles())
+        if (tile->bshowPpcIcon()) ++GameBoard::popPpcViewTimes;
     int n = selection.Count();
     if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(popSound(n));
 
-    LevelUp(last, newLevel);
+    LevelUp(last.get(), newLevel);
 
     GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Pop);
-    for (int i = 0; i < selection.Count(); ++i) selection.Get(i)->Pop();
+    for (GameTile* tile : selection.Tiles()) tile->Pop();
     selection.Clear();
     co_await engine::Seconds(0.2);
 }

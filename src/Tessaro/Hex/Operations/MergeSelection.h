@@ -2,6 +2,7 @@
 #include "Tessaro/Hex/GridInterfaces.h"
 #include "Tessaro/Hex/Operations/IOperation.h"
 #include "Tessaro/Hex/Validators.h"
+#include "engine/Ref.h"
 
 namespace Tessaro::Hex {
 class GameBoard;
@@ -24,7 +25,7 @@ public:
     LineSelection& selection;
     SelectionValidator selectionValidator;
     int newLevel = 0;
-    GameTile* last = nullptr;
+    engine::Ref<GameTile> last; // the chain's last tile, which the others merge into
 
 private:
     void LevelUp(GameTile* tile, int level);
