@@ -1,3 +1,4 @@
+#include "support/AdRequesters.h"
 #include "support/BridgeFixture.h"
 
 #include "Ppc/AdsSDKManager.h"
@@ -16,22 +17,11 @@
 #include <filesystem>
 
 using testing_support::BridgeFixture;
+using testing_support::ChapRequester;
+using testing_support::VideoRequester;
 using testing_support::Entries;
 
 namespace {
-
-struct VideoRequester : IShowVideoListener {
-    std::vector<std::string> heard;
-    void onRewardedVideoAdPlayStart(const std::string& e) override { heard.push_back("start " + e); }
-    void onRewardedVideoAdClosed(const std::string& e) override { heard.push_back("closed " + e); }
-};
-
-struct ChapRequester : IShowChapListener {
-    std::vector<std::string> heard;
-    void onInterstitialAdShow(const std::string& e) override { heard.push_back("show " + e); }
-    void onInterstitialAdClicked(const std::string& e) override { heard.push_back("clicked " + e); }
-    void onInterstitialAdClose(const std::string& e) override { heard.push_back("close " + e); }
-};
 
 // A popup that asked for a video and went away before it ended.
 struct PopupRequester : engine::Component, IShowVideoListener {

@@ -1,4 +1,5 @@
 // The economy store's ad pass-throughs, seen through the desktop plugin and its record.
+#include "support/AdRequesters.h"
 #include "support/BridgeFixture.h"
 
 #include "Ppc/AdsSDKManager.h"
@@ -12,22 +13,11 @@
 #include <vector>
 
 using testing_support::BridgeFixture;
+using testing_support::ChapRequester;
+using testing_support::VideoRequester;
 using testing_support::Entries;
 
 namespace {
-
-struct VideoRequester : IShowVideoListener {
-    std::vector<std::string> heard;
-    void onRewardedVideoAdPlayStart(const std::string& e) override { heard.push_back("start " + e); }
-    void onRewardedVideoAdClosed(const std::string& e) override { heard.push_back("closed " + e); }
-};
-
-struct ChapRequester : IShowChapListener {
-    std::vector<std::string> heard;
-    void onInterstitialAdShow(const std::string& e) override { heard.push_back("show " + e); }
-    void onInterstitialAdClicked(const std::string& e) override { heard.push_back("clicked " + e); }
-    void onInterstitialAdClose(const std::string& e) override { heard.push_back("close " + e); }
-};
 
 class PpcAds : public BridgeFixture {
 protected:
