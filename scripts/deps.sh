@@ -22,10 +22,14 @@ hexmerge_install() {
     fi
 }
 
-# Configures the build folder once, with extra CMake flags.
+# Configures the build folder with extra CMake flags: once, and again whenever the flags change.
 hexmerge_configure() {
     local dir="$1"; shift
     local root; root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-    [ -f "$dir/build.ninja" ] && return 0
+    local flags="$*"
+    if [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/.hexmerge-flags" 2>/dev/null)" = "$flags" ]; then
+        return 0
+    fi
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    printf '%s' "$flags" > "$dir/.hexmerge-flags"
 }
