@@ -60,13 +60,7 @@ void MainControll::showPpc(PPCCoinFrom from, float ppc, CollectListenerPtr liste
     }
     if (ppc <= 0) ppc = manager.getPpcLadderRule().resultPpc;
     popup->setPpcs(ppc, from);
-    auto finish = std::make_shared<CoinsAnimFinish>();
-    finish->isPpc = true;
-    finish->coinPpcValue = popup->getPpc();
-    finish->mCollectListener = std::move(listener);
-    finish->mFrom = from;
-    finish->controller = this;
-    popup->setCollectListener(finish);
+    popup->setCollectListener(CoinsAnimFinish::Make(this, true, popup->getPpc(), std::move(listener), from));
     ppcPop->SetActive(true);
     addPop();
 }
@@ -80,13 +74,7 @@ void MainControll::showCoins(PPCCoinFrom from, int coins, CollectListenerPtr lis
         pending_.push_back({false, from, float(coins), std::move(listener)});
         return;
     }
-    auto finish = std::make_shared<CoinsAnimFinish>();
-    finish->isPpc = false;
-    finish->coinPpcValue = float(coins);
-    finish->mCollectListener = std::move(listener);
-    finish->mFrom = from;
-    finish->controller = this;
-    popup->setCollectListener(finish);
+    popup->setCollectListener(CoinsAnimFinish::Make(this, false, float(coins), std::move(listener), from));
     popup->setCoins(coins, from);
     coinsPop->SetActive(true);
     addPop();
@@ -100,14 +88,9 @@ void MainControll::showCoinsForGamePlaying(GameObject* fromObj, PPCCoinFrom from
         if (self) self->doDestroy(icon);
     };
     flight->setFromGameObject(fromObj);
-    auto finish = std::make_shared<CoinsAnimFinish>();
-    finish->isPpc = false;
-    finish->coinPpcValue = float(coinValue);
-    finish->mCollectListener = std::move(collectAnimFinish);
-    finish->mFrom = from;
-    finish->countsPopup = false;
-    finish->controller = this;
-    flight->StartCollection(from, coinValue, finish);
+    // The in-game flight was never counted as a popup.
+    flight->StartCollection(from, coinValue,
+                            CoinsAnimFinish::Make(this, false, float(coinValue), std::move(collectAnimFinish), from, false));
 }
 
 void MainControll::Update() {
@@ -122,6 +105,18 @@ void MainControll::Update() {
 
 void MainControll::doDestroy(GameObject* obj) {
     if (obj) GameObject::Destroy(obj);
+}
+
+std::shared_ptr<MainControll::CoinsAnimFinish> MainControll::CoinsAnimFinish::Make(
+    MainControll* controller, bool isPpc, float value, CollectListenerPtr listener, PPCCoinFrom from, bool countsPopup) {
+    auto finish = std::make_shared<CoinsAnimFinish>();
+    finish->isPpc = isPpc;
+    finish->coinPpcValue = value;
+    finish->mCollectListener = std::move(listener);
+    finish->mFrom = from;
+    finish->countsPopup = countsPopup;
+    finish->controller = controller;
+    return finish;
 }
 
 void MainControll::CoinsAnimFinish::collectFinish(int multi) {

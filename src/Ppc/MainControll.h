@@ -33,6 +33,11 @@ public:
         bool countsPopup = true; // false for an in-game flight, which never raised the counter
         engine::Ref<MainControll> controller;
 
+        // One for this controller; `countsPopup` false where no popup was counted open.
+        static std::shared_ptr<CoinsAnimFinish> Make(MainControll* controller, bool isPpc, float value,
+                                                     CollectListenerPtr listener, PPCCoinFrom from,
+                                                     bool countsPopup = true);
+
         void collectFinish(int multi) override;
         void close() override;
         void popupHidden() override;

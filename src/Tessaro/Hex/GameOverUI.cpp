@@ -14,13 +14,8 @@ namespace Tessaro::Hex {
 namespace {
 // The end screen's popups are not counted behind the fader, so their payout does not uncount.
 std::shared_ptr<MainControll::CoinsAnimFinish> endScreenFinish(bool isPpc, float value) {
-    auto finish = std::make_shared<MainControll::CoinsAnimFinish>();
-    finish->isPpc = isPpc;
-    finish->coinPpcValue = value;
-    finish->mFrom = PPCCoinFrom::RewardContinuousConsumption;
-    finish->countsPopup = false;
-    finish->controller = MainControll::MainControl();
-    return finish;
+    return MainControll::CoinsAnimFinish::Make(MainControll::MainControl(), isPpc, value, nullptr,
+                                               PPCCoinFrom::RewardContinuousConsumption, false);
 }
 } // namespace
 
