@@ -60,7 +60,9 @@ void ResetProcessState() {
     engine::Random::Seed(kRandomSeed);
     engine::Log::Reset(); // before the economy store, which installs the debug gate again
 
+    engine::Log::SetStderr(false); // the rebuilt store announces its switch: not this test's line
     PpcManager::Reset();
+    engine::Log::SetStderr(true);
     PpcProperties::Instance() = PpcProperties();
     AdsSDKManager::Reset();
     VelarixNS::VelarixCallbackManager::Reset();
