@@ -2,6 +2,7 @@
 #include "engine/Http.h"
 #include "engine/Settings.h"
 #include "support/LoopbackServer.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace {
 class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testing_support::ResetProcessState();
         server.routes().Get("/text", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Kind", "greeting");
             res.set_content("hello there", "text/plain");
@@ -45,9 +47,9 @@ protected:
         server.Start();
     }
     void TearDown() override {
-        Http::CancelAll();
+        Http::CancelAll(); // before the server goes, so that it has nothing left to answer
         server.Stop();
-        engine::Settings::Reset();
+        testing_support::ResetProcessState();
     }
     bool wait(const HttpHandle& op) {
         return PumpUntil([&] { return op->isDone(); }, Http::Poll);

@@ -1,6 +1,7 @@
 // Date texts, day differences and countdown texts on the fake clock.
 #include "Ppc/util/UIUtil.h"
 #include "engine/DateTime.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@ namespace {
 
 class UIUtilTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::Set(DateTime::FromCivil(2026, 3, 1, 12, 0, 0, 250)); }
-    void TearDown() override { Clock::UseSystem(); }
+    void SetUp() override {
+        testing_support::ResetProcessState();
+        Clock::Set(DateTime::FromCivil(2026, 3, 1, 12, 0, 0, 250));
+    }
+    void TearDown() override { testing_support::ResetProcessState(); }
 };
 
 TimeSpan hms(int h, int m, double s) { return TimeSpan::FromSeconds(h * 3600.0 + m * 60.0 + s); }

@@ -1,4 +1,5 @@
 // The preference store: typed values, one transaction per Save, durability and broken files.
+#include "support/ProcessState.h"
 #include "support/TestWorld.h"
 
 #include "engine/Log.h"
@@ -22,7 +23,8 @@ class PrefsTest : public ::testing::Test {
 protected:
     TempDir dir;
     std::string path = dir.file("prefs.sqlite");
-    void TearDown() override { PlayerPrefs::Close(); }
+    void SetUp() override { testing_support::ResetProcessState(); }
+    void TearDown() override { testing_support::ResetProcessState(); }
 };
 
 TEST_F(PrefsTest, TypedValuesReadBackExactlyAfterReopening) {

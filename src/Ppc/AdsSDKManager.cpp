@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 
 using engine::Log;
 using VelarixNS::VelarixSDK;
@@ -20,6 +21,12 @@ std::string trueFalse(bool v) { return v ? "True" : "False"; }
 AdsSDKManager& AdsSDKManager::Instance() {
     static AdsSDKManager instance;
     return instance;
+}
+
+void AdsSDKManager::Reset() {
+    AdsSDKManager& ads = Instance(); // rebuilt in place, so references to it stay good
+    ads.~AdsSDKManager();
+    new (&ads) AdsSDKManager();
 }
 
 void AdsSDKManager::initListener() {

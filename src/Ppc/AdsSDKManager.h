@@ -11,6 +11,8 @@
 class AdsSDKManager {
 public:
     static AdsSDKManager& Instance();
+    // No action and no listeners, as on first use (tests).
+    static void Reset();
 
     std::function<void()> mAction;                   // run each time an invite code arrives
     WeakListener<IShowVideoListener> mShowVideolistener; // of the latest showVideo; kept after the video

@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 
 #include <cstdlib>
+#include <new>
 
 using engine::Log;
 using engine::PlayerPrefs;
@@ -29,6 +30,13 @@ const char* const kLastDaily = "lastDailyDate";
 PpcManager& PpcManager::Instance() {
     static PpcManager instance;
     return instance;
+}
+
+void PpcManager::Reset() {
+    // Rebuilt in place: the instance keeps its address, which the debug gate and callers hold.
+    PpcManager& store = Instance();
+    store.~PpcManager();
+    new (&store) PpcManager();
 }
 
 PpcManager::PpcManager() {

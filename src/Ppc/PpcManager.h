@@ -16,6 +16,8 @@ class PpcManager {
 public:
     static PpcManager& Instance();
     static PpcManager& GetInstance() { return Instance(); }
+    // The store as on first use: tunables, flags, listeners and events as constructed (tests).
+    static void Reset();
 
     static inline const std::string KEY_EXCHANGE_NEW_RECORD = "k_exc_nw_recrd";
     static inline const std::string KEY_EXCHANGE_RECORD = "k_exchange_record";

@@ -85,6 +85,16 @@ void VelarixCallbackManager::SetVelarixClientListener(std::shared_ptr<::VelarixN
     if (data.subSubscriptionItemsNeedInitCall) listener->onBillingSubscribeUpdated(data.subSubscriptionItems);
 }
 
+void VelarixCallbackManager::Reset() {
+    ClientData = {};
+    InitSuccessResultDelegate = nullptr;
+    InitFailedResultDelegate = nullptr;
+    VelarixClientListener = nullptr;
+    VelarixBannerAdListener = nullptr;
+    VelarixInterstitialAdListener = nullptr;
+    VelarixRewardedVideoAdListener = nullptr;
+}
+
 void VelarixCallbackManager::Awake() {
     if (Instance && Instance != this) {
         engine::GameObject::Destroy(this);

@@ -29,6 +29,8 @@ public:
 
     // Stores the listener and replays every value that still waits for one.
     static void SetVelarixClientListener(std::shared_ptr<::VelarixNS::VelarixClientListener> listener);
+    // No listeners, no init callbacks and no client data waiting, as at start (tests).
+    static void Reset();
 
     void Awake() override;
     void Update() override;

@@ -214,6 +214,7 @@ void buildGame() {
 
 void RegisterScenes() {
     static HexCashHooks hooks; // the puzzle meets the cash layer and the guide on this screen
+    hooks = HexCashHooks();    // each registration starts from fresh hooks
     PuzzleHooks::Install(&hooks);
     World::RegisterScene("Game", buildGame);
 }

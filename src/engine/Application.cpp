@@ -8,7 +8,10 @@
 
 namespace engine {
 namespace {
-std::string gData = "./data", gCache = "/tmp/hexmerge-cache", gStreaming = "./assets";
+const char* const kData = "./data";
+const char* const kCache = "/tmp/hexmerge-cache";
+const char* const kStreaming = "./assets";
+std::string gData = kData, gCache = kCache, gStreaming = kStreaming;
 bool gQuit = false;
 
 std::string stripSlash(std::string p) {
@@ -50,6 +53,18 @@ NetworkReachability Application::internetReachability() {
 void Application::Quit() { gQuit = true; }
 bool Application::QuitRequested() { return gQuit; }
 void Application::ClearQuit() { gQuit = false; }
+
+void Application::Reset() {
+    gData = kData;
+    gCache = kCache;
+    gStreaming = kStreaming;
+    gQuit = false;
+    targetFrameRate = 60;
+    vSyncCount = 0;
+    headless = false;
+    openURLHandler = nullptr;
+    clipboardHandler = nullptr;
+}
 
 void Application::OpenURL(const std::string& url) {
     Log::Info("Application OpenURL " + url);

@@ -22,6 +22,8 @@ public:
     static void Quit();
     static bool QuitRequested();
     static void ClearQuit();
+    // Folders, flags and handlers as at program start (tests).
+    static void Reset();
 
     static inline int targetFrameRate = 60;
     static inline int vSyncCount = 0;

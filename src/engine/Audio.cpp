@@ -148,6 +148,11 @@ void Audio::Close() {
 bool Audio::HasDevice() { return gDevice; }
 float Audio::volume() { return gVolume; }
 
+void Audio::Reset() {
+    Close();
+    SetVolume(1);
+}
+
 void Audio::SetVolume(float v) {
     gVolume = std::clamp(v, 0.f, 1.f);
     for (AudioSource* s : gSources) s->applyVolume();

@@ -63,6 +63,8 @@ public:
     static bool HasDevice();
     static float volume();           // the global output volume, 0..1
     static void SetVolume(float v);
+    // No device and full volume, as at program start (tests).
+    static void Reset();
 };
 
 } // namespace engine

@@ -101,4 +101,14 @@ void Log::Unsubscribe(int token) {
     s.listeners.erase(token);
 }
 
+void Log::Reset() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.listeners.clear(); // tokens keep counting up, so an old token never names a new listener
+    s.gate = nullptr;
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    s.toStderr = true;
+}
+
 } // namespace engine

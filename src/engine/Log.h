@@ -29,6 +29,9 @@ public:
     // The log stream: listeners may be called from any thread that logs.
     static int Subscribe(Listener listener);
     static void Unsubscribe(int token);
+
+    // No listeners, no gate, no file, stderr on: as at program start (tests).
+    static void Reset();
 };
 
 } // namespace engine

@@ -9,6 +9,10 @@ struct Screen {
     static constexpr int kDesignHeight = 1280;
     static inline int windowWidth = kDesignWidth;
     static inline int windowHeight = kDesignHeight;
+    static void Reset() {
+        windowWidth = kDesignWidth;
+        windowHeight = kDesignHeight;
+    }
 
     // The letterbox: scale and offset from design space to window pixels.
     static float Scale() {

@@ -13,7 +13,6 @@ namespace testing_support {
 class BridgeFixture : public WorldFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     std::vector<nlohmann::json> record() const { return ReadPluginRecord(dir->path()); }
 };

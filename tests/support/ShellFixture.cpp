@@ -54,11 +54,6 @@ CounterPpcCoin* counter(const std::string& name, GameObject* topBar) {
 }
 } // namespace
 
-void ShellFixture::TearDown() {
-    PpcProperties::Instance().isParseConfigFinish = false;
-    BridgeFixture::TearDown();
-}
-
 void ShellFixture::build(int frames) {
     PpcProperties::Instance().isParseConfigFinish = false; // each start-up parses afresh
 

@@ -58,7 +58,6 @@ struct RequesterListener : ICollectListener {
 // later screens will sit. Built by build(), so that a test can set the stage first.
 class ShellFixture : public BridgeFixture {
 protected:
-    void TearDown() override;
     // Creates the controller and its objects; `frames` frames then let the start-up finish.
     void build(int frames = 3);
     bool shown(const engine::Ref<engine::GameObject>& o) const { return o && o->activeSelf(); }

@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
-#include "Ppc/file/PpcProperties.h"
+#include "support/ProcessState.h"
+
 #include "engine/Application.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
@@ -33,17 +34,14 @@ TempDir::~TempDir() {
 }
 
 void WorldFixture::SetUp() {
+    ResetProcessState();
     dir = std::make_unique<TempDir>();
-    engine::World::Reset();
-    PpcProperties::Instance() = PpcProperties(); // each test starts from an unparsed configuration
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
     engine::Settings::Set("network", "on");
     engine::Application::SetPersistentDataPath(dir->path());
     engine::Application::SetTemporaryCachePath(dir->path() + "/cache");
     engine::Application::headless = true;
     engine::Clock::Set(engine::DateTime::FromCivil(2026, 3, 1, 12, 0, 0));
-    engine::Random::Seed(12345);
+    engine::Random::Seed(kRandomSeed);
     engine::PlayerPrefs::Open(dir->file("prefs.sqlite"));
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::Save();
@@ -59,11 +57,7 @@ void WorldFixture::SetUp() {
 }
 
 void WorldFixture::TearDown() {
-    engine::Log::Unsubscribe(logToken);
-    engine::World::Reset();
-    PpcProperties::Instance() = PpcProperties();
-    engine::PlayerPrefs::Close();
-    engine::Clock::UseSystem();
+    ResetProcessState(); // the log subscription and the preferences go with it
     dir.reset();
 }
 

@@ -6,6 +6,18 @@
 
 namespace Tessaro::Hex {
 
+void GameBoard::Reset() {
+    MaxReachedLevel = 3;
+    MinReachedLevel = 0;
+    StepNumber = 0;
+    showPpcIcon = false;
+    showPpcIconMaxNum = 5;
+    showPpcIconNum = 0;
+    bFillEmptyCells = true;
+    bGameBoardLock = false;
+    popPpcViewTimes = 0;
+}
+
 std::vector<GameTile*> GameBoard::GameTiles() const {
     auto* manager = GameTileManager::Instance();
     return manager ? manager->GameTiles() : std::vector<GameTile*>{};

@@ -19,6 +19,8 @@ public:
     static inline bool bFillEmptyCells = true;
     static inline bool bGameBoardLock = false;
     static inline int popPpcViewTimes = 0;   // icons collected by the merge in progress
+    // The statics above as at program start (tests); a new static belongs there too.
+    static void Reset();
 
     engine::Ref<AbstractGameTileFactory> gameTileFactory;
 

@@ -10,6 +10,11 @@ void Score::Reset() {
     OnScoreChanged.Invoke(Value);
 }
 
+void Score::Clear() {
+    Value = 0;
+    OnScoreChanged.Clear();
+}
+
 void Score::Add(int value) {
     Value += value;
     PpcManager::Instance().AddGems(value, PPCCoinFrom::RewardContinuousConsumption);

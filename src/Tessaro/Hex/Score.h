@@ -13,6 +13,8 @@ public:
     static int Get() { return Value; }
     static void Reset();
     static void Add(int value);
+    // No score and no subscribers: the state before the first stage of a run (tests).
+    static void Clear();
 };
 
 // The stored best score. Nothing in the game writes it.

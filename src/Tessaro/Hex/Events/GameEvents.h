@@ -13,6 +13,7 @@ class GameEvents {
 public:
     static inline engine::Event<T> OnTrigger;
     static void Trigger(T eventType) { OnTrigger.Invoke(eventType); }
+    static void Reset() { OnTrigger.Clear(); } // no subscribers, as at program start (tests)
 };
 
 } // namespace Tessaro::Hex::Events
