@@ -38,10 +38,6 @@ class PlayThroughInputTest : public RewardScreenFixture {
 protected:
     PpcManager& ppc = PpcManager::Instance();
 
-    void TearDown() override {
-        Application::ClearQuit();
-        RewardScreenFixture::TearDown();
-    }
     void loadStage(int stage) {
         ppc.bshowRataUs = false; // a new run
         ppc.testTotelLevel(stage);

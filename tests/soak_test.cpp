@@ -42,12 +42,12 @@ protected:
     void playStages(int stages);
 
     PlayerBot bot{20261223};
-    EventLog events;
     int left = 0; // stages played and left
     int ledgerReports = 0, popupReports = 0;
 };
 
 void SoakTest::playStages(int stages) {
+    EventLog events; // after the fixture's reset, which empties the event channels
     StallWatch watch(kStallSeconds);
     engine::Ref<MainControll> screen;
     int popsOnScreen = 0;
