@@ -93,7 +93,9 @@ void OneTurnLogic(benchmark::State& state) {
     std::system(("rm -rf " + dir).c_str());
 }
 
-void GameSceneFrame(benchmark::State& state) {
+// A full frame (drawn even when nothing changed) or an idle one (the renderer sees the same
+// picture and draws nothing).
+void gameSceneFrame(benchmark::State& state, bool full) {
     char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
     std::string dir = mkdtemp(pattern);
     quietWorld(dir);
@@ -107,7 +109,10 @@ void GameSceneFrame(benchmark::State& state) {
     engine::World::LoadScene("Game");
     engine::World::SetRenderer(engine::Renderer::Render);
     for (int i = 0; i < 120; ++i) engine::World::Frame(1.0 / 60, 1.0 / 60); // past the opening fade
-    for (auto _ : state) engine::World::Frame(1.0 / 60, 1.0 / 60);
+    for (auto _ : state) {
+        if (full) engine::Renderer::Invalidate();
+        engine::World::Frame(1.0 / 60, 1.0 / 60);
+    }
     engine::World::Reset();
     engine::Renderer::Close();
     engine::PlayerPrefs::Close();
@@ -115,6 +120,10 @@ void GameSceneFrame(benchmark::State& state) {
 }
 
 BENCHMARK(OneTurnLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+void GameSceneFrame(benchmark::State& state) { gameSceneFrame(state, true); }
+void GameSceneIdleFrame(benchmark::State& state) { gameSceneFrame(state, false); }
+
 BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(GameSceneIdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace

@@ -25,6 +25,9 @@ SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gSurface = nullptr; // headless target
 int gGeneration = 0;             // textures of an older renderer are gone with it
+bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
+uint64_t gShownSignature = 0;    // what the last drawn frame was made of; 0: draw the next one
+uint64_t gDrawnFrames = 0;
 bool gPaused = false;
 std::string gPendingShot;        // windowed: written by the next Render, before it is shown
 
@@ -39,10 +42,22 @@ bool writeShot(const std::string& path) {
     return ok;
 }
 
+// A sprite drawn at one size and tint, made once so the frame copies it 1:1.
+struct Baked {
+    int w, h;
+    uint32_t rgb;
+    SDL_Texture* texture = nullptr; // none yet: asked for once only
+    uint64_t lastUse = 0;
+};
+
 struct TextureHandle {
     SDL_Texture* texture;
     int generation;
+    std::vector<Baked> baked; // the most recently used few
 };
+uint64_t gUses = 0; // a clock for the baked copies' last use
+
+constexpr size_t kBakedPerSprite = 8;
 
 SDL_Texture* textureOf(const Sprite& sprite) {
     if (sprite.texture) {
@@ -57,12 +72,60 @@ SDL_Texture* textureOf(const Sprite& sprite) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     int generation = gGeneration;
-    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation}, [](void* p) {
+    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation, {}}, [](void* p) {
         auto* h = static_cast<TextureHandle*>(p);
-        if (h->generation == gGeneration && gRenderer) SDL_DestroyTexture(h->texture);
+        if (h->generation == gGeneration && gRenderer) {
+            SDL_DestroyTexture(h->texture);
+            for (auto& b : h->baked)
+                if (b.texture) SDL_DestroyTexture(b.texture);
+        }
         delete h;
     });
     return t;
+}
+
+// Draws `source` scaled and colour-modulated into a new texture of w x h, exactly the pixels a
+// scaled copy would put down before blending.
+SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb) {
+    SDL_Texture* target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(gRenderer);
+    if (SDL_SetRenderTarget(gRenderer, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 0);
+    SDL_RenderClear(gRenderer);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb));
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_RenderCopy(gRenderer, source, nullptr, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(gRenderer, previous);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+    return target;
+}
+
+// The sprite at that size and tint, made on its second request (a size that changes every
+// frame, as in a tween, is drawn scaled instead); none when it is not worth one yet.
+SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb) {
+    auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
+    ++gUses;
+    for (auto& b : handle->baked)
+        if (b.w == w && b.h == h && b.rgb == rgb) {
+            b.lastUse = gUses;
+            if (!b.texture) b.texture = bake(source, w, h, rgb);
+            return b.texture;
+        }
+    if (handle->baked.size() >= kBakedPerSprite) {
+        auto oldest = std::min_element(handle->baked.begin(), handle->baked.end(),
+                                       [](const Baked& a, const Baked& b) { return a.lastUse < b.lastUse; });
+        if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+        handle->baked.erase(oldest);
+    }
+    handle->baked.push_back({w, h, rgb, nullptr, gUses});
+    return nullptr;
 }
 
 Uint8 byte(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
@@ -70,7 +133,8 @@ Uint8 byte(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); 
 class SdlPainter : public Painter {
 public:
     void FillRect(Rect dst, Color c) override {
-        SDL_SetRenderDrawBlendMode(gRenderer, SDL_BLENDMODE_BLEND);
+        // An opaque fill needs no blending, which the software renderer pays for per pixel.
+        SDL_SetRenderDrawBlendMode(gRenderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
         SDL_FRect r{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderFillRectF(gRenderer, &r);
@@ -78,6 +142,18 @@ public:
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
         SDL_Texture* t = textureOf(sprite);
         if (!t || fill <= 0) return;
+        if (gCacheSprites && degrees == 0 && fill >= 1) {
+            int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
+            uint32_t rgb = uint32_t(byte(tint.r)) << 16 | uint32_t(byte(tint.g)) << 8 | byte(tint.b);
+            bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF;
+            if (!plain && w > 0 && h > 0)
+                if (SDL_Texture* baked = bakedOf(sprite, t, w, h, rgb)) {
+                    SDL_SetTextureAlphaMod(baked, byte(tint.a));
+                    SDL_FRect d{dst.x, dst.y, float(w), float(h)};
+                    SDL_RenderCopyF(gRenderer, baked, nullptr, &d);
+                    return;
+                }
+        }
         SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
         SDL_SetTextureAlphaMod(t, byte(tint.a));
         SDL_Rect src{0, 0, sprite.width(), sprite.height()};
@@ -110,6 +186,40 @@ public:
             for (int k : idx) verts.push_back({{q[k].x, q[k].y}, col, {0, 0}});
         }
         if (!verts.empty()) SDL_RenderGeometry(gRenderer, nullptr, verts.data(), int(verts.size()), nullptr, 0);
+    }
+};
+
+// Sums up a frame's drawing calls: two frames with the same signature look the same.
+class SignaturePainter : public Painter {
+public:
+    uint64_t value = 1469598103934665603ull; // FNV-1a
+
+    void FillRect(Rect dst, Color c) override {
+        mix(1);
+        mix(dst);
+        mix(c);
+    }
+    void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
+        mix(2);
+        mix(sprite.serial);
+        mix(dst);
+        mix(tint);
+        mix(degrees);
+        mix(fill);
+        mix(int(method));
+    }
+    void DrawPolyline(const std::vector<Vec2>& pts, float width, Color c) override {
+        mix(3);
+        for (Vec2 p : pts) mix(p);
+        mix(width);
+        mix(c);
+    }
+
+private:
+    template <typename T>
+    void mix(const T& v) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * 1099511628211ull;
     }
 };
 
@@ -223,6 +333,7 @@ void Renderer::Close() {
     gWindow = nullptr;
     Application::openURLHandler = nullptr;
     Application::clipboardHandler = nullptr;
+    gShownSignature = 0;
 }
 
 void Renderer::Shutdown() {
@@ -267,7 +378,9 @@ void Renderer::PollEvents() {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 Screen::windowWidth = e.window.data1;
                 Screen::windowHeight = e.window.data2;
+                Invalidate();
                 break;
+            case SDL_WINDOWEVENT_EXPOSED: Invalidate(); break;
             case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(true); break;
             case SDL_WINDOWEVENT_RESTORED:
@@ -278,20 +391,52 @@ void Renderer::PollEvents() {
     }
 }
 
-void Renderer::Render() {
-    if (!gRenderer) return;
+namespace {
+void paintFrame(Painter& painter) {
     Color bg = Camera::main ? Camera::main->backgroundColor : Color::Rgb(0x101010);
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SdlPainter painter;
     painter.FillRect({0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, bg);
     drawWorld(painter);
     UITree::Walk([&](const UIVisit& v) { v.graphic->Draw(painter, v.rect, v.alpha); });
+}
+} // namespace
+
+void Renderer::Render() {
+    if (!gRenderer) return;
+    // A frame made of the same drawing calls as the one shown is not drawn again.
+    SignaturePainter signature;
+    paintFrame(signature);
+    if (signature.value == gShownSignature && gPendingShot.empty()) return;
+    gShownSignature = signature.value;
+    ++gDrawnFrames;
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    SdlPainter painter;
+    paintFrame(painter);
     if (!gPendingShot.empty()) {
         writeShot(gPendingShot);
         gPendingShot.clear();
     }
     if (gWindow) SDL_RenderPresent(gRenderer);
+}
+
+void Renderer::Invalidate() { gShownSignature = 0; }
+
+uint64_t Renderer::DrawnFrames() { return gDrawnFrames; }
+
+Bitmap Renderer::Capture() {
+    Bitmap frame;
+    if (!gRenderer) return frame;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(gRenderer, &w, &h);
+    frame = Bitmap(w, h);
+    if (SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), w * 4) != 0)
+        frame = Bitmap();
+    return frame;
+}
+
+void Renderer::SetSpriteCache(bool on) {
+    gCacheSprites = on;
+    Invalidate();
 }
 
 bool Renderer::SaveScreenshot(const std::string& path) {

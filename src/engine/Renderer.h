@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/Sprite.h"
+
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -22,11 +25,20 @@ public:
 
     // Window events to input, pause, resize and quit (nothing to do headless).
     static void PollEvents();
-    // Draws the world and the interface and shows the result.
+    // Draws the world and the interface and shows the result, unless the frame would be made of
+    // exactly the drawing calls of the one already shown (an idle screen costs almost nothing).
     static void Render();
+    // The next Render() draws whatever it finds (the window was exposed or resized).
+    static void Invalidate();
+    static uint64_t DrawnFrames(); // frames really drawn since start
+    // Scaled and tinted sprites are copied from a version made once at that size and tint (on);
+    // off draws each one scaled every time, the plain way a comparison wants.
+    static void SetSpriteCache(bool on);
     // Writes what the last Render() drew as a PNG (in a window: what the next one draws).
     // False with an error line on failure.
     static bool SaveScreenshot(const std::string& path);
+    // The pixels the last Render() drew (empty when nothing is open or they cannot be read).
+    static Bitmap Capture();
 };
 
 } // namespace engine

@@ -26,12 +26,20 @@ struct Bitmap {
 // A picture drawn once and shared. The renderer keeps its own texture of it.
 class Sprite {
 public:
-    explicit Sprite(Bitmap pixels, std::string name = "") : bitmap(std::move(pixels)), name(std::move(name)) {}
+    explicit Sprite(Bitmap pixels, std::string name = "")
+        : bitmap(std::move(pixels)), name(std::move(name)), serial(nextSerial()) {}
     Bitmap bitmap;
     std::string name;
+    const uint64_t serial; // never reused, unlike an address: tells one picture from another
     int width() const { return bitmap.width; }
     int height() const { return bitmap.height; }
     mutable std::shared_ptr<void> texture; // the renderer's copy
+
+private:
+    static uint64_t nextSerial() {
+        static uint64_t next = 0;
+        return ++next;
+    }
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 
