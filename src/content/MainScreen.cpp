@@ -151,6 +151,13 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
 
     BuildRedemptionButtons(controller, main);
 
+    // Under the panels: a counted panel is not darkened by its own fader.
+    GameObject* fader = GameObject::Create("Fader", controller);
+    RectTransform::Stretch(fader);
+    fader->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
+    fader->SetActive(false);
+    main->Fader = fader;
+
     // Full-screen panels live in a container without a picture of its own.
     GameObject* parent = GameObject::Create("ParentPanel", controller);
     RectTransform::Stretch(parent);
@@ -165,11 +172,6 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     topStrip->SetActive(false);
     main->out_top_Image_top = topStrip;
 
-    GameObject* fader = GameObject::Create("Fader", controller);
-    RectTransform::Stretch(fader);
-    fader->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
-    fader->SetActive(false);
-    main->Fader = fader;
 
     BuildRedemptionPopups(controller, main);
     main->rule1 = ruleOne(controller);

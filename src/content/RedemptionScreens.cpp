@@ -122,7 +122,9 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     RectTransform::Place(time, 330, 90, 260, 40);
     Label("Next", time, 60, 20, 120, 40, 22, kGrey, "Next step in");
     item->mTxtDownCountTime = Label("mTxtDownCountTime", time, 190, 20, 140, 40, 26, kInk);
+    item->sucTime = time;
     GameObject* videos = GameObject::Create("sucVideoProgress", done);
+    item->sucVideoProgress = videos;
     RectTransform::Place(videos, 330, 142, 260, 40);
     Panel("Track", videos, 130, 10, 260, 14, kDeep, 7)->GetComponent<Image>()->raycastTarget = false;
     GameObject* bar = Panel("progressBar", videos, 130, 10, 260, 14, kGold, 7);
@@ -280,10 +282,12 @@ GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     pop->dollor = Label("dollor", o, 300, 150, 520, 70, 60, kCash);
     GameObject* days = GameObject::Create("sucCloseDay", o);
     RectTransform::Place(days, 300, 260, 520, 80);
+    pop->sucCloseDay = days;
     pop->day = Label("day", days, 130, 40, 120, 80, 64, kInk);
     Label("DaysLeft", days, 340, 40, 300, 60, 30, kGrey, "days to the next step");
     GameObject* content = GameObject::Create("sucCloseContent", o);
     RectTransform::Place(content, 300, 370, 520, 120);
+    pop->sucCloseContent = content;
     pop->countTime = Label("countTime", content, 260, 30, 400, 60, 44, kInk);
     Label("Note", content, 260, 95, 520, 60, 22, kGrey, "Your request is being handled. Thank you for waiting.");
     pop->successTxt = Label("successTxt", o, 300, 320, 520, 120, 34, kSucceed, "Your request has succeeded.");

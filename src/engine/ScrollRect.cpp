@@ -94,7 +94,8 @@ void ScrollRect::Update() {
     float wheel = Input::mouseScrollDelta();
     if (wheel != 0 && !pressed_ && ownsPress()) {
         velocity_ = {};
-        Vec2 step = vertical ? Vec2{0, -wheel * scrollSensitivity} : Vec2{-wheel * scrollSensitivity, 0};
+        // Turned away from the user, the wheel brings back what is above.
+        Vec2 step = vertical ? Vec2{0, wheel * scrollSensitivity} : Vec2{wheel * scrollSensitivity, 0};
         SetContentPosition(content->anchoredPosition + step);
     }
 }
