@@ -215,9 +215,9 @@ void recordRow(GameObject* o, const char* first, const char* second, const char*
     auto* bg = o->AddComponent<Image>();
     bg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(int(kListWidth), 72, 14, kPanel));
     bg->raycastTarget = false;
-    Label(first, o, 130, 36, 250, 60, 22, kInk);
-    Label(second, o, 370, 36, 220, 60, 22, kGold);
-    Label(third, o, 560, 36, 150, 60, 22, kCash);
+    Label(first, o, 110, 36, 200, 64, 20, kInk);
+    Label(second, o, 360, 36, 300, 64, 17, kGold);
+    Label(third, o, 575, 36, 120, 64, 20, kCash);
 }
 
 GameObject* requestRecords(GameObject* parent, MainControll* main) {
