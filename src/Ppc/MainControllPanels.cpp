@@ -132,7 +132,8 @@ void MainControll::showExchangeDownCountTimePop(const ExchangeNew& exchangeNew) 
 
 void MainControll::closeExchangeDownCountTimePop() {
     auto* pop = exchangeDownCountTimePop ? exchangeDownCountTimePop->GetComponent<IExchangeCountdownPop>() : nullptr;
-    if (!pop) return;
+    // Closed once: a second close would uncount some other popup.
+    if (!pop || !exchangeDownCountTimePop->activeSelf()) return;
     pop->close();
     minusPop();
 }

@@ -2,6 +2,7 @@
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/anim/ICollectListener.h"
 #include "Ppc/file/RewardRecords.h"
+#include "Ppc/listview/ExchangeItemView.h"
 
 namespace engine {
 class GameObject;
@@ -41,6 +42,8 @@ class IExchangePop {
 public:
     virtual ~IExchangePop() = default;
     virtual void initPaypalExchangeItem(const ExchangeNew& exchangeNew) = 0;
+    // A gift card: its channel, picture and texts (every kind of gift-card item hands these).
+    virtual void setExchangeItem(const ExchangeItemView& item) = 0;
 };
 
 // The countdown popup of a requested redemption; it shows itself when rendered.

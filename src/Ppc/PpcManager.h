@@ -181,6 +181,30 @@ public:
 
     // ---- end of reward wrappers ----
 
+    // ---- Redemption records (PpcManagerExchange.cpp) ----
+    // Per cash tier a record time ("yyyy/MM/dd HH:mm:ss", empty: never redeemed) and a status
+    // (0 none, 1 Processing, 2 Pending, 3 Succeed); the order of status advances; a text list of
+    // every request. Nothing here is ever deleted.
+    std::vector<ExchangeNew>& getExchangeNews() const;
+    std::string getExchangeNewsTime(const ExchangeNew& exchangeNew) const;
+    void saveExchangeNewsTime(const ExchangeNew& exchangeNew); // stamps now, then one status step
+    int getExchangeNewStatus(const ExchangeNew& exchangeNew) const;
+    void saveExchangeNewStatus(const ExchangeNew& exchangeNew, int status);
+    void saveExchangeNewStatus(const ExchangeNew& exchangeNew); // one step up, the order gets the index
+    std::string getExchangeNewOrderIndex() const;
+    void saveExchangeNewOrderIndex(int index);
+    static void setExchangeNewRecordTime(ExchangeNew& exchangeNew, const std::string& recordTime);
+    int getExchangNewStatusTotalDays() const { return ExchangNewStatusProcessingDay + ExchangNewStatusPendingDay; }
+    int getAddDayByStatus(int status) const;
+    void saveExchangeRecord(const std::string& type, const std::string& ppc);
+    void saveExchaneRecords(const std::string& record);
+    std::string getExchaneRecords() const;
+    std::vector<PpcCoinExchangeModel> getExchangeRecordModels() const; // empty when there is no list
+    std::string calculateStatusForExchange(const std::string& exchangeTime) const;
+    bool checkExchangeRecord() const;
+    void saveUseEmail(const std::string& email);
+    // ---- end of redemption records ----
+
     // ---- Feedback post (PpcManagerFeedback.cpp) ----
     static constexpr const char* kFeedbackEndpointSetting = "endpoint.feedback"; // scheme and host
     static constexpr const char* kFeedbackMobileSetting = "feedback.mobile";

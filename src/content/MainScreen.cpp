@@ -2,6 +2,7 @@
 
 #include "content/CurrencyArt.h"
 #include "content/NoviceGuideContent.h"
+#include "content/RedemptionScreens.h"
 #include "content/Palette.h"
 #include "content/RewardPopups.h"
 #include "content/TileArt.h"
@@ -148,35 +149,31 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
         main->SpringFestivalObjList.emplace_back(lantern);
     }
 
-    // Full-screen panels live in a container without a picture of its own.
-    GameObject* parent = GameObject::Create("ParentPanel", controller);
-    RectTransform::Stretch(parent);
-    parent->SetActive(false);
-    main->parentPanel = parent;
-    main->settingPanel = emptyPanel("SettingPanel", parent);
-    main->exchangeRecordPanel = emptyPanel("ExchangeRecordPanel", parent);
-    main->banacePanel = emptyPanel("BanacePanel", parent);
-    main->contactUs = emptyPanel("ContactUs", parent);
-    main->RataUs = rateUsPanel(parent, main);
-    main->EmailUs = emptyPanel("EmailUs", parent);
-    for (auto* field : {&main->exchangePanel, &main->exchangeNew1}) {
-        GameObject* catalogue = emptyPanel(field == &main->exchangePanel ? "ExchangePanel" : "ExchangeNew1", parent);
-        RectTransform::Stretch(GameObject::Create("ScrollView", catalogue));
-        *field = catalogue;
-    }
-    GameObject* topStrip = Panel("out_top_Image_top", parent, 360, 60, 720, 120, kPanel, 0);
-    topStrip->SetActive(false);
-    main->out_top_Image_top = topStrip;
+    BuildRedemptionButtons(controller, main);
 
+    // Under the panels: a counted panel is not darkened by its own fader.
     GameObject* fader = GameObject::Create("Fader", controller);
     RectTransform::Stretch(fader);
     fader->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
     fader->SetActive(false);
     main->Fader = fader;
 
-    main->exchangePop = emptyPopup("ExchangePop", controller);
-    main->exchangePopNew = emptyPopup("ExchangePopNew", controller);
-    main->exchangeDownCountTimePop = emptyPopup("ExchangeDownCountTimePop", controller);
+    // Full-screen panels live in a container without a picture of its own.
+    GameObject* parent = GameObject::Create("ParentPanel", controller);
+    RectTransform::Stretch(parent);
+    parent->SetActive(false);
+    main->parentPanel = parent;
+    main->settingPanel = emptyPanel("SettingPanel", parent);
+    main->contactUs = emptyPanel("ContactUs", parent);
+    main->RataUs = rateUsPanel(parent, main);
+    main->EmailUs = emptyPanel("EmailUs", parent);
+    BuildRedemptionPanels(parent, main);
+    GameObject* topStrip = Panel("out_top_Image_top", parent, 360, 60, 720, 120, kPanel, 0);
+    topStrip->SetActive(false);
+    main->out_top_Image_top = topStrip;
+
+
+    BuildRedemptionPopups(controller, main);
     main->rule1 = ruleOne(controller);
     main->rule2 = emptyPanel("Rule2", controller);
     main->rule3 = emptyPanel("Rule3", controller);

@@ -8,11 +8,13 @@ namespace {
 struct RawEvent {
     Input::EventKind kind;
     Vec2 position;
+    float notches = 0;
 };
 std::mutex gMutex;
 std::deque<RawEvent> gQueue;
 Vec2 gPosition{-1, -1};
 bool gHeld = false, gDown = false, gUp = false, gBack = false;
+float gWheel = 0;
 } // namespace
 
 void Input::Queue(EventKind kind, Vec2 position) {
@@ -20,8 +22,14 @@ void Input::Queue(EventKind kind, Vec2 position) {
     gQueue.push_back({kind, position});
 }
 
+void Input::QueueWheel(Vec2 position, float notches) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gQueue.push_back({EventKind::Wheel, position, notches});
+}
+
 void Input::Update() {
     gDown = gUp = gBack = false;
+    gWheel = 0;
     std::deque<RawEvent> batch;
     {
         std::lock_guard<std::mutex> lock(gMutex);
@@ -41,6 +49,10 @@ void Input::Update() {
             gHeld = false;
             break;
         case EventKind::Back: gBack = true; break;
+        case EventKind::Wheel:
+            gPosition = e.position;
+            gWheel += e.notches;
+            break;
         }
     }
 }
@@ -50,6 +62,7 @@ void Input::Reset() {
     gQueue.clear();
     gPosition = {-1, -1};
     gHeld = gDown = gUp = gBack = false;
+    gWheel = 0;
 }
 
 Vec2 Input::mousePosition() { return gPosition; }
@@ -57,5 +70,6 @@ bool Input::GetMouseButton(int button) { return button == 0 && gHeld; }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && gDown; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && gUp; }
 bool Input::BackPressed() { return gBack; }
+float Input::mouseScrollDelta() { return gWheel; }
 
 } // namespace engine

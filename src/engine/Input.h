@@ -8,9 +8,11 @@ namespace engine {
 // input phase applies them, so "down" and "up" last exactly one frame.
 class Input {
 public:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, Back };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, Back, Wheel };
 
     static void Queue(EventKind kind, Vec2 position = {});
+    // A turn of the wheel at `position` (design space): positive `notches` turn away from the user.
+    static void QueueWheel(Vec2 position, float notches);
     // Applies the queued events: called once per frame by the frame loop.
     static void Update();
     static void Reset();
@@ -20,6 +22,7 @@ public:
     static bool GetMouseButtonDown(int button);  // went down this frame
     static bool GetMouseButtonUp(int button);    // went up this frame
     static bool BackPressed();                   // Escape / Android back, this frame
+    static float mouseScrollDelta();             // wheel notches this frame, away from the user positive
 };
 
 } // namespace engine

@@ -172,6 +172,16 @@ public:
         SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
         SDL_RenderCopyExF(gRenderer, t, &src, &d, -degrees, nullptr, SDL_FLIP_NONE);
     }
+    void SetClip(const Rect* clip) override {
+        if (!clip) {
+            if (clipped_) SDL_RenderSetClipRect(gRenderer, nullptr);
+            clipped_ = false;
+            return;
+        }
+        SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)), int(std::ceil(clip->w)), int(std::ceil(clip->h))};
+        SDL_RenderSetClipRect(gRenderer, &r);
+        clipped_ = true;
+    }
     void DrawPolyline(const std::vector<Vec2>& pts, float width, Color c) override {
         if (pts.size() < 2) return;
         SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
@@ -187,6 +197,9 @@ public:
         }
         if (!verts.empty()) SDL_RenderGeometry(gRenderer, nullptr, verts.data(), int(verts.size()), nullptr, 0);
     }
+
+private:
+    bool clipped_ = false;
 };
 
 // Sums up a frame's drawing calls: two frames with the same signature look the same.
@@ -213,6 +226,10 @@ public:
         for (Vec2 p : pts) mix(p);
         mix(width);
         mix(c);
+    }
+    void SetClip(const Rect* clip) override {
+        mix(4);
+        if (clip) mix(*clip);
     }
 
 private:
@@ -355,6 +372,15 @@ void Renderer::PollEvents() {
                 Input::Queue(e.type == SDL_MOUSEBUTTONDOWN ? Input::EventKind::PointerDown : Input::EventKind::PointerUp,
                              {float(e.button.x), float(e.button.y)});
             break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            float lx = 0, ly = 0;
+            SDL_RenderWindowToLogical(gRenderer, x, y, &lx, &ly);
+            float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+            Input::QueueWheel({lx, ly}, notches);
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 Input::Queue(Input::EventKind::PointerMove, {float(e.motion.x), float(e.motion.y)});
@@ -396,7 +422,11 @@ void paintFrame(Painter& painter) {
     Color bg = Camera::main ? Camera::main->backgroundColor : Color::Rgb(0x101010);
     painter.FillRect({0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, bg);
     drawWorld(painter);
-    UITree::Walk([&](const UIVisit& v) { v.graphic->Draw(painter, v.rect, v.alpha); });
+    UITree::Walk([&](const UIVisit& v) {
+        painter.SetClip(v.clipped ? &v.clip : nullptr);
+        v.graphic->Draw(painter, v.rect, v.alpha);
+    });
+    painter.SetClip(nullptr);
 }
 } // namespace
 

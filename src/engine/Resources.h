@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/Sprite.h"
+
 #include <optional>
 #include <string>
 
@@ -10,6 +12,10 @@ class Resources {
 public:
     static void Register(const std::string& path, std::string text);
     static std::optional<std::string> LoadText(const std::string& path);
+    // A picture "PATH.png" under the resources folder, or none with the reason in `error`.
+    static SpritePtr LoadSprite(const std::string& path, std::string& error);
+    // Writes `bitmap` as a PNG file; false with the reason in `error`.
+    static bool SavePng(const Bitmap& bitmap, const std::string& file, std::string& error);
 };
 
 } // namespace engine

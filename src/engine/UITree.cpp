@@ -4,6 +4,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
 
@@ -40,7 +41,20 @@ void findCanvases(GameObject* object, bool underCanvas, std::vector<CanvasEntry>
     for (size_t i = 0; i < object->children().size(); ++i) findCanvases(object->children()[i].get(), underCanvas, out);
 }
 
-void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, bool isCanvasRoot,
+struct Clip {
+    bool on = false;
+    Rect rect;
+};
+
+Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool overlaps(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
+
+void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, bool isCanvasRoot, Clip clip,
               const std::function<void(const UIVisit&)>& visit) {
     if (!object->activeInHierarchy()) return;
     if (!isCanvasRoot)
@@ -53,11 +67,21 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
     auto* rt = object->GetComponent<RectTransform>();
     if (rt) {
         Rect r = rt->rect();
-        for (auto* g : object->GetComponents<Graphic>())
-            if (g->enabled()) visit({g, r, alpha, blocks, interactable});
+        if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+            clip.rect = clip.on ? intersect(clip.rect, r) : r;
+            clip.on = true;
+        }
+        // Whatever lies wholly outside its mask is neither drawn nor touched.
+        if (!clip.on || overlaps(r, clip.rect))
+            for (auto* g : object->GetComponents<Graphic>())
+                if (g->enabled()) visit({g, r, alpha, blocks, interactable, clip.on, clip.rect});
     }
     for (size_t i = 0; i < object->children().size(); ++i)
-        walkNode(object->children()[i].get(), alpha, blocks, interactable, false, visit);
+        walkNode(object->children()[i].get(), alpha, blocks, interactable, false, clip, visit);
+}
+
+bool takes(const UIVisit& v, Vec2 point) {
+    return v.graphic->raycastTarget && v.blocksRaycasts && v.rect.Contains(point) && (!v.clipped || v.clip.Contains(point));
 }
 
 Ref<PointerClickHandler> gPressed;
@@ -70,13 +94,13 @@ void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
     std::vector<CanvasEntry> canvases;
     for (size_t i = 0; i < World::Roots().size(); ++i) findCanvases(World::Roots()[i].get(), false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (auto& c : canvases) walkNode(c.object, c.alpha, c.blocks, c.interactable, true, visit);
+    for (auto& c : canvases) walkNode(c.object, c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
 }
 
 Graphic* EventSystem::RaycastUI(Vec2 point) {
     Graphic* top = nullptr;
     UITree::Walk([&](const UIVisit& v) {
-        if (v.graphic->raycastTarget && v.blocksRaycasts && v.rect.Contains(point)) top = v.graphic;
+        if (takes(v, point)) top = v.graphic;
     });
     return top;
 }
@@ -99,7 +123,7 @@ void EventSystem::Update() {
         bool interactable = true;
         Graphic* hit = nullptr;
         UITree::Walk([&](const UIVisit& v) {
-            if (v.graphic->raycastTarget && v.blocksRaycasts && v.rect.Contains(Input::mousePosition())) {
+            if (takes(v, Input::mousePosition())) {
                 hit = v.graphic;
                 interactable = v.interactable;
             }
@@ -116,6 +140,8 @@ void EventSystem::Update() {
         if (pressed->AcceptsClicks() && pressed->isActiveAndEnabled()) pressed->OnPointerClick();
     }
 }
+
+void EventSystem::CancelPress() { gPressed.reset(); }
 
 void EventSystem::Reset() {
     gPressed.reset();

@@ -14,6 +14,8 @@ struct UIVisit {
     float alpha;           // product of the canvas groups above
     bool blocksRaycasts;   // every group above lets the pointer through to it
     bool interactable;     // every group above is interactable
+    bool clipped = false;  // a mask above keeps it inside `clip`
+    Rect clip;
 };
 
 class UITree {
@@ -38,6 +40,9 @@ public:
     // What the world below the interface may take: the pointer is neither over an interface
     // element that takes touches nor part of a press that one took.
     static bool PointerReachesWorld();
+    // The press now held clicks nothing when released (a scroll view took it over as a drag);
+    // it still belongs to the interface.
+    static void CancelPress();
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "Ppc/util/UIUtil.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -84,3 +85,10 @@ std::string UIUtil::TimeToHhMmSs(int result) {
 }
 
 std::string UIUtil::TimeToHhMmSsMs(int result) { return TimeToHhMmSs(result) + ".000"; }
+
+engine::SpritePtr UIUtil::LoadSourceSprite(const std::string& path) {
+    std::string error;
+    engine::SpritePtr sprite = engine::Resources::LoadSprite(path, error);
+    if (!sprite) Log::Error("LoadSourceSprite " + path + ", err " + error);
+    return sprite;
+}

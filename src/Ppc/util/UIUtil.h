@@ -1,6 +1,7 @@
 #pragma once
 #include "Ppc/util/TimeSpan.h"
 #include "engine/DateTime.h"
+#include "engine/Sprite.h"
 
 #include <string>
 
@@ -32,4 +33,8 @@ public:
 
     // Reads a date text as the general parser does: day text, stamp text or "yyyy/MM/dd HH:mm".
     static engine::DateTime ParseDate(const std::string& text);
+
+    // A packaged picture by resource path ("Exchange/amazon"); none, with a log line, when it
+    // cannot be loaded.
+    static engine::SpritePtr LoadSourceSprite(const std::string& path);
 };

@@ -1,0 +1,25 @@
+#pragma once
+#include "Ppc/util/TimeSpan.h"
+
+#include <string>
+
+// The status of a requested cash tier by whole days elapsed on the local clock since its record
+// time: Processing on days 0 to 2, Pending on days 3 to 7, Succeed from day 8. No server answer
+// moves it; the game pays nothing itself.
+class ExchangeTimeline {
+public:
+    static constexpr int Processing = 1, Pending = 2, Succeed = 3;
+
+    struct Evaluation {
+        int status = Processing;
+        std::string target; // when the next status begins ("yyyy/MM/dd HH:mm:ss"); empty once Succeed
+        int days = 0;       // whole days since the record time
+    };
+    // Throws std::invalid_argument for a record time that is not a stamp.
+    static Evaluation Evaluate(const std::string& recordTime);
+
+    // The countdown to `remaining` has run out. The whole span counts, days included, so a
+    // multi-day countdown does not end at a whole-day mark, a deadline is met once, and a tick
+    // that comes late (the game was in the background) still ends it.
+    static bool CountdownOver(TimeSpan remaining) { return remaining.Ticks() <= 0; }
+};

@@ -1,0 +1,13 @@
+#include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
+
+void BannaceItemRender::OnRenderer() {
+    const auto& model = GetData<PpcCoinModel>();
+    if (mTxtTime) mTxtTime->text = model.time;
+    if (mTxtFrom) mTxtFrom->text = model.from;
+    if (mTxtValue) mTxtValue->text = model.ppcCoin;
+}
+
+BannaceDynamicInfinityItem* BannaceDynamicInfinityListRenderer::itemOf(engine::GameObject* copy) const {
+    engine::GameObject* cube = copy->Find("RawCube");
+    return cube ? cube->GetComponent<BannaceDynamicInfinityItem>() : nullptr;
+}

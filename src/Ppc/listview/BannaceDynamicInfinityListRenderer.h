@@ -1,0 +1,22 @@
+#pragma once
+#include "Ppc/PpcCoinModel.h"
+#include "Ppc/listview/InfinityItem.h"
+#include "Ppc/listview/InfinityListRenderer.h"
+#include "engine/Graphic.h"
+
+// A row of the balance history; the component sits on the row's child "RawCube", which holds
+// what the row shows.
+class BannaceDynamicInfinityItem : public InfinityItem<BannaceDynamicInfinityItem> {};
+
+// Shows one ledger line.
+class BannaceItemRender : public BannaceDynamicInfinityItem {
+public:
+    engine::Ref<engine::Text> mTxtTime, mTxtFrom, mTxtValue;
+    void OnRenderer() override;
+};
+
+class BannaceDynamicInfinityListRenderer : public InfinityListRenderer<BannaceDynamicInfinityItem> {
+protected:
+    BannaceDynamicInfinityItem* itemOf(engine::GameObject* copy) const override;
+    engine::GameObject* rowOf(BannaceDynamicInfinityItem* item) const override { return item->gameObject()->parent(); }
+};

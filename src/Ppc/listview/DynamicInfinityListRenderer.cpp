@@ -1,0 +1,47 @@
+#include "Ppc/listview/DynamicInfinityListRenderer.h"
+
+#include "Ppc/MainControll.h"
+#include "Ppc/PanelContracts.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/listview/ExchangeChannels.h"
+#include "engine/GameObject.h"
+
+namespace listview {
+
+void ItemRenderBanance::OnRenderer() {
+    const auto& model = GetData<PpcCoinModel>();
+    if (mTxtTime) mTxtTime->text = model.time;
+    if (mTxtFrom) mTxtFrom->text = model.from;
+    if (mTxtPpcCoins) mTxtPpcCoins->text = model.ppcCoin;
+}
+
+void ItemRender::OnRenderer() {
+    const auto& card = GetData<Exchange>();
+    if (mTxtBalace) mTxtBalace->text = ExchangeChannels::kBalanceText;
+    if (mTxtCoins) mTxtCoins->text = ExchangeChannels::kCoinsText;
+    if (auto channel = ExchangeChannels::ForNum(card.num)) {
+        if (mBg) mBg->sprite = ExchangeChannels::Picture(card.num);
+        type = channel->name;
+    }
+}
+
+ExchangeItemView ItemRender::view() const {
+    return {type, mBg ? mBg->sprite : nullptr, mTxtBalace ? mTxtBalace->text : "", mTxtCoins ? mTxtCoins->text : ""};
+}
+
+void DynamicInfinityListRenderer::doExchange(ItemRender* item) {
+    auto& ppc = PpcManager::Instance();
+    if (ppc.GetTotalGems() < ppc.exchangePpcBaseCoins) {
+        toast_.Show(this, txtToast, "Insufficient gold coins !");
+        return;
+    }
+    if (auto* pop = exchangePop ? exchangePop->GetComponent<IExchangePop>() : nullptr) pop->setExchangeItem(item->view());
+    if (exchangePop) exchangePop->SetActive(true);
+    mHasInited = false;
+    if (auto* main = MainControll::MainControl()) {
+        main->closeExchangePanel();
+        main->goBack();
+    }
+}
+
+} // namespace listview

@@ -1,0 +1,24 @@
+#include "Ppc/listview/ExchangeChannels.h"
+
+#include "Ppc/PpcManager.h"
+#include "Ppc/util/UIUtil.h"
+
+#include <array>
+#include <map>
+
+std::optional<ExchangeChannels::Channel> ExchangeChannels::ForNum(int num) {
+    static const std::array<const char*, 8> pictures{"Exchange/amazon",      "Exchange/visa_card", "Exchange/google",
+                                                     "Exchange/master_card", "Exchange/appstore",  "Exchange/playstation",
+                                                     "Exchange/steam",       "Exchange/xbox"};
+    if (num < 1 || num > 8) return std::nullopt;
+    return Channel{PpcManager::Instance().exchaneType[size_t(num - 1)], pictures[size_t(num - 1)]};
+}
+
+engine::SpritePtr ExchangeChannels::Picture(int num) {
+    auto channel = ForNum(num);
+    if (!channel) return nullptr;
+    static std::map<std::string, engine::SpritePtr> loaded;
+    auto& slot = loaded[channel->picture];
+    if (!slot) slot = UIUtil::LoadSourceSprite(channel->picture);
+    return slot;
+}

@@ -1,0 +1,114 @@
+#include "Ppc/listview/ExchangeItemNew.h"
+
+#include "Ppc/ExchangeTimeline.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/util/UIUtil.h"
+#include "engine/Format.h"
+
+#include <algorithm>
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+} // namespace
+
+void ExchangeItemNew::OnRenderer(const ExchangeNew& tier, SpriteSetter setter) {
+    gameObject()->SetActive(true);
+    data = tier;
+    mCallback = std::move(setter);
+}
+
+void ExchangeItemNew::OnEnable() {
+    // The catalogue fills its items while still hidden: they draw themselves once shown.
+    if (data.dollor > 0) refreshUI();
+}
+
+void ExchangeItemNew::OnDisable() { stopTicking(); }
+
+void ExchangeItemNew::refreshUI() {
+    auto& ppc = PpcManager::Instance();
+    if (mTxtPpc) mTxtPpc->text = "$" + engine::Format::Shortest(data.dollor);
+    std::string recordTime = ppc.getExchangeNewsTime(data);
+    if (recordTime.empty()) {
+        show(redeem, false);
+        show(noRedeem, true);
+        refreshStateUI(0);
+        stopTicking();
+        return;
+    }
+    show(redeem, true);
+    show(noRedeem, false);
+    if (mTxtVideoNum) mTxtVideoNum->text = std::to_string(data.videoNum);
+    int progress = ppc.getProgressVideoTimesTotal(data);
+    float fraction = data.videoNum > 0 ? float(progress) / float(data.videoNum) : 1.0f;
+    show(sucVideoProgress, true);
+    if (txtProgress) txtProgress->text = std::to_string(progress) + "/" + std::to_string(data.videoNum);
+    if (progressBar) progressBar->fillAmount = std::clamp(fraction, 0.0f, 1.0f);
+
+    auto e = ExchangeTimeline::Evaluate(recordTime);
+    ppc.saveExchangeNewStatus(data, e.status);
+    refreshStateUI(e.status);
+    if (e.status == ExchangeTimeline::Succeed) {
+        show(sucTime, false);
+        if (progress >= data.videoNum) show(sucVideoProgress, false);
+        if (mCallback && redeemImg) mCallback(redeemImg.get(), 2);
+        stopTicking(); // nothing is left to count down
+    } else {
+        if (mCallback && redeemImg) mCallback(redeemImg.get(), e.status == ExchangeTimeline::Processing ? 0 : 1);
+        show(sucTime, true);
+        mRecordTime = e.target;
+        if (mTxtDownCountTime)
+            mTxtDownCountTime->text = UIUtil::getOffHMSCurTimeToFromTime(UIUtil::getOffHMSCurTimeToFromTime(mRecordTime));
+        if (!isRunCountTime) reStartTime();
+    }
+    if (showTest)
+        showTest->text = "index:" + std::to_string(data.index) + " time:" + recordTime + " days:" + std::to_string(e.days) +
+                         " status:" + std::to_string(e.status) + " video:" + std::to_string(progress) + " " +
+                         engine::Format::Shortest(fraction);
+}
+
+void ExchangeItemNew::refreshStateUI(int state) {
+    show(StateProcessing, state == ExchangeTimeline::Processing);
+    show(StatePending, state == ExchangeTimeline::Pending);
+    show(StateSucceed, state == ExchangeTimeline::Succeed);
+}
+
+void ExchangeItemNew::reStartTime() {
+    if (!gameObject()->activeInHierarchy()) return;
+    stopTicking();
+    isRunCountTime = true;
+    tickSequence_ = StartSequence(ticking());
+}
+
+engine::Sequence ExchangeItemNew::ticking() {
+    while (isRunCountTime) {
+        co_await engine::Seconds(1);
+        tick();
+    }
+}
+
+void ExchangeItemNew::tick() {
+    TimeSpan remaining = UIUtil::getOffHMSCurTimeToFromTime(mRecordTime);
+    if (mTxtDownCountTime) mTxtDownCountTime->text = UIUtil::getOffHMSCurTimeToFromTime(remaining);
+    if (!ExchangeTimeline::CountdownOver(remaining)) return;
+    auto& ppc = PpcManager::Instance();
+    if (ppc.getExchangeNewStatus(data) < ExchangeTimeline::Succeed) {
+        ppc.saveExchangeNewStatus(data);
+        refreshUI();
+    } else {
+        isRunCountTime = false;
+        show(sucTime, false);
+    }
+}
+
+void ExchangeItemNew::stopTicking() {
+    isRunCountTime = false;
+    if (tickSequence_) StopSequence(tickSequence_);
+    tickSequence_ = 0;
+}
+
+void ExchangeItemNew::close() {
+    gameObject()->SetActive(false);
+    stopTicking();
+}

@@ -1,0 +1,344 @@
+#include "content/RedemptionScreens.h"
+
+#include "content/CurrencyArt.h"
+#include "content/Palette.h"
+#include "content/Widgets.h"
+#include "Ppc/MainControll.h"
+#include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
+#include "Ppc/listview/ExchangeScript.h"
+#include "Ppc/listview/ExchangeScriptNew.h"
+#include "Ppc/ui/Banance.h"
+#include "Ppc/ui/ExchangeDownCountTimePop.h"
+#include "Ppc/ui/ExchangeGift.h"
+#include "Ppc/ui/ExchangePop.h"
+#include "engine/Button.h"
+#include "engine/Graphic.h"
+#include "engine/RectMask2D.h"
+#include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
+
+using namespace engine;
+using namespace content::Palette;
+
+namespace content {
+namespace {
+constexpr Color kProcessing = Color::Rgb(0x1E88E5);
+constexpr Color kPending = Color::Rgb(0xFB8C00);
+constexpr Color kSucceed = Color::Rgb(0x43A047);
+constexpr Color kCash = Color::Rgb(0x7CFC9A);
+
+// The list area of every redemption panel, below its title.
+constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640;
+
+GameObject* panelFrame(const std::string& name, GameObject* parent, const std::string& title, MainControll* main,
+                       const std::string& closeName, void (MainControll::*close)()) {
+    GameObject* panel = GameObject::Create(name, parent);
+    RectTransform::Stretch(panel);
+    panel->AddComponent<Image>()->color = kDeep;
+    panel->SetActive(false);
+    Label("Title", panel, 360, 190, 440, 70, 42, kGold, title);
+    Ref<MainControll> to(main);
+    MakeButton(closeName, panel, 80, 190, 110, 70, "Back", kGrey)->onClick.Listen([to, close] {
+        if (to) (to.get()->*close)();
+    });
+    return panel;
+}
+
+// A scroll view under `parent` (named "ScrollView"), clipping to its rect, with its content.
+ScrollRect* scrollView(GameObject* parent, float top, float height, RectTransform*& content) {
+    GameObject* view = GameObject::Create("ScrollView", parent);
+    RectTransform::Place(view, 360, top + height / 2, kListWidth, height);
+    view->AddComponent<Image>()->color = Color(0, 0, 0, 0); // catches drags between the rows
+    view->AddComponent<RectMask2D>();
+    GameObject* holder = GameObject::Create("Content", view);
+    content = RectTransform::Of(holder);
+    content->anchorMin = content->anchorMax = {0, 0};
+    content->pivot = {0, 0};
+    content->sizeDelta = {kListWidth, height};
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = content;
+    return scroll;
+}
+
+Text* toast(GameObject* parent) {
+    GameObject* box = GameObject::Create("Toast", parent);
+    RectTransform::Place(box, 360, 1120, 560, 90);
+    auto* bg = box->AddComponent<Image>();
+    bg->color = Color(0, 0, 0, 0.8f);
+    bg->raycastTarget = false;
+    auto* text = box->AddComponent<Text>();
+    text->fontSize = 30;
+    text->bold = true;
+    text->raycastTarget = false;
+    box->SetActive(false);
+    return text;
+}
+
+SpritePtr statePicture(Color color, const std::string& mark) {
+    Bitmap b = Paint::Circle(64, color, Color::Rgb(0xFFFFFF), 3);
+    Paint::CenteredText(b, mark, 30, Color::Rgb(0xFFFFFF));
+    return std::make_shared<Sprite>(std::move(b), "state " + mark);
+}
+
+GameObject* badge(const std::string& name, GameObject* parent, const std::string& text, Color color) {
+    GameObject* b = Panel(name, parent, 250, 40, 180, 44, color, 22);
+    b->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", b, 90, 22, 170, 40, 24, kInk, text);
+    return b;
+}
+
+// ---- the cash catalogue ----
+
+void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
+    auto* item = o->AddComponent<ExchangeItemNew>();
+    o->AddComponent<Image>()->sprite = std::make_shared<Sprite>(Paint::RoundedRect(600, 180, 24, kPanel));
+    item->mTxtPpc = Label("mTxtPpc", o, 100, 60, 180, 80, 52, kCash);
+    Label("PayPal", o, 100, 120, 180, 40, 24, kInk, "PayPal cash");
+    Ref<ExchangeScriptNew> to(catalogue);
+    Ref<ExchangeItemNew> self(item);
+
+    GameObject* offer = GameObject::Create("noRedeem", o);
+    RectTransform::Stretch(offer);
+    Label("Hint", offer, 330, 90, 200, 80, 24, kGrey, "Redeem once your balance covers it");
+    Button* btn = MakeButton("mBtn", offer, 505, 90, 150, 76, "Redeem", kGreen);
+    btn->onClick.Listen([to, self] {
+        if (to && self) to->doExchange(self.get());
+    });
+    item->noRedeem = offer;
+    item->mBtn = btn->gameObject();
+
+    GameObject* done = GameObject::Create("redeem", o);
+    RectTransform::Stretch(done);
+    GameObject* picture = GameObject::Create("redeemImg", done);
+    RectTransform::Place(picture, 185, 40, 44, 44);
+    item->redeemImg = picture->AddComponent<Image>();
+    item->redeemImg->raycastTarget = false;
+    item->StateProcessing = badge("StateProcessing", done, "Processing", kProcessing);
+    item->StatePending = badge("StatePending", done, "Pending", kPending);
+    item->StateSucceed = badge("StateSucceed", done, "Succeed", kSucceed);
+    for (auto* b : {&item->StateProcessing, &item->StatePending, &item->StateSucceed})
+        RectTransform::Of(b->get())->anchoredPosition.x = 300;
+    GameObject* time = GameObject::Create("sucTime", done);
+    RectTransform::Place(time, 330, 90, 260, 40);
+    Label("Next", time, 60, 20, 120, 40, 22, kGrey, "Next step in");
+    item->mTxtDownCountTime = Label("mTxtDownCountTime", time, 190, 20, 140, 40, 26, kInk);
+    item->sucTime = time;
+    GameObject* videos = GameObject::Create("sucVideoProgress", done);
+    item->sucVideoProgress = videos;
+    RectTransform::Place(videos, 330, 142, 260, 40);
+    Panel("Track", videos, 130, 10, 260, 14, kDeep, 7)->GetComponent<Image>()->raycastTarget = false;
+    GameObject* bar = Panel("progressBar", videos, 130, 10, 260, 14, kGold, 7);
+    item->progressBar = bar->GetComponent<Image>();
+    item->progressBar->raycastTarget = false;
+    item->txtProgress = Label("txtProgress", videos, 80, 32, 160, 26, 20, kInk);
+    GameObject* need = GameObject::Create("VideoNeed", videos);
+    RectTransform::Place(need, 200, 32, 120, 26);
+    Label("Label", need, 40, 13, 80, 26, 20, kGrey, "videos of");
+    item->mTxtVideoNum = Label("mTxtVideoNum", need, 100, 13, 40, 26, 20, kInk);
+    MakeButton("redeemExchange", done, 520, 90, 120, 64, "Status", kViolet)->onClick.Listen([to, self] {
+        if (to && self) to->redeemExchange(self.get());
+    });
+    item->redeem = done;
+}
+
+GameObject* cashCatalogue(GameObject* parent, MainControll* main) {
+    GameObject* panel = panelFrame("ExchangeNew1", parent, "Cash out", main, "closeExchangeNew1", &MainControll::closeExchangeNew1);
+    RectTransform* content = nullptr;
+    ScrollRect* scroll = scrollView(panel, kListTop, kListHeight, content);
+    auto* catalogue = scroll->gameObject()->AddComponent<ExchangeScriptNew>();
+    GameObject* grid = GameObject::Create("Grid", content->gameObject());
+    RectTransform::Place(grid, 320, 0, 600, 0)->pivot = {0.5f, 0};
+    auto* builder = grid->AddComponent<AddExchangeItemNew>();
+    builder->row = 5;
+    builder->col = 1;
+    builder->cellSize = {600, 180};
+    builder->spacing = {0, 24};
+    builder->rec = content;
+    builder->item = Prefab{"ExchangeItemNew", [catalogue](GameObject* o) { cashItem(o, catalogue); }};
+    catalogue->addScript = builder;
+    catalogue->rec = content;
+    catalogue->cards = {statePicture(kProcessing, "1"), statePicture(kPending, "2"), statePicture(kSucceed, "3")};
+    catalogue->txtToast = toast(panel);
+    return panel;
+}
+
+// ---- the gift-card catalogue ----
+
+void giftItem(GameObject* o, ExchangeScript* catalogue) {
+    auto* item = o->AddComponent<listview::ExchangeItem>();
+    o->AddComponent<Image>()->sprite = std::make_shared<Sprite>(Paint::RoundedRect(300, 300, 24, kPanel));
+    GameObject* picture = GameObject::Create("mBg", o);
+    RectTransform::Place(picture, 150, 95, 256, 160);
+    item->mBg = picture->AddComponent<Image>();
+    item->mBg->raycastTarget = false;
+    item->mTxtBalace = Label("mTxtBalace", o, 150, 196, 260, 40, 34, kCash);
+    GameObject* coin = GameObject::Create("CoinIcon", o);
+    RectTransform::Place(coin, 80, 234, 28, 28);
+    auto* icon = coin->AddComponent<Image>();
+    icon->sprite = CoinIconSprite();
+    icon->raycastTarget = false;
+    item->mTxtCoins = Label("mTxtCoins", o, 160, 234, 140, 32, 24, kGold);
+    Ref<ExchangeScript> to(catalogue);
+    Ref<listview::ExchangeItem> self(item);
+    Button* btn = MakeButton("mBtn", o, 150, 272, 170, 44, "Redeem", kGreen);
+    btn->onClick.Listen([to, self] {
+        if (to && self) to->doExchange(self.get());
+    });
+    item->mBtn = btn->gameObject();
+}
+
+GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
+    GameObject* panel =
+        panelFrame("ExchangePanel", parent, "Gift cards", main, "closeExchangePanel", &MainControll::closeExchangePanel);
+    RectTransform* content = nullptr;
+    ScrollRect* scroll = scrollView(panel, kListTop, kListHeight, content);
+    auto* catalogue = scroll->gameObject()->AddComponent<ExchangeScript>();
+    GameObject* grid = GameObject::Create("Grid", content->gameObject());
+    RectTransform::Place(grid, 320, 0, 620, 0)->pivot = {0.5f, 0};
+    auto* builder = grid->AddComponent<AddExchangeItem>();
+    builder->row = 4;
+    builder->col = 2;
+    builder->cellSize = {300, 300};
+    builder->spacing = {20, 20};
+    builder->rec = content;
+    builder->item = Prefab{"ExchangeItem", [catalogue](GameObject* o) { giftItem(o, catalogue); }};
+    catalogue->addScript = builder;
+    catalogue->rec = content;
+    catalogue->txtToast = toast(panel);
+    return panel;
+}
+
+// ---- request records and balance history ----
+
+void recordRow(GameObject* o, const char* first, const char* second, const char* third) {
+    RectTransform::Of(o)->sizeDelta = {kListWidth, 80};
+    auto* bg = o->AddComponent<Image>();
+    bg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(int(kListWidth), 72, 14, kPanel));
+    bg->raycastTarget = false;
+    Label(first, o, 110, 36, 200, 64, 20, kInk);
+    Label(second, o, 360, 36, 300, 64, 17, kGold);
+    Label(third, o, 575, 36, 120, 64, 20, kCash);
+}
+
+GameObject* requestRecords(GameObject* parent, MainControll* main) {
+    GameObject* panel = panelFrame("ExchangeRecordPanel", parent, "Requests", main, "closeExchangeRecordPanel",
+                                   &MainControll::closeExchangeRecordPanel);
+    RectTransform* content = nullptr;
+    scrollView(panel, kListTop, kListHeight, content);
+    auto* gift = panel->AddComponent<ExchangeGift>();
+    gift->item = Prefab{"Record", [](GameObject* o) { recordRow(o, "Text_time", "Text_bonus", "Text_status"); }};
+    gift->itemHeight = 84;
+    return panel;
+}
+
+GameObject* balanceHistory(GameObject* parent, MainControll* main) {
+    GameObject* panel = panelFrame("BanacePanel", parent, "Balance history", main, "closeBanacePanelRecordPanel",
+                                   &MainControll::closeBanacePanelRecordPanel);
+    RectTransform* content = nullptr;
+    scrollView(panel, kListTop, kListHeight, content);
+    auto* list = content->gameObject()->AddComponent<BannaceDynamicInfinityListRenderer>();
+    list->CellSize = {kListWidth, 80};
+    list->SpacingSize = {0, 6};
+    list->RenderGO = Prefab{"Line", [](GameObject* o) {
+                                RectTransform::Of(o);
+                                GameObject* cube = GameObject::Create("RawCube", o);
+                                RectTransform::Stretch(cube);
+                                cube->AddComponent<BannaceItemRender>();
+                                recordRow(cube, "Text_time", "Text_from", "Text_value");
+                                RectTransform::Stretch(cube);
+                            }};
+    panel->AddComponent<Banance>()->VerticalScroll = list;
+    return panel;
+}
+
+// ---- popups ----
+
+GameObject* requestPopup(const std::string& name, GameObject* parent) {
+    GameObject* o = Panel(name, parent, 360, 640, 600, 560, kPanel, 28);
+    auto* pop = o->AddComponent<ExchangePop>();
+    Label("Title", o, 300, 70, 520, 60, 38, kGold, "Redeem");
+    GameObject* paypal = GameObject::Create("imgPaypalBg", o);
+    RectTransform::Place(paypal, 300, 190, 256, 120);
+    pop->imgPaypalBg = paypal->AddComponent<Image>();
+    pop->imgPaypalBg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(256, 120, 18, Color::Rgb(0x1565C0)));
+    Label("PayPal", paypal, 128, 60, 240, 60, 34, kInk, "PayPal");
+    GameObject* card = GameObject::Create("imgBg", o);
+    RectTransform::Place(card, 300, 190, 256, 160);
+    pop->imgBg = card->AddComponent<Image>();
+    pop->txtPpc = Label("txtPpc", o, 300, 320, 400, 70, 56, kCash);
+    pop->txtCoins = Label("txtCoins", o, 300, 380, 400, 40, 28, kGold);
+    Ref<ExchangePop> to(pop);
+    MakeButton("closePop", o, 300, 480, 260, 80, "Close", kGrey)->onClick.Listen([to] {
+        if (to) to->closePop();
+    });
+    o->SetActive(false);
+    return o;
+}
+
+GameObject* countdownPopup(GameObject* parent, MainControll* main) {
+    GameObject* o = Panel("ExchangeDownCountTimePop", parent, 360, 640, 600, 640, kPanel, 28);
+    auto* pop = o->AddComponent<ExchangeDownCountTimePop>();
+    pop->ppc = Label("ppc", o, 300, 70, 520, 60, 40, kGold);
+    pop->dollor = Label("dollor", o, 300, 150, 520, 70, 60, kCash);
+    GameObject* days = GameObject::Create("sucCloseDay", o);
+    RectTransform::Place(days, 300, 260, 520, 80);
+    pop->sucCloseDay = days;
+    pop->day = Label("day", days, 130, 40, 120, 80, 64, kInk);
+    Label("DaysLeft", days, 340, 40, 300, 60, 30, kGrey, "days to the next step");
+    GameObject* content = GameObject::Create("sucCloseContent", o);
+    RectTransform::Place(content, 300, 370, 520, 120);
+    pop->sucCloseContent = content;
+    pop->countTime = Label("countTime", content, 260, 30, 400, 60, 44, kInk);
+    Label("Note", content, 260, 95, 520, 60, 22, kGrey, "Your request is being handled. Thank you for waiting.");
+    pop->successTxt = Label("successTxt", o, 300, 320, 520, 120, 34, kSucceed, "Your request has succeeded.");
+    pop->successTxt->gameObject()->SetActive(false);
+    Ref<MainControll> to(main);
+    MakeButton("closeExchangeDownCountTimePop", o, 300, 560, 260, 80, "OK", kGreen)->onClick.Listen([to] {
+        if (to) to->closeExchangeDownCountTimePop();
+    });
+    o->SetActive(false);
+    return o;
+}
+} // namespace
+
+void BuildRedemptionPanels(GameObject* panels, MainControll* main) {
+    main->exchangeNew1 = cashCatalogue(panels, main);
+    main->exchangePanel = giftCatalogue(panels, main);
+    main->exchangeRecordPanel = requestRecords(panels, main);
+    main->banacePanel = balanceHistory(panels, main);
+}
+
+void BuildRedemptionPopups(GameObject* popups, MainControll* main) {
+    main->exchangePop = requestPopup("ExchangePop", popups);
+    main->exchangePopNew = requestPopup("ExchangePopNew", popups);
+    main->exchangeDownCountTimePop = countdownPopup(popups, main);
+    for (auto* catalogue : {main->exchangePanel.get(), main->exchangeNew1.get()}) {
+        GameObject* list = catalogue ? catalogue->Find("ScrollView") : nullptr;
+        if (auto* gifts = list ? list->GetComponent<ExchangeScript>() : nullptr) gifts->exchangePop = main->exchangePop;
+        if (auto* cash = list ? list->GetComponent<ExchangeScriptNew>() : nullptr) cash->exchangePop = main->exchangePopNew;
+    }
+}
+
+void BuildRedemptionButtons(GameObject* buttons, MainControll* main) {
+    struct Entry {
+        const char* name;
+        const char* caption;
+        Color color;
+        void (MainControll::*open)();
+    };
+    const Entry entries[] = {{"showExchangeNew1", "Cash out", kGreen, &MainControll::showExchangeNew1},
+                             {"showExchangePanel", "Gift cards", kViolet, &MainControll::showExchangePanel},
+                             {"showExchangeRecordPanel", "Requests", kGrey, &MainControll::showExchangeRecordPanel},
+                             {"showBanaceRecordPanel", "History", kGrey, &MainControll::showBanaceRecordPanel}};
+    Ref<MainControll> to(main);
+    float x = 95;
+    for (const Entry& e : entries) {
+        auto open = e.open;
+        MakeButton(e.name, buttons, x, 1225, 160, 64, e.caption, e.color)->onClick.Listen([to, open] {
+            if (to) (to.get()->*open)();
+        });
+        x += 177;
+    }
+}
+
+} // namespace content

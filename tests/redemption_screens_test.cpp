@@ -1,0 +1,264 @@
+// The redemption screens of the real "Game" screen, played through taps and drags.
+#include "support/RewardScreenFixture.h"
+
+#include "Ppc/ExchangeTimeline.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
+#include "Ppc/listview/ExchangeScriptNew.h"
+#include "Ppc/ui/ExchangeDownCountTimePop.h"
+#include "engine/DateTime.h"
+#include "engine/Input.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
+#include "engine/Settings.h"
+
+#include <fstream>
+#include <filesystem>
+
+using namespace engine;
+using testing_support::RewardScreenFixture;
+
+namespace {
+
+class RedemptionScreens : public RewardScreenFixture {
+protected:
+    void SetUp() override {
+        RewardScreenFixture::SetUp();
+        Clock::Set(DateTime::FromCivil(2024, 3, 1, 10, 0, 0));
+        Settings::Set("resources", std::string(HEXMERGE_SOURCE_DIR) + "/resources");
+        PlayerPrefs::SetInt("novice_guide", 10); // past the guide: nothing lifts over the screens
+        PlayerPrefs::Save();
+    }
+    GameObject* find(const std::string& path) const { return main()->gameObject()->Find(path); }
+    GameObject* cashItem(int tier) const {
+        auto* list = main()->exchangeNew1->Find("ScrollView")->GetComponent<ExchangeScriptNew>();
+        return list->listUnit.at(size_t(tier))->gameObject();
+    }
+    std::string textOf(GameObject* under, const std::string& path) const {
+        GameObject* o = under->Find(path);
+        return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "<none>";
+    }
+    void pressNamed(const std::string& name) {
+        GameObject* o = GameObject::FindAnywhere(name);
+        ASSERT_NE(o, nullptr) << name;
+        tap(o);
+    }
+    void stamp(int tier, const std::string& time, int status) {
+        PlayerPrefs::SetString("k_exc_nw_recrd" + std::to_string(tier), time);
+        PlayerPrefs::SetInt("k_exe_nw_recrd_tims_" + std::to_string(tier), status);
+        PlayerPrefs::Save();
+    }
+    int storedStatus(int tier) const { return PlayerPrefs::GetInt("k_exe_nw_recrd_tims_" + std::to_string(tier), 0); }
+};
+
+TEST_F(RedemptionScreens, CashTierHandsOverOnlyWhenTheBalanceCoversIt) {
+    struct Case {
+        float balance;
+        bool opens;
+    } cases[] = {{199.99f, false}, {200.0f, true}};
+    load();
+    for (const Case& c : cases) {
+        setBalance(c.balance);
+        pressNamed("showExchangeNew1");
+        ASSERT_TRUE(shown(main()->exchangeNew1));
+        EXPECT_EQ(main()->recordCountPop, 1);
+        tap(cashItem(0)->Find("noRedeem/mBtn"));
+        if (!c.opens) {
+            EXPECT_TRUE(shown(main()->exchangeNew1)) << c.balance;
+            EXPECT_FALSE(shown(main()->exchangePopNew));
+            EXPECT_EQ(textOf(main()->exchangeNew1.get(), "Toast"), "Insufficient amount");
+            EXPECT_TRUE(main()->exchangeNew1->Find("Toast")->activeInHierarchy());
+            Run(1.1);
+            EXPECT_FALSE(main()->exchangeNew1->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+            pressNamed("closeExchangeNew1");
+        } else {
+            EXPECT_TRUE(shown(main()->exchangePopNew)) << c.balance;
+            EXPECT_EQ(textOf(main()->exchangePopNew.get(), "txtPpc"), "$200");
+            EXPECT_FALSE(shown(main()->exchangeNew1));
+            pressNamed("closePop");
+            EXPECT_FALSE(shown(main()->exchangePopNew));
+        }
+        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_FALSE(shown(main()->exchangeNew1));
+    }
+}
+
+TEST_F(RedemptionScreens, GiftCardsAskForTheCoinPriceAndNothingOpensOverACountedPopup) {
+    load();
+    for (int coins : {295499, 295500}) {
+        setCoins(coins);
+        pressNamed("showExchangePanel");
+        ASSERT_TRUE(shown(main()->exchangePanel));
+        auto* card = main()->exchangePanel->Find("ScrollView/Content/Grid")->children().at(0).get();
+        EXPECT_EQ(textOf(card, "mTxtBalace"), "$100");
+        EXPECT_EQ(textOf(card, "mTxtCoins"), "295500");
+        ASSERT_NE(card->Find("mBg")->GetComponent<Image>()->sprite, nullptr) << "the channel picture loads";
+        tap(card->Find("mBtn"));
+        if (coins < 295500) {
+            EXPECT_EQ(textOf(main()->exchangePanel.get(), "Toast"), "Insufficient gold coins !");
+            EXPECT_FALSE(shown(main()->exchangePop));
+            pressNamed("closeExchangePanel");
+        } else {
+            EXPECT_TRUE(shown(main()->exchangePop));
+            EXPECT_EQ(textOf(main()->exchangePop.get(), "txtPpc"), "$100");
+            EXPECT_FALSE(shown(main()->exchangePanel));
+            pressNamed("closePop");
+        }
+    }
+    // A counted popup (the countdown) is open: neither catalogue opens.
+    stamp(0, "2024/03/01 10:00:00", 1);
+    main()->showExchangeDownCountTimePop(PpcManager::Instance().getExchangeNews()[0]);
+    ASSERT_EQ(main()->recordCountPop, 1);
+    main()->showExchangeNew1();
+    main()->showExchangePanel();
+    EXPECT_FALSE(shown(main()->exchangeNew1));
+    EXPECT_FALSE(shown(main()->exchangePanel));
+    pressNamed("closeExchangeDownCountTimePop");
+    EXPECT_EQ(main()->recordCountPop, 0);
+    main()->closeExchangeDownCountTimePop(); // a second close uncounts nothing
+    EXPECT_EQ(main()->recordCountPop, 0);
+}
+
+TEST_F(RedemptionScreens, StatusFollowsTheElapsedDaysOnTheCatalogueAndInTheCountdown) {
+    stamp(0, "2024/03/01 10:00:00", 1);
+    Clock::Set(DateTime::FromCivil(2024, 3, 4, 9, 59, 58));
+    load();
+    Clock::Set(DateTime::FromCivil(2024, 3, 4, 9, 59, 58));
+    pressNamed("showExchangeNew1"); // the clock reads 09:59:58 and a tap's two frames
+    GameObject* item = cashItem(0);
+    EXPECT_TRUE(item->Find("redeem/StateProcessing")->activeSelf());
+    EXPECT_FALSE(item->Find("redeem/StatePending")->activeSelf());
+    EXPECT_EQ(item->GetComponent<ExchangeItemNew>()->mRecordTime, "2024/03/04 10:00:00");
+    EXPECT_EQ(textOf(item, "redeem/sucTime/mTxtDownCountTime"), "00:00:01");
+    auto* list = main()->exchangeNew1->Find("ScrollView")->GetComponent<ExchangeScriptNew>();
+    EXPECT_EQ(item->Find("redeem/redeemImg")->GetComponent<Image>()->sprite, list->cards[0]);
+
+    // At 10:00:00 the countdown is over: the status steps up once and Pending follows.
+    Run(2.05);
+    EXPECT_TRUE(item->Find("redeem/StatePending")->activeSelf());
+    EXPECT_EQ(item->GetComponent<ExchangeItemNew>()->mRecordTime, "2024/03/09 10:00:00");
+    EXPECT_EQ(item->Find("redeem/redeemImg")->GetComponent<Image>()->sprite, list->cards[1]);
+    EXPECT_EQ(storedStatus(0), 2);
+    EXPECT_EQ(PpcManager::Instance().getExchangeNewOrderIndex(), "0");
+    Run(3);
+    EXPECT_EQ(PpcManager::Instance().getExchangeNewOrderIndex(), "0") << "a deadline is met once";
+
+    // The status button opens the countdown: five days to go.
+    tap(item->Find("redeem/redeemExchange"));
+    GameObject* pop = main()->exchangeDownCountTimePop.get();
+    ASSERT_TRUE(shown(main()->exchangeDownCountTimePop));
+    EXPECT_EQ(textOf(pop, "sucCloseDay/day"), "5");
+    EXPECT_EQ(main()->recordCountPop, 1);
+    pressNamed("closeExchangeDownCountTimePop");
+
+    Clock::Set(DateTime::FromCivil(2024, 3, 9, 10, 0, 1));
+    pressNamed("showExchangeNew1");
+    item = cashItem(0);
+    EXPECT_TRUE(item->Find("redeem/StateSucceed")->activeSelf());
+    EXPECT_FALSE(item->Find("redeem/sucTime")->activeSelf());
+    EXPECT_EQ(item->Find("redeem/redeemImg")->GetComponent<Image>()->sprite, list->cards[2]);
+    EXPECT_EQ(storedStatus(0), 3);
+    tap(item->Find("redeem/redeemExchange"));
+    EXPECT_FALSE(shown(main()->exchangeDownCountTimePop)) << "a request that succeeded has no countdown";
+    pressNamed("closeExchangeNew1");
+    main()->showExchangeDownCountTimePop(PpcManager::Instance().getExchangeNews()[0]);
+    EXPECT_TRUE(pop->Find("successTxt")->activeSelf());
+    EXPECT_FALSE(pop->Find("sucCloseDay")->activeSelf());
+    pressNamed("closeExchangeDownCountTimePop");
+}
+
+TEST_F(RedemptionScreens, RequestRecordsListNewestFirst) {
+    PpcManager::Instance().saveExchangeRecord("PayPal", "$200");
+    Clock::Set(DateTime::FromCivil(2024, 3, 2, 12, 0, 0));
+    PpcManager::Instance().saveExchangeRecord("Amazon", "$100");
+    load();
+    pressNamed("showExchangeRecordPanel");
+    GameObject* content = main()->exchangeRecordPanel->Find("ScrollView/Content");
+    ASSERT_EQ(content->children().size(), 2u);
+    EXPECT_EQ(textOf(content->children()[0].get(), "Text_bonus"), "Amazon $100");
+    EXPECT_EQ(textOf(content->children()[0].get(), "Text_status"), "Processing");
+    EXPECT_EQ(textOf(content->children()[1].get(), "Text_time"), "2024-03-01 10:00:00");
+    EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), "Pending");
+    pressNamed("closeExchangeRecordPanel");
+    Frames(1);
+    EXPECT_TRUE(content->children().empty()) << "rows are built again each time";
+}
+
+class BalanceHistory : public RedemptionScreens {
+protected:
+    void writeLedger(int lines) {
+        std::filesystem::create_directories(dir->file("SaveFiles"));
+        std::ofstream out(dir->file("SaveFiles/ppcRecord.txt"));
+        for (int i = 0; i < lines; ++i) out << "2024/03/01 10:00:00|Daily|" << i << "\n";
+    }
+    BannaceDynamicInfinityListRenderer* list() const {
+        return main()->banacePanel->Find("ScrollView/Content")->GetComponent<BannaceDynamicInfinityListRenderer>();
+    }
+    std::vector<std::string> shownValues() const {
+        std::vector<std::string> values;
+        for (auto& row : list()->gameObject()->children())
+            if (GameObject* cube = row->Find("RawCube"); cube && cube->activeSelf())
+                values.push_back(cube->Find("Text_value")->GetComponent<Text>()->text);
+        std::sort(values.begin(), values.end(), [](auto& a, auto& b) { return std::stoi(a) < std::stoi(b); });
+        return values;
+    }
+};
+
+TEST_F(BalanceHistory, NoLedgerShowsNoRows) {
+    load();
+    pressNamed("showBanaceRecordPanel");
+    Frames(2);
+    EXPECT_TRUE(list()->gameObject()->children().empty());
+}
+
+TEST_F(BalanceHistory, ALongLedgerKeepsOnlyTheVisibleRowsAndScrollsByDrag) {
+    writeLedger(100000);
+    load();
+    pressNamed("showBanaceRecordPanel");
+    Frames(2);
+    auto* renderer = list();
+    float view = RectTransform::Of(renderer->gameObject()->parent())->size().y;
+    int lineRows = int(std::ceil(view / renderer->GetBlockSizeY())) + 1;
+    EXPECT_EQ(int(renderer->gameObject()->children().size()), lineRows);
+    EXPECT_FLOAT_EQ(RectTransform::Of(renderer->gameObject())->sizeDelta.y, renderer->GetBlockSizeY() * 100000);
+    auto first = shownValues();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), "0") << "oldest first";
+
+    // A finger drags the list up by four lines and lets go at rest.
+    Rect r = RectTransform::Of(renderer->gameObject()->parent())->rect();
+    Vec2 from{r.x + r.w / 2, r.y + r.h - 100};
+    float lines = 4 * renderer->GetBlockSizeY();
+    PointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        PointerMove({from.x, from.y - lines * float(i) / 10});
+        Frames(1);
+    }
+    for (int i = 0; i < 20; ++i) Frames(1); // held still: the speed dies away
+    PointerUp({from.x, from.y - lines});
+    Run(1);
+    auto after = shownValues();
+    EXPECT_EQ(after.front(), "4");
+    EXPECT_EQ(int(renderer->gameObject()->children().size()), lineRows) << "rows are reused, not made";
+    EXPECT_FALSE(shown(main()->exchangeNew1));
+
+    // The wheel scrolls too, and a fling glides on after the finger leaves.
+    Input::QueueWheel(r.Center(), -3);
+    Frames(2);
+    EXPECT_GT(std::stoi(shownValues().front()), 4);
+    float before = RectTransform::Of(renderer->gameObject())->anchoredPosition.y;
+    PointerDown(from);
+    Frames(1);
+    PointerMove({from.x, from.y - 200});
+    Frames(1);
+    PointerUp({from.x, from.y - 200});
+    Frames(1);
+    float released = RectTransform::Of(renderer->gameObject())->anchoredPosition.y;
+    Run(0.5);
+    EXPECT_LT(RectTransform::Of(renderer->gameObject())->anchoredPosition.y, released) << "inertia";
+    EXPECT_LT(released, before);
+}
+
+} // namespace
