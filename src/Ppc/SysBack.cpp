@@ -29,6 +29,10 @@ void SysBack::quiteApp() {
     for (auto& owned : gameObject()->children()) {
         GameObject* child = owned.get();
         if (!child || listed(alwaysShown, child->name) || !child->activeSelf()) continue;
+        if (main && child == main->parentPanel.get() && main->stack.empty()) {
+            child->SetActive(false); // an empty container left shown holds nothing to close
+            continue;
+        }
         close(child, main);
         for (auto& other : gameObject()->children())
             if (listed(homeElements, other->name)) other->SetActive(true);

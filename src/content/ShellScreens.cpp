@@ -47,7 +47,7 @@ std::function<void()> call(C* component, void (C::*method)()) {
 }
 
 void settingsButton(GameObject* controller, MainControll* main) {
-    Button* button = MakeButton("showSettingPanel", controller, 92, 258, 140, 64, "Settings", kGrey);
+    Button* button = MakeButton("showSettingPanel", controller, 100, 192, 150, 60, "Settings", kGrey);
     button->gameObject()->SetSiblingIndex(0); // under every panel and popup the controller opens
     button->onClick.Listen(call(main, &MainControll::showSettingPanel));
 }
@@ -59,6 +59,8 @@ void settingPanel(MainControll* main) {
     Label("Title", card, 320, 70, 560, 70, 46, kGold, "Settings");
     toggleRow(card, "ImageMusic", "switchMusic", 190, "Music", call(settings, &SettingPanel::switchMusic));
     toggleRow(card, "ImageSound", "switchSound", 290, "Sound", call(settings, &SettingPanel::switchSound));
+    settings->ImageMusic = card->Find("ImageMusic");
+    settings->ImageSound = card->Find("ImageSound");
     struct Entry {
         const char* name;
         const char* caption;
@@ -76,8 +78,18 @@ void settingPanel(MainControll* main) {
         ->onClick.Listen(call(main, &MainControll::closeSettingPanel));
 }
 
-void contactUs(MainControll* main) {
+void contactUs(GameObject* controller, MainControll* main) {
     GameObject* panel = main->contactUs.get();
+    // It counts as a popup, so it shows above the fader rather than among the panels below it.
+    if (GameObject* fader = main->Fader.get()) {
+        panel->SetParent(controller);
+        auto& kids = controller->children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i].get() == fader) {
+                panel->SetSiblingIndex(int(i) + 1);
+                break;
+            }
+    }
     auto* contact = panel->AddComponent<ContactUs>();
     GameObject* card = Panel("Card", panel, 360, 640, 620, 520, kPanel, 28);
     Label("Title", card, 310, 70, 560, 70, 44, kGold, "Contact us");
@@ -116,7 +128,7 @@ void debugPanel(MainControll* main) {
 void BuildShellScreens(GameObject* controller, MainControll* main) {
     settingsButton(controller, main);
     settingPanel(main);
-    contactUs(main);
+    contactUs(controller, main);
     backButtonWhileEmpty(main->exchangeRecordPanel.get(), main);
     backButtonWhileEmpty(main->banacePanel.get(), main);
     debugPanel(main);

@@ -8,8 +8,8 @@ void SettingPanel::OnEnable() { refresh(); }
 void SettingPanel::show() { gameObject()->SetActive(true); }
 
 void SettingPanel::refresh() {
-    GM::showToggle(gameObject()->Find("ImageMusic"), MainAudio::MusicOn());
-    GM::showToggle(gameObject()->Find("ImageSound"), MainAudio::SoundOn());
+    GM::showToggle(ImageMusic.get(), MainAudio::MusicOn());
+    GM::showToggle(ImageSound.get(), MainAudio::SoundOn());
 }
 
 void SettingPanel::switchMusic() {
