@@ -33,6 +33,7 @@ void SysBack::quiteApp() {
             child->SetActive(false); // an empty container left shown holds nothing to close
             continue;
         }
+        engine::Log::Info("SysBack closes " + child->Path());
         close(child, main);
         for (auto& other : gameObject()->children())
             if (listed(homeElements, other->name)) other->SetActive(true);

@@ -45,8 +45,8 @@ AudioSource* MainAudio::Source(TypeAudio type) const {
 }
 
 void MainAudio::PlaySound(TypeAudio type) {
-    if (type == TypeAudio::SoundBG && !MusicOn()) return;
-    if (isMute) return;
+    // The music has a switch of its own; isMute is the other sounds' (the global mute silences both).
+    if (type == TypeAudio::SoundBG ? !MusicOn() : isMute) return;
     if (AudioSource* s = Source(type)) s->Play();
 }
 
