@@ -185,7 +185,7 @@ void DownManager::DownloadConfigFinish(const std::string& saveFilePath) {
     engine::Log::Debug("DownManager DownloadConfigFinish " + saveFilePath);
     std::error_code ec;
     if (!fs::exists(saveFilePath, ec)) {
-        engine::Log::Info("DownManager DownloadConfigFinish nothing was downloaded; the cached document stays");
+        engine::Log::Error("DownManager DownloadConfigFinish nothing was downloaded; the cached document stays");
         return;
     }
     std::ifstream in(saveFilePath, std::ios::binary);
