@@ -152,16 +152,24 @@ TEST_F(PlayThroughInputTest, AnOpenPopupKeepsTheBoardStillAndTheNextPayoutWaitsI
     EXPECT_EQ(GameBoard::StepNumber, steps + 1) << "with the popups answered the board plays again";
 }
 
-TEST_F(PlayThroughInputTest, ACollectIsKeptWhenTheBackKeyQuitsDuringItsFlight) {
+TEST_F(PlayThroughInputTest, ACollectIsKeptWhenTheBackKeyAndAQuitComeDuringItsFlight) {
     loadStage(5);
     payoutMerge(3);
     float amount = cashPopup()->getPpC();
     tap(cashPopup()->btnGetbonus.get()); // below $5: collected at once, no video
     Input::Queue(Input::EventKind::Back);
     Frames(1);
-    ASSERT_TRUE(Application::QuitRequested()) << "the back key on the game screen quits";
+    // The back key closes the open popup first; one whose payout is on its way closes itself.
+    EXPECT_FALSE(Application::QuitRequested());
+    EXPECT_TRUE(cashPopup()->gameObject()->activeSelf());
+    EXPECT_EQ(main()->recordCountPop, 1);
+    Application::Quit(); // the window closed mid-flight
     EXPECT_FLOAT_EQ(ppc.getPPC(), amount);
     EXPECT_FLOAT_EQ(ReadLedger().cash, amount);
+    Run(3);
+    EXPECT_FALSE(cashPopup()->gameObject()->activeSelf());
+    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_FLOAT_EQ(ppc.getPPC(), amount);
 }
 
 TEST_F(PlayThroughInputTest, TheEndScreensCollectIsKeptWhenContinueIsTappedDuringItsFlight) {

@@ -5,6 +5,7 @@
 #include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/anim/UIGameCollection.h"
+#include "Ppc/download/DownManager.h"
 #include "Ppc/util/UIUtil.h"
 #include "Tessaro/Hex/Events/GameEvents.h"
 #include "engine/DateTime.h"
@@ -33,6 +34,7 @@ void MainControll::Awake() {
     AdsSDKManager::Instance().InitSDK([self] {
         if (self) self->showInvideCode();
     });
+    DownManager::Instance().startCheckOnce(); // only when a server is named for it
 }
 
 void MainControll::OnEnable() {

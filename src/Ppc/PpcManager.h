@@ -215,6 +215,21 @@ public:
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
     // ---- end of feedback post ----
 
+    // ---- Support links and the remote check (PpcManagerSupport.cpp) ----
+    static constexpr const char* kSupportEmailSetting = "support.email";
+    static constexpr const char* kSupportEmailDefault = "support@brimble.games";
+    static std::string SupportEmail();
+    // URL-escaped, with spaces as "%20".
+    static std::string MyEscapeURL(const std::string& url);
+    // A "mailto:" link to the support address; the arguments are not used.
+    void SendEmail(const std::string& title, const std::string& content, const std::string& yourEmail);
+    void sendEmail();                            // the phone's mail intent; the desktop logs it
+    void openAPPinMarket(const std::string& appid); // the phone's store app
+    void jumpGp() { openAPPinMarket(APPID); }
+    // Waits for the remote application-configuration check.
+    engine::Sequence doDownFile();
+    // ---- end of support links ----
+
     PpcManager(const PpcManager&) = delete;
     PpcManager& operator=(const PpcManager&) = delete;
 

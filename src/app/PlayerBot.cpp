@@ -1,6 +1,8 @@
 #include "app/PlayerBot.h"
 
 #include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/ContactUs.h"
+#include "Ppc/ui/SettingPanel.h"
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameBoardMovement.h"
@@ -179,7 +181,7 @@ void PlayerBot::Update(double now) {
 }
 
 bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
-    std::vector<std::pair<const Target*, int>> cash, coins, rate;
+    std::vector<std::pair<const Target*, int>> cash, coins, rate, shell;
     const Target *guide = nullptr, *next = nullptr;
     for (const Target& t : targets) {
         const std::string& n = t.object->name;
@@ -196,13 +198,23 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             rate.emplace_back(&t, 40);
         } else if (n == "closeRataUs") {
             rate.emplace_back(&t, 60);
+        } else if (under<SettingPanel>(t.object)) {
+            // A look at the settings: mostly closed again, sometimes on to contact or rating.
+            if (n == "closeSettingPanel") shell.emplace_back(&t, 60);
+            else if (n == "showContactUs") shell.emplace_back(&t, 20);
+            else if (n == "showRataUs") shell.emplace_back(&t, 20);
+        } else if (under<ContactUs>(t.object)) {
+            if (n == "OnCopy") shell.emplace_back(&t, 50);
+            else if (n == "closeContactUs") shell.emplace_back(&t, 50);
+        } else if (n == "goBack") {
+            shell.emplace_back(&t, 1);
         } else if (n == "NoviceGuideMaskBtn") {
             guide = &t;
         } else if (n == "btnContinue") {
             next = &t;
         }
     }
-    for (auto* group : {&cash, &coins, &rate})
+    for (auto* group : {&cash, &coins, &rate, &shell})
         if (const Target* t = pick(*group)) {
             tap(*t, now);
             return true;

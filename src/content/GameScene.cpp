@@ -29,6 +29,7 @@
 #include "Tessaro/Hex/TileMoveToBehaviour.h"
 #include "Tessaro/Hex/TileRenderer.h"
 #include "Ppc/MainControll.h"
+#include "game/FocusPause.h"
 #include "game/MainAudio.h"
 #include "game/UpdataTotelLevel.h"
 #include "engine/Button.h"
@@ -60,6 +61,7 @@ void buildAudio() {
     audio->SetActive(false);
     GameObject::DontDestroyOnLoad(audio);
     auto* main = audio->AddComponent<MainAudio>();
+    audio->AddComponent<FocusPause>();
     main->listInputAudio = NamedSounds();
     GameObject* effects = GameObject::Create("SFX", audio);
     effects->AddComponent<AudioSource>();
@@ -198,7 +200,7 @@ void buildGame() {
     mode->savesystem = savesystem;
     mode->loadSavegameUIPrefab = promptPrefab();
     modeObject->AddComponent<GameManager>()->gameMode = mode;
-    modeObject->AddComponent<MainMenu>();
+    // The back key and quitting with it belong to the controller's SysBack.
 
     mode->ADButton = skip;
 

@@ -5,6 +5,7 @@
 #include "content/RedemptionScreens.h"
 #include "content/Palette.h"
 #include "content/RewardPopups.h"
+#include "content/ShellScreens.h"
 #include "content/TileArt.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
@@ -74,23 +75,6 @@ GameObject* rateUsPanel(GameObject* parent, MainControll* main) {
         if (to) to->closeRataUs();
     });
     return panel;
-}
-
-// The debug panel's frame; its tools come with the panel itself.
-GameObject* debugPanel(GameObject* controller, MainControll* main) {
-    GameObject* gm = emptyPanel("GameGM", controller);
-    Label("Title", gm, 360, 200, 600, 60, 40, kInk, "GM");
-    Label("Text_invideCode", gm, 360, 300, 600, 50, 30, Color::Rgb(0xFFD34D));
-    main->testDownCountTime = Label("Text_testDownCountTime", gm, 360, 400, 600, 50, 30, kInk);
-    Ref<MainControll> to(main);
-    MakeButton("btnTestDownCountTime", gm, 360, 500, 360, 80, "Countdown", Color::Rgb(0x3949AB))
-        ->onClick.Listen([to] {
-            if (to) to->testDownCountTimeMethod();
-        });
-    MakeButton("btnCloseGM", gm, 360, 1100, 320, 90, "Close", Color::Rgb(0x43A047))->onClick.Listen([to] {
-        if (to) to->closeGM();
-    });
-    return gm;
 }
 
 void buildToast(GameObject* controller, MainControll* main) {
@@ -184,8 +168,9 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
 
     BuildNoviceGuide(controller, main);
 
-    main->gm = debugPanel(controller, main);
+    main->gm = emptyPanel("GameGM", controller);
     buildToast(controller, main);
+    BuildShellScreens(controller, main);
 
     main->ppcCount = topBar.ppcCount;
     main->coinCount = topBar.coinCount;

@@ -19,6 +19,8 @@ struct Transfer {
     std::shared_ptr<HttpOperation> op;
     Http::Callback onComplete;
     std::function<bool(std::string_view)> onData;
+    std::function<bool(long, const HttpHeaders&)> onReply;
+    bool replyTold = false;
     curl_slist* headers = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     bool abortedByReceiver = false;
@@ -70,6 +72,15 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
     if (t->onData) {
+        if (!t->replyTold) {
+            t->replyTold = true;
+            long status = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            if (t->onReply && !t->onReply(status, t->response.headers)) {
+                t->abortedByReceiver = true;
+                return 0;
+            }
+        }
         if (!t->onData(std::string_view(data, n))) {
             t->abortedByReceiver = true;
             return 0; // curl ends the transfer with a write error
@@ -123,6 +134,7 @@ HttpHandle Http::Send(HttpRequest request, Callback onComplete) {
     t->op = op;
     t->onComplete = std::move(onComplete);
     t->onData = std::move(request.onData);
+    t->onReply = std::move(request.onReply);
     t->easy = curl_easy_init();
     if (!t->easy) {
         fail(op, std::move(t->onComplete), "Http: cannot create a transfer");

@@ -30,6 +30,9 @@ struct HttpRequest {
     std::optional<std::pair<int64_t, int64_t>> range;
     // Streams the body: called with each piece as it arrives; returning false aborts the transfer.
     std::function<bool(std::string_view)> onData;
+    // With onData: told the status and headers of the reply just before its first piece;
+    // returning false aborts the transfer before any piece is handed on.
+    std::function<bool(long status, const HttpHeaders& headers)> onReply;
     long timeoutSeconds = 30;
 };
 

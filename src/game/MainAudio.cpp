@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 
 using engine::AudioSource;
 
@@ -19,6 +20,7 @@ void MainAudio::Start() {
         audioDict[entry.type] = source;
     }
     main = this;
+    applySoundOn(SoundOn());
     StartSequence(startMusic());
 }
 
@@ -43,7 +45,8 @@ AudioSource* MainAudio::Source(TypeAudio type) const {
 }
 
 void MainAudio::PlaySound(TypeAudio type) {
-    if (isMute) return;
+    // The music has a switch of its own; isMute is the other sounds' (the global mute silences both).
+    if (type == TypeAudio::SoundBG ? !MusicOn() : isMute) return;
     if (AudioSource* s = Source(type)) s->Play();
 }
 
@@ -79,4 +82,31 @@ void MainAudio::PauseBGSound() {
 void MainAudio::MuteSound(bool bol) {
     isMute = !bol;
     engine::Audio::SetVolume(bol ? 1.0f : 0.0f);
+}
+
+bool MainAudio::MusicOn() { return engine::PlayerPrefs::GetInt(KEY_MUSIC_ON, 1) == 1; }
+bool MainAudio::SoundOn() { return engine::PlayerPrefs::GetInt(KEY_SOUND_ON, 1) == 1; }
+
+void MainAudio::SetMusicOn(bool on) {
+    engine::PlayerPrefs::SetInt(KEY_MUSIC_ON, on ? 1 : 0);
+    engine::PlayerPrefs::Save();
+    if (on) {
+        AudioSource* bg = Source(TypeAudio::SoundBG);
+        if (bg && !bg->isPlaying()) PlaySound(TypeAudio::SoundBG);
+    } else {
+        StopBGSound();
+    }
+}
+
+void MainAudio::SetSoundOn(bool on) {
+    engine::PlayerPrefs::SetInt(KEY_SOUND_ON, on ? 1 : 0);
+    engine::PlayerPrefs::Save();
+    applySoundOn(on);
+}
+
+// The named sounds ask isMute; the puzzle's effects play on the sources of the child objects.
+void MainAudio::applySoundOn(bool on) {
+    isMute = !on;
+    for (auto& child : gameObject()->children())
+        for (AudioSource* s : child->GetComponentsInChildren<AudioSource>(true)) s->SetVolume(on ? 1.0f : 0.0f);
 }

@@ -35,9 +35,18 @@ public:
     // `bol` = sound on.
     void MuteSound(bool bol);
 
+    // The player's settings, stored and applied at once: the music alone, and every other sound.
+    static inline const char* KEY_MUSIC_ON = "K_setting_music";
+    static inline const char* KEY_SOUND_ON = "K_setting_sound";
+    static bool MusicOn();
+    static bool SoundOn();
+    void SetMusicOn(bool on);
+    void SetSoundOn(bool on);
+
     // The source of a sound; none (and an error line) when the sound was never set up.
     engine::AudioSource* Source(TypeAudio type) const;
 
 private:
     engine::Sequence startMusic();
+    void applySoundOn(bool on);
 };

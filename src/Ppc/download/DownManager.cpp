@@ -1,10 +1,29 @@
 #include "Ppc/download/DownManager.h"
 
+#include "Ppc/AdsSDKManager.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/UICoroutine.h"
+#include "Ppc/download/AppConfigModel.h"
+#include "Ppc/download/HttpDownloadItem.h"
+#include "Ppc/download/WWWDownloadItem.h"
+#include "Ppc/file/FileManager.h"
+#include "Ppc/file/FileTool.h"
+#include "Ppc/file/PpcProperties.h"
+#include "Ppc/util/ApkInstall.h"
+#include "engine/Application.h"
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
+
+namespace fs = std::filesystem;
 
 using engine::PlayerPrefs;
 
@@ -47,4 +66,184 @@ bool DownManager::checShowGM() const { return PlayerPrefs::GetInt(KEY_APP_IS_SHO
 void DownManager::setShowGM(int sgm) {
     PlayerPrefs::SetInt(KEY_APP_IS_SHOW_GM, sgm);
     PlayerPrefs::Save();
+}
+
+// ---- the remote check and its downloads ----
+
+namespace {
+// The whole text as an int, or none.
+std::optional<int> wholeNumber(const std::string& text, const std::string& member) {
+    try {
+        size_t used = 0;
+        int v = std::stoi(text, &used);
+        if (used == text.size()) return v;
+    } catch (const std::exception&) {
+    }
+    engine::Log::Error("DownManager CheckDowAppConfig err " + member + " is not a whole number: \"" + text + "\"");
+    return std::nullopt;
+}
+
+std::string shortened(const std::string& text) {
+    constexpr size_t kShown = 512;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+struct Reply {
+    std::string body;
+    std::string error;
+};
+} // namespace
+
+std::string DownManager::CONFIG_APP_URL() {
+    return engine::Http::EndpointUrl(kAppConfigEndpointSetting, "/zelts/findLast.json");
+}
+
+std::string DownManager::DownloadFolder() { return engine::Application::persistentDataPath() + "/Downloads"; }
+
+void DownManager::keep(std::shared_ptr<DownloadItem> item) {
+    std::erase_if(items_, [](const auto& i) { return !i->running(); });
+    items_.push_back(std::move(item));
+}
+
+void DownManager::startCheckOnce() {
+    if (CONFIG_APP_URL().empty() || checkedOn_) return;
+    UICoroutine* host = UICoroutine::uiCoroutine();
+    if (!host) return;
+    checkedOn_ = host;
+    host->StartSequence(PpcManager::Instance().doDownFile());
+}
+
+engine::Sequence DownManager::CheckDowAppConfig() {
+    auto started = std::chrono::steady_clock::now();
+    auto reply = std::make_shared<Reply>();
+    engine::HttpRequest request;
+    request.url = CONFIG_APP_URL();
+    Reply* r = reply.get();
+    request.onReply = [r](long status, const engine::HttpHeaders&) {
+        if (status >= 200 && status < 300) return true;
+        r->error = "HTTP " + std::to_string(status);
+        return false;
+    };
+    request.onData = [r](std::string_view piece) {
+        if (r->body.size() + piece.size() > kMaxReplyBytes) {
+            r->error = "the reply is longer than " + std::to_string(kMaxReplyBytes) + " bytes";
+            return false;
+        }
+        r->body.append(piece);
+        return true;
+    };
+    engine::HttpHandle op = engine::Http::Send(std::move(request));
+    co_await engine::Until([p = op.get()] { return p->isDone(); });
+    const engine::HttpResponse& response = op->response();
+    if (reply->error.empty() && !response.ok())
+        reply->error = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
+    engine::Log::Info("DownManager CheckDowAppConfig result:" +
+                      (reply->error.empty() ? shortened(reply->body) : "(none: " + reply->error + ")"));
+
+    std::optional<AppConfigModel> model;
+    if (reply->error.empty()) {
+        std::string why;
+        model = AppConfigModel::Parse(reply->body, why);
+        if (!model) engine::Log::Error("DownManager CheckDowAppConfig err " + why);
+    } else {
+        engine::Log::Error("DownManager CheckDowAppConfig err " + reply->error);
+    }
+    if (model) {
+        engine::Log::Debug("DownManager CheckDowAppConfig " + model->toString());
+        if (!model->force_update.empty()) {
+            auto v = wholeNumber(model->force_update, "force_update");
+            if (!v) co_return;
+            saveAPPForceUpdate(*v);
+        }
+        auto remoteVersion = wholeNumber(model->config_version, "config_version");
+        if (!remoteVersion) co_return;
+        if (*remoteVersion > getConfigVersion()) co_await DownConfig(model->config_url);
+        if (!wholeNumber(model->app_version, "app_version")) co_return;
+        if (!model->show_gm.empty()) {
+            auto v = wholeNumber(model->show_gm, "show_gm");
+            if (!v) co_return;
+            setShowGM(*v);
+        }
+    }
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::Info("联网使用时间 " + std::to_string(ms) + " ms");
+    AdsSDKManager::Instance().LogEventStatus("www_media_zelt", std::to_string(ms));
+}
+
+engine::Sequence DownManager::DownConfig(std::string url) {
+    try {
+        auto item = std::make_shared<WWWDownloadItem>(url, DownloadFolder());
+        keep(item);
+        item->StartDownload([](const std::string& path) { DownManager::Instance().DownloadConfigFinish(path); });
+    } catch (const std::exception& e) {
+        engine::Log::Error("DownManager DownConfig err " + std::string(e.what()));
+    }
+    co_await engine::NextFrame();
+}
+
+void DownManager::DownloadConfigFinish(const std::string& saveFilePath) {
+    engine::Log::Debug("DownManager DownloadConfigFinish " + saveFilePath);
+    std::error_code ec;
+    if (!fs::exists(saveFilePath, ec)) {
+        engine::Log::Error("DownManager DownloadConfigFinish nothing was downloaded; the cached document stays");
+        return;
+    }
+    std::ifstream in(saveFilePath, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    PpcProperties probe;
+    probe.onConfigVersion = [](int) {};
+    if (auto fault = probe.parseConfigXml(text)) {
+        engine::Log::Error("DownManager DownloadConfigFinish the downloaded document does not parse; the cached one stays");
+        FileTool::deleteFile(saveFilePath);
+        return;
+    }
+    std::string target = PpcProperties::Instance().getConfigPath();
+    FileTool::CreateDirectory(target);
+    FileTool::deleteFile(target);
+    fs::copy_file(saveFilePath, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        engine::Log::Error("DownManager DownloadConfigFinish ERR：" + ec.message());
+        return;
+    }
+    FileTool::deleteFile(saveFilePath);
+}
+
+engine::Sequence DownManager::DownAPP(std::string url) {
+    try {
+        auto item = std::make_shared<HttpDownloadItem>(url, DownloadFolder());
+        keep(item);
+        item->StartDownload([url](const std::string& path) { DownManager::Instance().AppDownloadFinish(path, url); });
+    } catch (const std::exception& e) {
+        engine::Log::Error("DownManager DownConfig err " + std::string(e.what()));
+    }
+    co_await engine::NextFrame();
+}
+
+void DownManager::AppDownloadFinish(const std::string& saveFilePath, const std::string& srcUrl) {
+    engine::Log::Debug("DownManager AppDownloadFinish " + saveFilePath);
+    fs::path name = fs::path(saveFilePath).filename();
+    if (name.extension() != ".apk") {
+        // Only a package may go next to the saved files: any other name could replace the ledger.
+        engine::Log::Error("DownManager AppDownloadFinish " + name.string() + " is not a package; deleted");
+        FileTool::deleteFile(saveFilePath);
+        return;
+    }
+    std::string target = FileManager::Instance().getFilePersistentDataPath() + name.string();
+    std::error_code ec;
+    FileTool::CreateDirectory(target);
+    FileTool::deleteFile(target);
+    fs::copy_file(saveFilePath, target, fs::copy_options::overwrite_existing, ec);
+    FileTool::deleteFile(saveFilePath);
+    if (ec) {
+        engine::Log::Error("DownManager AppDownloadFinish ERR：" + ec.message());
+        return;
+    }
+    if (std::string why = ApkInstall::Refusal(target, srcUrl); !why.empty()) {
+        engine::Log::Error("DownManager AppDownloadFinish " + target + " not installed, deleted: " + why);
+        FileTool::deleteFile(target);
+        return;
+    }
+    engine::Log::Debug("DownManager AppDownloadFinish ApkInstall");
+    ApkInstall::install(target);
 }

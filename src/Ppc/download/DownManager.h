@@ -1,9 +1,18 @@
 #pragma once
+#include "engine/Ref.h"
+#include "engine/Sequence.h"
+
+#include <memory>
 #include <string>
+#include <vector>
+
+class DownloadItem;
+class UICoroutine;
 
 // The switches a remote application configuration can set: the highest reward
-// configuration version seen, a forced update and the debug panel. The remote check
-// itself is started by nothing in the game, so only the stored values matter here.
+// configuration version seen, a forced update and the debug panel; the remote check that
+// fetches that configuration, and the downloads of a newer reward document and of an update
+// package. The check runs only when the endpoint setting names a server.
 class DownManager {
 public:
     static DownManager& Instance();
@@ -25,6 +34,29 @@ public:
     bool checShowGM() const;
     void setShowGM(int sgm);
 
+    // ---- The remote check and its downloads ----
+    static constexpr const char* kAppConfigEndpointSetting = "endpoint.appConfig"; // scheme and host
+    static constexpr size_t kMaxReplyBytes = 64 * 1024; // the configuration is a few short texts
+    static std::string CONFIG_APP_URL();
+    // Where downloads land before they are checked and moved: a folder of their own, so that
+    // no address can name the player's store or ledger.
+    static std::string DownloadFolder();
+
+    engine::Sequence CheckDowAppConfig();
+    engine::Sequence DownConfig(std::string url);
+    // Replaces the cached reward document, but only with a whole one that parses cleanly.
+    void DownloadConfigFinish(const std::string& saveFilePath);
+    engine::Sequence DownAPP(std::string url);
+    // Moves the package next to the saved files and hands it to the installer once it passes
+    // the checks; a package that fails them is deleted.
+    void AppDownloadFinish(const std::string& saveFilePath, const std::string& srcUrl);
+    // The start-up's one check per run of the game, when the endpoint setting names a server.
+    void startCheckOnce();
+    const std::vector<std::shared_ptr<DownloadItem>>& items() const { return items_; }
+
 private:
     DownManager() = default;
+    void keep(std::shared_ptr<DownloadItem> item);
+    std::vector<std::shared_ptr<DownloadItem>> items_; // transfers under way
+    engine::Ref<UICoroutine> checkedOn_;                // the host that ran this run's check
 };

@@ -1,0 +1,71 @@
+#include "Ppc/ui/GM.h"
+
+#include "Ppc/MainControll.h"
+#include "Ppc/PpcManager.h"
+#include "engine/Log.h"
+
+using engine::GameObject;
+
+void GM::showToggle(GameObject* toggle, bool on) {
+    if (!toggle) return;
+    if (GameObject* def = toggle->Find("Image_def")) def->SetActive(!on);
+    if (GameObject* selected = toggle->Find("Image_selected")) selected->SetActive(on);
+}
+
+bool GM::toggleOn(GameObject* toggle) {
+    GameObject* selected = toggle ? toggle->Find("Image_selected") : nullptr;
+    return selected && selected->activeSelf();
+}
+
+void GM::Awake() {
+    auto& ppc = PpcManager::Instance();
+    showToggle(toggle("ImageJumpAD"), ppc.isJumpAD(false));
+    showToggle(toggle("ImageUnlockAllLevel"), ppc.isUnlockAllLevel());
+}
+
+void GM::Start() { showToggle(toggle("ImageOpen"), PpcManager::Instance().mIsOpen); }
+
+void GM::AddCoin() {
+    if (MainControll* main = MainControll::MainControl(); main && main->coinCount)
+        main->coinCount->updatePpcCoins(false, 100000, PPCCoinFrom::GM);
+}
+
+void GM::AddPpc() {
+    if (MainControll* main = MainControll::MainControl(); main && main->ppcCount)
+        main->ppcCount->updatePpcCoins(true, 50, PPCCoinFrom::GM);
+}
+
+void GM::Open() {
+    bool value = !toggleOn(toggle("ImageOpen"));
+    showToggle(toggle("ImageOpen"), value);
+    auto& ppc = PpcManager::Instance();
+    ppc.saveGMIsOpenPpC(value);
+    ppc.refreshIsOpen(value);
+}
+
+void GM::JumpAD() {
+    bool value = !toggleOn(toggle("ImageJumpAD"));
+    showToggle(toggle("ImageJumpAD"), value);
+    PpcManager::Instance().setJumpAD(value);
+}
+
+void GM::unlockAllLevel() {
+    bool value = !toggleOn(toggle("ImageUnlockAllLevel"));
+    showToggle(toggle("ImageUnlockAllLevel"), value);
+    PpcManager::Instance().setUnlockAllLevel(value);
+}
+
+void GM::add100VideoTimes() {
+    auto& ppc = PpcManager::Instance();
+    ppc.saveVideoTimes(ppc.getVideoTimes() + 100);
+}
+
+void GM::showGM() {
+    engine::Log::Debug("GM showGM");
+    gameObject()->SetActive(true);
+}
+
+void GM::closeGM() {
+    gameObject()->SetActive(false);
+    if (MainControll* main = MainControll::MainControl()) main->closeGM();
+}

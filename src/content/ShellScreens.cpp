@@ -1,0 +1,142 @@
+#include "content/ShellScreens.h"
+
+#include "content/Palette.h"
+#include "content/Widgets.h"
+#include "Ppc/MainControll.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/SysBack.h"
+#include "Ppc/ui/ContactUs.h"
+#include "Ppc/ui/GM.h"
+#include "Ppc/ui/SettingPanel.h"
+#include "engine/Button.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+
+#include <functional>
+
+using namespace engine;
+using namespace content::Palette;
+
+namespace content {
+namespace {
+constexpr Color kOff = Color::Rgb(0x5C6480);
+constexpr Color kOn = Color::Rgb(0x43A047);
+
+// A switch: the two images a component shows one of, with a caption; taps go to `onTap`.
+Button* toggleRow(GameObject* parent, const std::string& imagesName, const std::string& buttonName, float y,
+                  const std::string& caption, std::function<void()> onTap) {
+    GameObject* images = GameObject::Create(imagesName, parent);
+    RectTransform::Place(images, 560, y, 120, 64);
+    Panel("Image_def", images, 60, 32, 120, 64, kOff, 32)->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", images->Find("Image_def"), 60, 32, 110, 60, 26, kInk, "OFF");
+    GameObject* on = Panel("Image_selected", images, 60, 32, 120, 64, kOn, 32);
+    on->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", on, 60, 32, 110, 60, 26, kInk, "ON");
+    on->SetActive(false);
+    Button* button = MakeButton(buttonName, parent, 250, y, 380, 72, caption, kPanel);
+    button->onClick.Listen(std::move(onTap));
+    return button;
+}
+
+template <typename C>
+std::function<void()> call(C* component, void (C::*method)()) {
+    Ref<C> to(component);
+    return [to, method] {
+        if (to) (to.get()->*method)();
+    };
+}
+
+void settingsButton(GameObject* controller, MainControll* main) {
+    Button* button = MakeButton("showSettingPanel", controller, 100, 192, 150, 60, "Settings", kGrey);
+    button->gameObject()->SetSiblingIndex(0); // under every panel and popup the controller opens
+    button->onClick.Listen(call(main, &MainControll::showSettingPanel));
+}
+
+void settingPanel(MainControll* main) {
+    GameObject* panel = main->settingPanel.get();
+    auto* settings = panel->AddComponent<SettingPanel>();
+    GameObject* card = Panel("Card", panel, 360, 640, 640, 900, kPanel, 28);
+    Label("Title", card, 320, 70, 560, 70, 46, kGold, "Settings");
+    toggleRow(card, "ImageMusic", "switchMusic", 190, "Music", call(settings, &SettingPanel::switchMusic));
+    toggleRow(card, "ImageSound", "switchSound", 290, "Sound", call(settings, &SettingPanel::switchSound));
+    settings->ImageMusic = card->Find("ImageMusic");
+    settings->ImageSound = card->Find("ImageSound");
+    struct Entry {
+        const char* name;
+        const char* caption;
+        void (MainControll::*method)();
+    } entries[] = {{"showContactUs", "Contact us", &MainControll::showContactUs},
+                   {"showRataUs", "Rate us", &MainControll::showRataUs},
+                   {"showExchangeRecordPanel", "Redemption records", &MainControll::showExchangeRecordPanel},
+                   {"showBanaceRecordPanel", "Balance history", &MainControll::showBanaceRecordPanel}};
+    float y = 410;
+    for (auto& e : entries) {
+        MakeButton(e.name, card, 320, y, 480, 80, e.caption, kViolet)->onClick.Listen(call(main, e.method));
+        y += 104;
+    }
+    MakeButton("closeSettingPanel", card, 320, 830, 300, 80, "Close", kGreen)
+        ->onClick.Listen(call(main, &MainControll::closeSettingPanel));
+}
+
+void contactUs(GameObject* controller, MainControll* main) {
+    GameObject* panel = main->contactUs.get();
+    // It counts as a popup, so it shows above the fader rather than among the panels below it.
+    if (GameObject* fader = main->Fader.get()) {
+        panel->SetParent(controller);
+        auto& kids = controller->children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i].get() == fader) {
+                panel->SetSiblingIndex(int(i) + 1);
+                break;
+            }
+    }
+    auto* contact = panel->AddComponent<ContactUs>();
+    GameObject* card = Panel("Card", panel, 360, 640, 620, 520, kPanel, 28);
+    Label("Title", card, 310, 70, 560, 70, 44, kGold, "Contact us");
+    Label("Text", card, 310, 160, 560, 80, 26, kInk, "Questions or ideas? Write to us:");
+    contact->TextEmail = Label("TextEmail", card, 310, 240, 580, 60, 30, Color::Rgb(0x7CFC9A), PpcManager::SupportEmail());
+    MakeButton("OnCopy", card, 310, 350, 360, 84, "Copy address", kGreen)->onClick.Listen(call(contact, &ContactUs::OnCopy));
+    MakeButton("closeContactUs", card, 310, 450, 260, 64, "Close", kGrey)
+        ->onClick.Listen(call(main, &MainControll::closeContactUs));
+}
+
+// Screens still to be built have no way back of their own yet.
+void backButtonWhileEmpty(GameObject* panel, MainControll* main) {
+    if (!panel || panel->GetComponentInChildren<Button>(true)) return;
+    MakeButton("goBack", panel, 360, 1180, 260, 80, "Back", kGrey)->onClick.Listen(call(main, &MainControll::goBack));
+}
+
+void debugPanel(MainControll* main) {
+    GameObject* panel = main->gm.get();
+    auto* gm = panel->AddComponent<GM>();
+    Label("Title", panel, 360, 170, 600, 60, 40, kInk, "GM");
+    Label("Text_invideCode", panel, 360, 230, 600, 50, 30, Color::Rgb(0xFFD34D));
+    toggleRow(panel, "ImageOpen", "Open", 320, "Cash switch", call(gm, &GM::Open));
+    toggleRow(panel, "ImageJumpAD", "JumpAD", 410, "Skip ads", call(gm, &GM::JumpAD));
+    toggleRow(panel, "ImageUnlockAllLevel", "unlockAllLevel", 500, "Unlock all levels", call(gm, &GM::unlockAllLevel));
+    MakeButton("AddCoin", panel, 200, 610, 280, 80, "+100000 coins", kViolet)->onClick.Listen(call(gm, &GM::AddCoin));
+    MakeButton("AddPpc", panel, 520, 610, 280, 80, "+$50", kViolet)->onClick.Listen(call(gm, &GM::AddPpc));
+    MakeButton("add100VideoTimes", panel, 360, 710, 440, 80, "+100 videos", kViolet)
+        ->onClick.Listen(call(gm, &GM::add100VideoTimes));
+    main->testDownCountTime = Label("Text_testDownCountTime", panel, 360, 810, 600, 50, 30, kInk);
+    MakeButton("btnTestDownCountTime", panel, 360, 890, 360, 80, "Countdown", Color::Rgb(0x3949AB))
+        ->onClick.Listen(call(main, &MainControll::testDownCountTimeMethod));
+    MakeButton("btnCloseGM", panel, 360, 1100, 320, 90, "Close", kGreen)->onClick.Listen(call(gm, &GM::closeGM));
+}
+} // namespace
+
+void BuildShellScreens(GameObject* controller, MainControll* main) {
+    settingsButton(controller, main);
+    settingPanel(main);
+    contactUs(controller, main);
+    backButtonWhileEmpty(main->exchangeRecordPanel.get(), main);
+    backButtonWhileEmpty(main->banacePanel.get(), main);
+    debugPanel(main);
+    auto* back = controller->AddComponent<SysBack>();
+    // What this screen always shows, besides the names the phone's screen uses.
+    for (const char* name : {"showSettingPanel", "SpringLantern", "Fader", "GameTip", "NoviceGuide",
+                             "NoviceGuideMask", "Mask1", "Mask2", "Mask3"})
+        back->alwaysShown.emplace_back(name);
+}
+
+} // namespace content
