@@ -62,6 +62,13 @@ void SysBack::close(GameObject* child, MainControll* main) {
     }
     if (child == main->parentPanel.get()) return closeTopPanel(main);
     if (child == main->gm.get()) return main->closeGM();
+    // Counted panels that sit beside the container rather than in it.
+    if (child == main->contactUs.get() || child == main->EmailUs.get()) {
+        if (child == main->contactUs.get()) main->closeContactUs();
+        else main->closeEmailUs();
+        if (main->stack.empty() && main->parentPanel) main->parentPanel->SetActive(false);
+        return;
+    }
     if (auto* cash = child->GetComponent<PpcPop>()) return cash->close();
     if (auto* coins = child->GetComponent<CoinsPop>()) return coins->close();
     if (child == main->rule1.get()) return main->closeRule1();

@@ -133,7 +133,10 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
         main->SpringFestivalObjList.emplace_back(lantern);
     }
 
-    BuildRedemptionButtons(controller, main);
+    // The home screen's own buttons; the back key never takes them for an open panel.
+    GameObject* home = GameObject::Create("Out_Panel", controller);
+    RectTransform::Stretch(home);
+    BuildRedemptionButtons(home, main);
 
     // Under the panels: a counted panel is not darkened by its own fader.
     GameObject* fader = GameObject::Create("Fader", controller);
