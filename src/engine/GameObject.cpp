@@ -82,6 +82,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(owned));
+        World::HierarchyChanged();
     } else {
         World::AddRoot(std::move(owned));
     }
@@ -124,6 +125,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPosition) {
             return;
         }
     Vec3 world = transform.position();
+    World::HierarchyChanged();
     std::unique_ptr<GameObject> owned;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -157,6 +159,7 @@ void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void GameObject::SetSiblingIndex(int index) {
     if (!parent_) return;
+    World::HierarchyChanged();
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
     auto owned = std::move(*it);
@@ -168,6 +171,7 @@ void GameObject::SetSiblingIndex(int index) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    World::HierarchyChanged();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -228,6 +232,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    World::HierarchyChanged();
     if (activeInHierarchy_) {
         c->awoken_ = true;
         c->Awake();

@@ -42,6 +42,8 @@ struct State {
     std::function<void()> inputUpdate;
     bool inFrame = false;
     double fixedAccumulator = 0;
+    std::vector<Component*> active; // the active components, in tree order
+    bool activeStale = true;
 };
 
 State& S() {
@@ -56,10 +58,15 @@ void collect(GameObject* object, std::vector<Component*>& out) {
     for (size_t i = 0; i < object->children().size(); ++i) collect(object->children()[i].get(), out);
 }
 
+// Made again only after the tree changed; a copy, so a pass may change the tree as it goes.
 std::vector<Component*> activeComponents() {
-    std::vector<Component*> out;
-    for (size_t i = 0; i < S().roots.size(); ++i) collect(S().roots[i].get(), out);
-    return out;
+    State& s = S();
+    if (s.activeStale) {
+        s.active.clear();
+        for (size_t i = 0; i < s.roots.size(); ++i) collect(s.roots[i].get(), s.active);
+        s.activeStale = false;
+    }
+    return s.active;
 }
 
 // Runs `call` on every component that is still active and started when its turn comes.
@@ -113,6 +120,7 @@ void callOnDestroy(GameObject* object) {
 struct WorldTeardown {
     static void destroyNow(GameObject* object) {
         if (!object || object->destroying_) return;
+        World::HierarchyChanged();
         World::StopSequencesBelow(object);
         object->destroying_ = true;
         object->refreshActive(object->parent_ ? object->parent_->activeInHierarchy_ : true);
@@ -131,6 +139,7 @@ struct WorldTeardown {
         }
     }
     static void destroyComponent(Component* c) {
+        World::HierarchyChanged();
         GameObject* object = c->gameObject_;
         World::StopSequences(c);
         if (c->onEnableCalled_) {
@@ -268,6 +277,7 @@ void World::ApplicationPause(bool paused) {
 
 void World::Reset() {
     State& s = S();
+    s.activeStale = true;
     while (!s.roots.empty()) WorldTeardown::destroyNow(s.roots.back().get());
     for (auto& e : s.sequences) kill(*e);
     sweepSequences();
@@ -291,9 +301,15 @@ void World::Reset() {
     Time::frameCount = 0;
 }
 
-void World::AddRoot(std::unique_ptr<GameObject> root) { S().roots.push_back(std::move(root)); }
+void World::AddRoot(std::unique_ptr<GameObject> root) {
+    S().roots.push_back(std::move(root));
+    HierarchyChanged();
+}
+
+void World::HierarchyChanged() { S().activeStale = true; }
 
 std::unique_ptr<GameObject> World::TakeRoot(GameObject* root) {
+    HierarchyChanged();
     auto& roots = S().roots;
     auto it = std::find_if(roots.begin(), roots.end(), [root](auto& r) { return r.get() == root; });
     if (it == roots.end()) return nullptr;

@@ -54,6 +54,9 @@ public:
     static void StopSequences(Component* owner);
     static void StopSequencesBelow(GameObject* object);
     static bool InFrame();
+    // Objects or components were added, removed, moved, shown, hidden, enabled or disabled:
+    // the frame's list of active components is made again before its next pass.
+    static void HierarchyChanged();
 };
 
 // The first component of type T on any object in the world, active or not.
