@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace engine {
 namespace {
@@ -16,12 +15,23 @@ uint32_t pack(float r, float g, float b, float a) {
 }
 
 // Fills by a signed-distance-like inside test: inside(x, y, inset) says whether the
-// point lies inside the shape shrunk by `inset` pixels.
-Bitmap shape(int w, int h, Color fill, Color borderColor, int border,
-             const std::function<bool(float, float, float)>& inside) {
+// point lies inside the shape shrunk by `inset` pixels. Every shape here is convex, so a pixel
+// whose four corners lie inside the (shrunk) shape is covered whole: only pixels on an edge are
+// sampled, with the same result as sampling them all.
+template <typename Inside>
+Bitmap shape(int w, int h, Color fill, Color borderColor, int border, const Inside& inside) {
     Bitmap bmp(w, h);
+    const float inset = float(std::max(border, 0));
+    auto whole = [&](int x, int y, float by) {
+        return inside(float(x), float(y), by) && inside(float(x + 1), float(y), by) &&
+               inside(float(x), float(y + 1), by) && inside(float(x + 1), float(y + 1), by);
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
+            if (whole(x, y, inset)) {
+                bmp.Blend(x, y, fill, 1);
+                continue;
+            }
             int outer = 0, inner = 0;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
