@@ -317,6 +317,17 @@ TEST_F(JniBridge, WithoutAVmNothingIsCalledAndTheReasonIsGiven) {
     EXPECT_TRUE(logged("ApkInstall ERRno Java VM"));
 }
 
+TEST_F(JniBridge, AStringMapBecomesAJavaHashMap) {
+    EventData many;
+    for (int i = 0; i < 600; ++i) many.emplace_back("k" + std::to_string(i), std::to_string(i)); // past 512 locals
+    auto map = VelarixAndroid::CreateJavaMapFromDictainary(many);
+    ASSERT_TRUE(map);
+    EXPECT_NE(map.ToString().find("k599=599"), std::string::npos);
+    auto small = VelarixAndroid::CreateJavaMapFromDictainary({{"name", "\xC3\xA9"}, {"value", "1"}});
+    EXPECT_EQ(small.ToString(), "{name=\xC3\xA9, value=1}");
+    EXPECT_TRUE(errorLines.empty());
+}
+
 TEST(JavaSignature, FollowsTheArguments) {
     using engine::Java;
     EXPECT_EQ(Java::Signature({}, 'V'), "()V");

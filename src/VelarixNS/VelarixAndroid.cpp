@@ -1,6 +1,5 @@
 #include "VelarixNS/VelarixAndroid.h"
 
-#include "engine/Java.h"
 #include "engine/Log.h"
 
 using engine::Java;
@@ -21,6 +20,10 @@ bool ask(const std::string& method, const std::vector<JavaValue>& args = {}) {
 } // namespace
 
 VelarixAndroid::VelarixAndroid() { ClassInit("VelarixAndroid"); }
+
+engine::JavaObject VelarixAndroid::CreateJavaMapFromDictainary(const EventData& parameters) {
+    return engine::JavaObject::NewStringMap(parameters);
+}
 
 void VelarixAndroid::Init(InitSuccessCallback success, InitFailedCallback failed) {
     StoreInitCallbacks(std::move(success), std::move(failed));

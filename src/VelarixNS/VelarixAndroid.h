@@ -1,5 +1,6 @@
 #pragma once
 #include "VelarixNS/VelarixBase.h"
+#include "engine/Java.h"
 
 namespace VelarixNS {
 
@@ -13,6 +14,9 @@ public:
     static inline const std::string ANDROID_CLASS_NAME = "com.velarix.plugin.VelarixPlugin";
 
     VelarixAndroid();
+
+    // The plugin's map type for event data; kept for plugin methods that take one.
+    static engine::JavaObject CreateJavaMapFromDictainary(const EventData& parameters);
 
     void Init(InitSuccessCallback success, InitFailedCallback failed) override;
     void SetClientListener(std::shared_ptr<VelarixClientListener> listener) override;

@@ -123,6 +123,30 @@ JavaObject JavaObject::New(const std::string& className) {
     return object;
 }
 
+JavaObject JavaObject::NewStringMap(const std::vector<std::pair<std::string, std::string>>& entries) {
+    JavaObject map = New("java.util.HashMap");
+    JNIEnv* env = map ? Jni::Env() : nullptr;
+    if (!env) return map;
+    LocalFrame frame(env, 4);
+    jclass cls = Jni::Class(env, "java.util.HashMap");
+    jmethodID put = env->GetMethodID(cls, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+    if (Jni::Threw(env, "HashMap.put", &map.error_)) {
+        map.release();
+        return map;
+    }
+    for (auto& [key, value] : entries) {
+        // Three local references an entry: a frame each keeps a long map within the table's limit.
+        LocalFrame entry(env, 3);
+        jstring k = Jni::NewString(env, key), v = Jni::NewString(env, value);
+        if (!Jni::Threw(env, "HashMap.put", &map.error_)) env->CallObjectMethod(static_cast<jobject>(map.handle_), put, k, v);
+        if (Jni::Threw(env, "HashMap.put", &map.error_)) {
+            map.release();
+            return map;
+        }
+    }
+    return map;
+}
+
 std::string JavaObject::ToString() const {
     JNIEnv* env = handle_ ? Jni::Env() : nullptr;
     if (!env) return "null";
@@ -185,6 +209,9 @@ JavaObject JavaObject::New(const std::string& className) {
     object.className_ = className;
     object.error_ = unavailable(className + ".<init>").error;
     return object;
+}
+JavaObject JavaObject::NewStringMap(const std::vector<std::pair<std::string, std::string>>&) {
+    return New("java.util.HashMap");
 }
 std::string JavaObject::ToString() const { return "null"; }
 JavaResult JavaObject::CallVoid(const std::string& method, const std::vector<JavaValue>&) const {

@@ -37,6 +37,8 @@ public:
 class JavaObject {
 public:
     static JavaObject New(const std::string& className);
+    // A java.util.HashMap of Java strings, put in this order.
+    static JavaObject NewStringMap(const std::vector<std::pair<std::string, std::string>>& entries);
     JavaObject(JavaObject&&) noexcept;
     JavaObject& operator=(JavaObject&&) noexcept;
     ~JavaObject();
