@@ -1,4 +1,4 @@
-// The layers hold: only the engine talks to the platform libraries (SDL, SQLite, curl).
+// The layers hold: only the engine talks to the platform libraries (SDL, SQLite, curl, JNI).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +24,7 @@ std::string includedHeader(const std::string& line) {
 
 bool platformHeader(const std::string& header) {
     return header.rfind("SDL", 0) == 0 || header.rfind("SDL2/", 0) == 0 || header == "sqlite3.h" ||
-           header.rfind("curl/", 0) == 0;
+           header.rfind("curl/", 0) == 0 || header == "jni.h";
 }
 
 // Every include of a platform header in `root` outside src/engine, as "file:line: header".
@@ -56,6 +56,7 @@ TEST(LayersTest, TheHeaderReaderSeesEveryFormOfInclude) {
         {"#include <SDL2/SDL.h>", "SDL2/SDL.h", true},
         {"#include <sqlite3.h>", "sqlite3.h", true},
         {"#include <curl/curl.h>", "curl/curl.h", true},
+        {"#include <jni.h>", "jni.h", true},
         {"#include <nlohmann/json.hpp>", "nlohmann/json.hpp", false},
         {"#include <pugixml.hpp>", "pugixml.hpp", false},
         {"#include \"engine/Input.h\"", "engine/Input.h", false},
@@ -67,7 +68,7 @@ TEST(LayersTest, TheHeaderReaderSeesEveryFormOfInclude) {
     }
 }
 
-TEST(LayersTest, OnlyTheEngineIncludesSdlSqliteOrCurl) {
+TEST(LayersTest, OnlyTheEngineIncludesSdlSqliteCurlOrJni) {
     auto found = platformIncludesOutsideTheEngine(HEXMERGE_SOURCE_DIR);
     std::string all;
     for (auto& f : found) all += "\n  " + f;

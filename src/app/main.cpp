@@ -6,6 +6,7 @@
 #include "content/Scenes.h"
 #include "Ppc/PpcManager.h"
 #include "VelarixNS/VelarixDesktop.h"
+#include "engine/AndroidPlatform.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/DateTime.h"
@@ -41,8 +42,8 @@ std::string defaultDataDir() {
     return "./hexmerge-data";
 }
 
-void setDefaults() {
-    Settings::SetDefault("data.dir", defaultDataDir());
+void setDefaults(bool android) {
+    Settings::SetDefault("data.dir", android ? AndroidPlatform::DataFolder() : defaultDataDir());
     Settings::SetDefault("network", "auto");
     Settings::SetDefault("window.width", "450");
     Settings::SetDefault("window.height", "800");
@@ -91,9 +92,9 @@ void screenshot(bool headless, const std::string& path) {
     Renderer::SaveScreenshot(path);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
+    // Before anything starts SDL: the phone's Java VM, activity and back key.
+    const bool android = AndroidPlatform::Start();
     std::string error;
     auto options = Options::Parse(argc, argv, error);
     if (!options) {
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
         Log::SetStderr(false); // the check reports the error itself, once
         return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
     }
-    setDefaults();
+    setDefaults(android);
     for (auto& [key, value] : options->settings)
         if (key == "data.dir") Settings::Set(key, value); // the data folder decides where the settings file is
     std::string settingsFile = options->settingsFile;
@@ -228,3 +229,12 @@ int main(int argc, char** argv) {
     PlayerPrefs::Close();
     return 0;
 }
+
+} // namespace
+
+#if defined(__ANDROID__)
+// SDL's activity loads libmain.so and starts the program by this name.
+extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char* argv[]) { return run(argc, argv); }
+#else
+int main(int argc, char** argv) { return run(argc, argv); }
+#endif
