@@ -1,4 +1,8 @@
 #pragma once
+#if HEXMERGE_ANDROID_BRIDGE
+#include "Ppc/util/ApkInstallUtilBridge.h"
+#endif
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,8 +15,12 @@ public:
     // app. The desktop has neither, so there nothing passes the check.
     static inline std::function<std::optional<std::string>(const std::string& path)> packageCertificate;
     static inline std::function<std::optional<std::string>()> appCertificate;
-    // The platform's installer; the desktop has none and only logs.
-    static inline std::function<void(const std::string& path)> installer;
+    // The platform's installer: the phone's Java helper; the desktop has none and only logs.
+    static inline std::function<void(const std::string& path)> installer
+#if HEXMERGE_ANDROID_BRIDGE
+        = [](const std::string& path) { ApkInstallUtilBridge::Install(path); }
+#endif
+    ;
 
     // Why the package may not be installed; empty when it may.
     static std::string Refusal(const std::string& path, const std::string& srcUrl);
