@@ -162,8 +162,8 @@ void buildGame() {
     Label("StageCaption", gameUIObject, 360, 170, 300, 40, 26, Color::Rgb(0x9FA8DA), "STAGE");
     Text* stage = Label("CustomsPass", gameUIObject, 360, 215, 300, 56, 48, kInk);
     stage->gameObject()->AddComponent<UpdataTotelLevel>()->text = stage;
-    Label("ScoreCaption", gameUIObject, 360, 1080, 300, 40, 26, Color::Rgb(0x9FA8DA), "SCORE");
-    Text* score = Label("Score", gameUIObject, 360, 1130, 500, 60, 52, Color::Rgb(0xFFD34D), "0");
+    Label("ScoreCaption", gameUIObject, 360, 1005, 300, 40, 26, Color::Rgb(0x9FA8DA), "SCORE");
+    Text* score = Label("Score", gameUIObject, 360, 1050, 500, 60, 52, Color::Rgb(0xFFD34D), "0");
     auto* gameUI = gameUIObject->AddComponent<GameUI>();
     gameUI->scoreText = score;
     BuildCashOnlyObjects(gameUIObject, gameUI);

@@ -16,6 +16,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 
 namespace engine {
@@ -288,6 +289,16 @@ void drawWorld(Painter& painter) {
     }
 }
 
+// Whether the machine has a graphics device to draw with. Where it cannot tell, it assumes one.
+bool hasGpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    return std::filesystem::exists("/dev/dri", ec);
+#else
+    return true;
+#endif
+}
+
 void setPaused(bool paused) {
     if (paused == gPaused) return;
     gPaused = paused;
@@ -318,7 +329,12 @@ bool Renderer::Open(const Options& options) {
         gWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (gWindow) {
-            gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+            // Without a GPU an "accelerated" renderer is a software GL stack, several times the
+            // memory of SDL's own software renderer for the same picture.
+            bool gpu = hasGpu();
+            if (gpu) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+            // The software renderer's window surface is shown by plain copies, not through GL.
+            if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
             SDL_GetWindowSize(gWindow, &Screen::windowWidth, &Screen::windowHeight);
         }
