@@ -1,5 +1,6 @@
 #include "content/MainScreen.h"
 
+#include "content/BonusScreens.h"
 #include "content/CurrencyArt.h"
 #include "content/NoviceGuideContent.h"
 #include "content/Palette.h"
@@ -148,6 +149,8 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
         main->SpringFestivalObjList.emplace_back(lantern);
     }
 
+    BonusButtons bonus = BuildBonusButtons(controller, main); // under the panels and the fader
+
     // Full-screen panels live in a container without a picture of its own.
     GameObject* parent = GameObject::Create("ParentPanel", controller);
     RectTransform::Stretch(parent);
@@ -174,6 +177,10 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     fader->SetActive(false);
     main->Fader = fader;
 
+    // Below the reward popups, which open over them.
+    main->dailyReward = BuildDailyReward(controller);
+    BuildBonusSpin(controller, bonus.spinButton);
+
     main->exchangePop = emptyPopup("ExchangePop", controller);
     main->exchangePopNew = emptyPopup("ExchangePopNew", controller);
     main->exchangeDownCountTimePop = emptyPopup("ExchangeDownCountTimePop", controller);
@@ -182,8 +189,6 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     main->rule3 = emptyPanel("Rule3", controller);
     main->ppcPop = BuildPpcPop("PpcPop", controller)->gameObject();
     main->coinsPop = BuildCoinsPop("CoinsPop", controller)->gameObject();
-    // Not wired until the sign-in popup can be closed again: it opens by itself once a day.
-    emptyPopup("DailyReward", controller);
 
     BuildNoviceGuide(controller, main);
 

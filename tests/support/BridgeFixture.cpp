@@ -45,3 +45,9 @@ void BridgeFixture::TearDown() {
 }
 
 } // namespace testing_support
+
+namespace testing_support {
+
+void BridgeFixture::SignedInToday() { PpcManager::Instance().saveDailyCollectionDate(); }
+
+} // namespace testing_support

@@ -21,6 +21,7 @@ void RewardScreenFixture::SetUp() {
 }
 
 void RewardScreenFixture::load() {
+    SignedInToday();
     content::RegisterScenes();
     World::LoadScene("Game");
     Run(2); // the scene's cover fades out
