@@ -1,6 +1,10 @@
 #include "app/PlayerBot.h"
 
+#include "Ppc/ui/BonusSpin/BonusSpin.h"
+#include "Ppc/ui/ChestBox.h"
 #include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/DailyReward.h"
+#include "Ppc/ui/GameFlash.h"
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameBoardMovement.h"
@@ -30,6 +34,8 @@ namespace {
 constexpr double kSkipPatience = 2.5;     // seconds with nothing to merge before the skip button
 constexpr double kFallbackPatience = 4.0; // seconds with nothing known to do before any button
 constexpr int kSearchBudget = 6000;       // chain extensions tried per look at the board
+constexpr double kTakeReadyBonus = 0.5;   // per look, for a chest that is open or a flash shown
+constexpr double kTryOtherBonus = 0.03;   // per look, for the wheel and the other boxes
 
 // The debug panel opens on a burst of taps here; a player never finds it.
 bool offLimits(const GameObject* o) { return o->name == "GMTap"; }
@@ -160,6 +166,7 @@ void PlayerBot::Update(double now) {
 
     std::vector<Target> targets = tappable();
     if (answerPopups(targets, now)) return;
+    if (takeBonus(targets, now)) return;
     if (playBoard(now)) return;
 
     auto named = [&](const std::string& name) -> const Target* {
@@ -179,7 +186,7 @@ void PlayerBot::Update(double now) {
 }
 
 bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
-    std::vector<std::pair<const Target*, int>> cash, coins, rate;
+    std::vector<std::pair<const Target*, int>> cash, coins, rate, daily, wheel;
     const Target *guide = nullptr, *next = nullptr;
     for (const Target& t : targets) {
         const std::string& n = t.object->name;
@@ -192,6 +199,15 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             else if (n == "btnNoVideo") coins.emplace_back(&t, 35);
             else if (n == "btnCollect") coins.emplace_back(&t, 15);
             else if (n == "btnClose") coins.emplace_back(&t, 10);
+        } else if (under<DailyReward>(t.object)) {
+            // Today's reward first; a missed day now and then; rarely straight out.
+            if (n == "Ok" || n == "btn_1") daily.emplace_back(&t, 35);
+            else if (n == "btn_2") daily.emplace_back(&t, 20);
+            else if (n == "close") daily.emplace_back(&t, 10);
+        } else if (under<Ppc::ui::BonusSpin>(t.object)) {
+            // A few spins, then back to the board (the close button waits out a spin).
+            if (n == "btnOk") wheel.emplace_back(&t, 55);
+            else if (n == "closeButton") wheel.emplace_back(&t, 45);
         } else if (n == "OpenComments") {
             rate.emplace_back(&t, 40);
         } else if (n == "closeRataUs") {
@@ -202,7 +218,7 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             next = &t;
         }
     }
-    for (auto* group : {&cash, &coins, &rate})
+    for (auto* group : {&cash, &coins, &rate, &daily, &wheel})
         if (const Target* t = pick(*group)) {
             tap(*t, now);
             return true;
@@ -213,6 +229,24 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             return true;
         }
     return false;
+}
+
+bool PlayerBot::takeBonus(const std::vector<Target>& targets, double now) {
+    std::vector<std::pair<const Target*, int>> ready, other;
+    for (const Target& t : targets) {
+        const std::string& n = t.object->name;
+        auto* chest = t.object->GetComponent<Ppc::ui::ChestBox>();
+        auto* flash = t.object->GetComponent<Ppc::ui::GameFlash>();
+        if ((chest && chest->mIsOpen) || (flash && flash->isShow)) ready.emplace_back(&t, 1);
+        else if (n == "BonusSpinButton" || n == "ExchangeBox" || n == "TreasureBox" || n == "ShowDailyReword")
+            other.emplace_back(&t, 1);
+    }
+    const Target* t = nullptr;
+    if (!ready.empty() && chance(kTakeReadyBonus)) t = pick(ready);
+    else if (!other.empty() && chance(kTryOtherBonus)) t = pick(other);
+    if (!t) return false;
+    tap(*t, now);
+    return true;
 }
 
 bool PlayerBot::boardIdle() const {
