@@ -36,6 +36,7 @@ constexpr Color kChest = Color::Rgb(0x8D5524);
 constexpr Color kChestOpen = Color::Rgb(0xFFB300);
 constexpr Color kTreasure = Color::Rgb(0xC62828);
 constexpr Color kCash = Color::Rgb(0x2E7D32);
+constexpr float kRowY = 1110; // beside the score, clear of a bottom banner
 
 // Shows its objects only while the cash layer is on.
 class CashLayerGroup : public Component, public IIsOpenListener {
@@ -81,14 +82,14 @@ SpritePtr tickSprite() {
 }
 
 GameObject* chest(GameObject* parent) {
-    Button* button = MakeButton("ChestBox", parent, 645, 1222, 120, 110, "", kDeep);
+    Button* button = MakeButton("ChestBox", parent, 655, kRowY, 110, 100, "", kDeep);
     GameObject* o = button->gameObject();
     auto* box = o->AddComponent<ChestBox>();
-    box->boxClose = picture("boxClose", o, 60, 44, 96, 64, kChest, "Chest");
-    box->box = picture("box", o, 60, 50, 104, 80, kChestOpen, "OPEN!");
-    box->minutorTxt = Label("minutorTxt", o, 48, 92, 50, 30, 22, kInk);
+    box->boxClose = picture("boxClose", o, 55, 38, 96, 60, kChest, "Chest");
+    box->box = picture("box", o, 55, 50, 100, 84, kChestOpen, "OPEN!");
+    box->minutorTxt = Label("minutorTxt", o, 37, 84, 44, 26, 20, kInk);
     box->minutorTxt->alignment = TextAnchor::MiddleRight;
-    box->secTxt = Label("secTxt", o, 86, 92, 40, 30, 22, kInk);
+    box->secTxt = Label("secTxt", o, 75, 84, 36, 26, 20, kInk);
     box->secTxt->alignment = TextAnchor::MiddleLeft;
     box->positionJigAmount = {0, 4, 0};
     box->rotationJigAmount = {0, 0, 8};
@@ -107,12 +108,12 @@ GameObject* treasure(GameObject* parent) {
 }
 
 GameObject* exchange(GameObject* parent) {
-    Button* button = MakeButton("ExchangeBox", parent, 515, 1222, 120, 110, "", kDeep);
+    Button* button = MakeButton("ExchangeBox", parent, 535, kRowY, 110, 100, "", kDeep);
     GameObject* o = button->gameObject();
     auto* box = o->AddComponent<ExchangeBox>();
     const Color looks[] = {Color::Rgb(0x7E57C2), Color::Rgb(0x1E88E5), Color::Rgb(0xD81B60)};
     for (int i = 0; i < 3; ++i)
-        box->box.emplace_back(picture("box" + std::to_string(i), o, 60, 55, 100, 90, looks[i], "Gift"));
+        box->box.emplace_back(picture("box" + std::to_string(i), o, 55, 50, 92, 84, looks[i], "Gift"));
     onTap(o, box, &ExchangeBox::doClick);
     return o;
 }
@@ -123,7 +124,7 @@ GameObject* gameFlash(GameObject* parent) {
     o->AddComponent<CanvasGroup>();
     auto* flash = o->AddComponent<GameFlash>();
     GameObject* face = Panel("Image", o, 55, 50, 110, 100, kGold, 24); // takes the taps while shown
-    Label("Caption", face, 55, 30, 100, 36, 24, kDeep, "FLASH $");
+    Label("Caption", face, 55, 30, 104, 36, 22, kDeep, "FLASH $");
     flash->secTxt = Label("secTxt", o, 55, 72, 100, 36, 26, kDeep);
     flash->flash = picture("flash", o, 55, 50, 122, 112, Color::Rgb(0xFFF59D, 0.0f), "")->gameObject();
     o->AddComponent<Button>();
@@ -142,6 +143,7 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     d->Image_bg_guang = glow;
     d->imageBg = picture("imageBg", tile, w / 2, h / 2, w, h, kDeep, "", 20);
     d->imageBgToday = picture("imageBgToday", tile, w / 2, h / 2, w, h, Color::Rgb(0x3949AB), "", 20);
+    d->imageBgToday->SetEnabled(false);
     Label("DayCaption", tile, w / 2, 22, w, 30, 22, Color::Rgb(0x9FA8DA), "Day " + std::to_string(day));
     d->textCount = Label("textCount", tile, w / 2, h / 2 - 4, w - 12, h / 2, day == 7 ? 22 : 30, kGold);
     GameObject* check = GameObject::Create("check", tile);
@@ -175,12 +177,14 @@ BonusButtons BuildBonusButtons(GameObject* parent, MainControll* main) {
     out.root = root;
     GameObject::Create("ServerTime", root)->AddComponent<ServerTime>();
 
-    Button* daily = MakeButton("ShowDailyReword", root, 75, 1222, 120, 110, "Daily", Color::Rgb(0x00897B));
+    Button* daily = MakeButton("ShowDailyReword", root, 65, kRowY, 110, 100, "", Color::Rgb(0x00897B));
+    Label("Caption", daily->gameObject(), 55, 50, 104, 96, 26, kInk, "Daily");
     Ref<MainControll> to(main);
     daily->onClick.Listen([to] {
         if (to) to->ShowDailyReword();
     });
-    Button* spin = MakeButton("BonusSpinButton", root, 205, 1222, 120, 110, "Spin", Color::Rgb(0xF4511E));
+    Button* spin = MakeButton("BonusSpinButton", root, 185, kRowY, 110, 100, "", Color::Rgb(0xF4511E));
+    Label("Caption", spin->gameObject(), 55, 50, 104, 96, 26, kInk, "Spin");
     out.spinButton = spin->gameObject()->AddComponent<BonusSpinButton>();
     onTap(spin->gameObject(), out.spinButton, &BonusSpinButton::OnClick);
 
