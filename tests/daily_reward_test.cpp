@@ -12,6 +12,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 using namespace engine;
@@ -247,6 +248,40 @@ TEST_F(DailyRewardTest, TheCalendarAndItsPayoutAreEachCountedDownOnce) {
     EXPECT_EQ(main()->recordCountPop, 0);
     EXPECT_EQ(flag(0), 0) << "closed without collecting";
     EXPECT_EQ(dailyLines(), 0u);
+}
+
+// The real program on two calendar days: the first launch pays day 1 in cash, the next day's
+// launch has day 2 current and pays its coins.
+TEST(DailyRewardRun, TwoLaunchesOnTwoDaysPayDayOneThenDayTwo) {
+    testing_support::TempDir dir;
+    std::string data = dir.file("data");
+    struct Launch {
+        const char* now;
+        const char* script;
+    } launches[] = {
+        {"2026/03/01 12:00:00", "at 1.5 press Ok\nat 2.5 press btnGetbonus\nat 5 quit\n"},
+        {"2026/03/02 09:00:00", "at 1.5 press Ok\nat 4 press btnCollect\nat 7 quit\n"},
+    };
+    for (const Launch& l : launches) {
+        std::string script = dir.file("day.txt");
+        std::ofstream(script) << l.script;
+        std::string out;
+        int status = testing_support::RunCommand(std::string(HEXMERGE_BINARY) + " --headless --seed 5 --now \"" + l.now +
+                                                     "\" --data-dir " + data + " --script " + script + " --dump-prefs 2>/dev/null",
+                                                 out);
+        ASSERT_EQ(status, 0) << out;
+    }
+    auto ledger = testing_support::ReadLines(data + "/SaveFiles/ppcRecord.txt");
+    std::vector<std::string> daily;
+    for (auto& line : ledger)
+        if (line.find("|Daily|") != std::string::npos) daily.push_back(line.substr(line.find('|')));
+    EXPECT_EQ(daily, (std::vector<std::string>{"|Daily|$15", "|Daily|5000"}));
+    PlayerPrefs::Open(data + "/prefs.sqlite");
+    EXPECT_EQ(PlayerPrefs::GetString("FirstDayily"), "2026/03/01");
+    EXPECT_EQ(PlayerPrefs::GetInt("SiginDay0"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("SiginDay1"), 1);
+    EXPECT_EQ(PlayerPrefs::GetString("lastDailyDate"), "2026/03/02");
+    PlayerPrefs::Close();
 }
 
 } // namespace
