@@ -47,6 +47,8 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& part) { r
 TEST(EndToEnd, FirstStageMergesTheFourEightsAndContinuesToStageTwo) {
     TempDir dir;
     std::string script = write(dir, "stage1.txt",
+                               "# the sign-in calendar opens by itself on a first launch\n"
+                               "at 1 press close\n"
                                "# the four level-8 tiles of the first board, ending on the bottom one\n"
                                "at 1.5 drag-cells 2 3 3 2 3 1 3 0\n"
                                "at 4.5 press btnContinue\n"
@@ -77,6 +79,7 @@ TEST(EndToEnd, TheEndScreenPaysCashOrCoinsByTheSwitchThenContinues) {
         SCOPED_TRACE(c.plugin);
         TempDir dir;
         std::string script = write(dir, "reward.txt",
+                                   "at 1 press close\n" // the sign-in calendar, with the cash layer on
                                    "at 1.5 drag-cells 2 3 3 2 3 1 3 0\n"
                                    "at 4.5 press " + std::string(c.collect) + "\n"
                                    "at 6.5 press btnContinue\n"
@@ -115,6 +118,7 @@ TEST(EndToEnd, AnIconMergeOpensTheCashPopupAndCollectingCreditsTheBalance) {
     // Two 7s merge first; the tile refilled above carries the icon (with this seed a 7, beside
     // another 7); the second merge collects it.
     std::string script = write(dir, "pay.txt",
+                               "at 1 press close\n" // the sign-in calendar
                                "at 1.5 drag-cells 1 4 1 3\n"
                                "at 3.5 drag-cells 1 4 2 4\n"
                                "at 6 press btnGetbonus\n"

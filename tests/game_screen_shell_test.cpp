@@ -19,7 +19,9 @@ namespace {
 
 class GameScreenShellTest : public BridgeFixture {
 protected:
-    void load() {
+    // A player who signed in today unless `calendarDue`: the calendar opens by itself otherwise.
+    void load(bool calendarDue = false) {
+        if (!calendarDue) SignedInToday();
         content::RegisterScenes();
         World::LoadScene("Game");
         Frames(5);
@@ -88,14 +90,24 @@ TEST_F(GameScreenShellTest, TheDebugPanelOpensFromTheTopBarOnlyWithTheRemoteFlag
     }
 }
 
-TEST_F(GameScreenShellTest, NoEmptyPopupOpensByItselfOnAFreshOrReturningPlayer) {
+TEST_F(GameScreenShellTest, OnlyTheSignInCalendarOpensByItselfAndOnlyUntilTodaysRewardIsCollected) {
     PpcManager::Instance().saveNoviceGuide(3, false); // past the guide: the daily check runs
-    load();
-    Run(2);
-    MainControll* main = MainControll::MainControl();
-    EXPECT_EQ(main->recordCountPop, 0);
-    EXPECT_EQ(find("ShellCanvas/MainControll/Fader"), nullptr);
-    EXPECT_TRUE(PpcManager::Instance().checkParseConfigFinish());
+    for (bool collectedToday : {false, true}) {
+        SCOPED_TRACE(collectedToday);
+        load(!collectedToday);
+        Run(2);
+        MainControll* main = MainControll::MainControl();
+        EXPECT_TRUE(PpcManager::Instance().checkParseConfigFinish());
+        GameObject* daily = find("ShellCanvas/MainControll/DailyReward");
+        EXPECT_EQ(daily != nullptr, !collectedToday);
+        EXPECT_EQ(main->recordCountPop, collectedToday ? 0 : 1);
+        if (collectedToday) continue;
+        // It can always be closed again, and then nothing is left counted open.
+        tap(daily->Find("Panel/close"));
+        EXPECT_FALSE(main->dailyReward->activeSelf());
+        EXPECT_EQ(main->recordCountPop, 0);
+        EXPECT_EQ(find("ShellCanvas/MainControll/Fader"), nullptr);
+    }
 }
 
 } // namespace

@@ -31,6 +31,10 @@ protected:
     }
     void play(double seconds) {
         for (double end = engine::Time::time + seconds; engine::Time::time < end;) {
+            // The bonus buttons stay out of this, on every screen loaded: the popups they open
+            // would be counted too.
+            if (auto* bonuses = engine::GameObject::FindAnywhere("ShellCanvas/MainControll/Out_Panel/BonusButtons"))
+                bonuses->SetActive(false);
             bot.Update(engine::Time::time);
             Frames(1);
         }

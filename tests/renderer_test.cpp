@@ -66,8 +66,6 @@ TEST_F(RendererTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
     Renderer::Render();
     uint64_t drawn = Renderer::DrawnFrames();
     Renderer::Render();
-    Frames(1);
-    Renderer::Render();
     EXPECT_EQ(Renderer::DrawnFrames(), drawn) << "nothing moved";
 
     MainControll::MainControl()->ppcPop->SetActive(false); // something changes

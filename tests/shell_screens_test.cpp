@@ -55,7 +55,7 @@ protected:
         return n;
     }
     void openSettings() {
-        tap(button("showSettingPanel"));
+        tap(button("Out_Panel/showSettingPanel"));
         ASSERT_TRUE(shown(main()->settingPanel));
     }
     void openDebugPanel() {
@@ -108,7 +108,7 @@ TEST_F(ShellScreensTest, TheBackKeyClosesWhatIsOpenThroughTheControllerAndQuitsW
         EXPECT_FALSE(shown(main()->Fader));
         EXPECT_FALSE(shown(main()->parentPanel)) << "the home screen is back";
         EXPECT_TRUE(main()->stack.empty());
-        EXPECT_TRUE(button("showSettingPanel")->activeInHierarchy());
+        EXPECT_TRUE(button("Out_Panel/showSettingPanel")->activeInHierarchy());
 
         back();
         EXPECT_TRUE(Application::QuitRequested()) << "with nothing open the back key quits";

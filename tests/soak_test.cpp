@@ -102,6 +102,9 @@ TEST_F(SoakTest, FiftyStagesWithTheCashLayerOff) {
     EXPECT_EQ(PpcManager::Instance().getPPC(), 0.f) << "no cash without the cash layer";
     EXPECT_GT(bot.Taps("btnCollect") + bot.Taps("btnDouble") + bot.Taps("btnNoVideo"), 10)
         << "the end screens' coin rewards were collected";
+    EXPECT_GT(bot.Taps("btnOk"), 0) << "the wheel was spun";
+    EXPECT_GT(bot.Taps("ExchangeBox"), 0);
+    EXPECT_EQ(bot.Taps("GameFlash") + bot.Taps("ChestBox") + bot.Taps("TreasureBox"), 0) << "cash-only bonuses are hidden";
 }
 
 // The reward layer on: payouts, videos, the guide, the rate-us screen and the banner run along.
@@ -111,6 +114,10 @@ TEST_F(SoakTest, HundredFiftyStagesWithTheCashLayerOn) {
     if (HasFatalFailure()) return;
     EXPECT_GT(bot.Taps("btnGetbonus"), 10) << "merges with icons and end screens opened cash popups";
     EXPECT_GT(PpcManager::Instance().getPPC(), 0.f) << "and collecting them paid cash";
+    EXPECT_GT(bot.Taps("Ok") + bot.Taps("btn_1"), 0) << "the sign-in calendar was answered";
+    EXPECT_GT(bot.Taps("GameFlash"), 0);
+    EXPECT_GT(bot.Taps("btnOk"), 0) << "the wheel was spun";
+    EXPECT_GT(bot.Taps("TreasureBox") + bot.Taps("ExchangeBox"), 0);
 }
 
 } // namespace

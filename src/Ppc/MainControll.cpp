@@ -185,6 +185,8 @@ void MainControll::openDailyReword() {
 }
 
 void MainControll::closeDailyReword() {
+    // The popup and the payout it opened can both ask: only an open popup is counted down.
+    if (!isShowDailying) return;
     isShowDailying = false;
     if (dailyReward) dailyReward->SetActive(false);
     minusPop();

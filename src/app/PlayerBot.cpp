@@ -1,7 +1,13 @@
 #include "app/PlayerBot.h"
 
+#include "Ppc/MainControll.h"
+
+#include "Ppc/ui/BonusSpin/BonusSpin.h"
+#include "Ppc/ui/ChestBox.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/ContactUs.h"
+#include "Ppc/ui/DailyReward.h"
+#include "Ppc/ui/GameFlash.h"
 #include "Ppc/ui/SettingPanel.h"
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameBoard.h"
@@ -32,6 +38,8 @@ namespace {
 constexpr double kSkipPatience = 2.5;     // seconds with nothing to merge before the skip button
 constexpr double kFallbackPatience = 4.0; // seconds with nothing known to do before any button
 constexpr int kSearchBudget = 6000;       // chain extensions tried per look at the board
+constexpr double kTakeReadyBonus = 0.5;   // per look, for a chest that is open or a flash shown
+constexpr double kTryOtherBonus = 0.03;   // per look, for the wheel and the other boxes
 
 // The debug panel opens on a burst of taps here; a player never finds it.
 bool offLimits(const GameObject* o) { return o->name == "GMTap"; }
@@ -162,6 +170,7 @@ void PlayerBot::Update(double now) {
 
     std::vector<Target> targets = tappable();
     if (answerPopups(targets, now)) return;
+    if (takeBonus(targets, now)) return;
     if (playBoard(now)) return;
 
     auto named = [&](const std::string& name) -> const Target* {
@@ -180,8 +189,19 @@ void PlayerBot::Update(double now) {
     }
 }
 
+namespace {
+// Under the controller's container of full-screen panels (catalogues, records, history).
+bool insideParentPanel(GameObject* o) {
+    MainControll* main = MainControll::MainControl();
+    GameObject* container = main ? main->parentPanel.get() : nullptr;
+    for (GameObject* p = o; p && container; p = p->parent())
+        if (p == container) return true;
+    return false;
+}
+} // namespace
+
 bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
-    std::vector<std::pair<const Target*, int>> cash, coins, rate, shell;
+    std::vector<std::pair<const Target*, int>> cash, coins, rate, daily, wheel, shell;
     const Target *guide = nullptr, *next = nullptr;
     for (const Target& t : targets) {
         const std::string& n = t.object->name;
@@ -194,6 +214,15 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             else if (n == "btnNoVideo") coins.emplace_back(&t, 35);
             else if (n == "btnCollect") coins.emplace_back(&t, 15);
             else if (n == "btnClose") coins.emplace_back(&t, 10);
+        } else if (under<DailyReward>(t.object)) {
+            // Today's reward first; a missed day now and then; rarely straight out.
+            if (n == "Ok" || n == "btn_1") daily.emplace_back(&t, 35);
+            else if (n == "btn_2") daily.emplace_back(&t, 20);
+            else if (n == "close") daily.emplace_back(&t, 10);
+        } else if (under<Ppc::ui::BonusSpin>(t.object)) {
+            // A few spins, then back to the board (the close button waits out a spin).
+            if (n == "btnOk") wheel.emplace_back(&t, 55);
+            else if (n == "closeButton") wheel.emplace_back(&t, 45);
         } else if (n == "OpenComments") {
             rate.emplace_back(&t, 40);
         } else if (n == "closeRataUs") {
@@ -208,13 +237,15 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             else if (n == "closeContactUs") shell.emplace_back(&t, 50);
         } else if (n == "goBack") {
             shell.emplace_back(&t, 1);
+        } else if (n.rfind("close", 0) == 0 && insideParentPanel(t.object)) {
+            shell.emplace_back(&t, 1); // a catalogue or record screen: a look, then back to play
         } else if (n == "NoviceGuideMaskBtn") {
             guide = &t;
         } else if (n == "btnContinue") {
             next = &t;
         }
     }
-    for (auto* group : {&cash, &coins, &rate, &shell})
+    for (auto* group : {&cash, &coins, &rate, &daily, &wheel, &shell})
         if (const Target* t = pick(*group)) {
             tap(*t, now);
             return true;
@@ -225,6 +256,24 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             return true;
         }
     return false;
+}
+
+bool PlayerBot::takeBonus(const std::vector<Target>& targets, double now) {
+    std::vector<std::pair<const Target*, int>> ready, other;
+    for (const Target& t : targets) {
+        const std::string& n = t.object->name;
+        auto* chest = t.object->GetComponent<Ppc::ui::ChestBox>();
+        auto* flash = t.object->GetComponent<Ppc::ui::GameFlash>();
+        if ((chest && chest->mIsOpen) || (flash && flash->isShow)) ready.emplace_back(&t, 1);
+        else if (n == "BonusSpinButton" || n == "ExchangeBox" || n == "TreasureBox" || n == "ShowDailyReword")
+            other.emplace_back(&t, 1);
+    }
+    const Target* t = nullptr;
+    if (!ready.empty() && chance(kTakeReadyBonus)) t = pick(ready);
+    else if (!other.empty() && chance(kTryOtherBonus)) t = pick(other);
+    if (!t) return false;
+    tap(*t, now);
+    return true;
 }
 
 bool PlayerBot::boardIdle() const {

@@ -45,6 +45,8 @@ private:
 
     std::vector<Target> tappable() const;
     bool answerPopups(const std::vector<Target>& targets, double now);
+    // A ready chest or a shown game flash is mostly taken; the other bonuses now and then.
+    bool takeBonus(const std::vector<Target>& targets, double now);
     bool playBoard(double now);
     bool boardIdle() const;
     std::vector<engine::Vec2> bestChain();

@@ -1,5 +1,6 @@
 #include "content/MainScreen.h"
 
+#include "content/BonusScreens.h"
 #include "content/CurrencyArt.h"
 #include "content/NoviceGuideContent.h"
 #include "content/RedemptionScreens.h"
@@ -34,12 +35,6 @@ GameObject* emptyPanel(const std::string& name, GameObject* parent) {
     GameObject* o = GameObject::Create(name, parent);
     RectTransform::Stretch(o);
     o->AddComponent<Image>()->color = kDeep;
-    o->SetActive(false);
-    return o;
-}
-
-GameObject* emptyPopup(const std::string& name, GameObject* parent) {
-    GameObject* o = Panel(name, parent, 360, 640, 600, 720, kPanel, 28);
     o->SetActive(false);
     return o;
 }
@@ -137,6 +132,7 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     GameObject* home = GameObject::Create("Out_Panel", controller);
     RectTransform::Stretch(home);
     BuildRedemptionButtons(home, main);
+    BonusButtons bonus = BuildBonusButtons(home, main); // under the panels and the fader
 
     // Under the panels: a counted panel is not darkened by its own fader.
     GameObject* fader = GameObject::Create("Fader", controller);
@@ -161,13 +157,14 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
 
 
     BuildRedemptionPopups(controller, main);
+    // Below the reward popups, which open over them.
+    main->dailyReward = BuildDailyReward(controller);
+    BuildBonusSpin(controller, bonus.spinButton);
     main->rule1 = ruleOne(controller);
     main->rule2 = emptyPanel("Rule2", controller);
     main->rule3 = emptyPanel("Rule3", controller);
     main->ppcPop = BuildPpcPop("PpcPop", controller)->gameObject();
     main->coinsPop = BuildCoinsPop("CoinsPop", controller)->gameObject();
-    // Not wired until the sign-in popup can be closed again: it opens by itself once a day.
-    emptyPopup("DailyReward", controller);
 
     BuildNoviceGuide(controller, main);
 

@@ -64,7 +64,7 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     layer->overrideSorting = true;
     layer->sortingOrder = kHintOrder;
     auto* guide = root->AddComponent<NoviceGuideManage>();
-    guide->GuidePlay = hint("GuidePlay", root, 360, 1135, "Merge tiles to make 1024");
+    guide->GuidePlay = hint("GuidePlay", root, 360, 1110, "Merge tiles to make 1024");
     // Below the popups: the collect buttons of both cash popups sit at their bottom.
     guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 1222, "Tap to collect your cash", true);
     guide->GuideCoinBtn = hint("GuideCoinBtn", root, 360, 200, "Your coins");

@@ -331,13 +331,13 @@ void BuildRedemptionButtons(GameObject* buttons, MainControll* main) {
                              {"showExchangeRecordPanel", "Requests", kGrey, &MainControll::showExchangeRecordPanel},
                              {"showBanaceRecordPanel", "History", kGrey, &MainControll::showBanaceRecordPanel}};
     Ref<MainControll> to(main);
-    float x = 95;
+    float x = 80;
     for (const Entry& e : entries) {
         auto open = e.open;
-        MakeButton(e.name, buttons, x, 1225, 160, 64, e.caption, e.color)->onClick.Listen([to, open] {
+        MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color)->onClick.Listen([to, open] {
             if (to) (to.get()->*open)();
         });
-        x += 177;
+        x += 140;
     }
 }
 

@@ -46,9 +46,11 @@ std::function<void()> call(C* component, void (C::*method)()) {
     };
 }
 
+// The last of the home row at the foot of the screen.
 void settingsButton(GameObject* controller, MainControll* main) {
-    Button* button = MakeButton("showSettingPanel", controller, 100, 192, 150, 60, "Settings", kGrey);
-    button->gameObject()->SetSiblingIndex(0); // under every panel and popup the controller opens
+    GameObject* home = controller->Find("Out_Panel");
+    Button* button = MakeButton("showSettingPanel", home ? home : controller, 640, 1225, 132, 64, "Settings", kGrey);
+    if (!home) button->gameObject()->SetSiblingIndex(0); // under every panel and popup the controller opens
     button->onClick.Listen(call(main, &MainControll::showSettingPanel));
 }
 

@@ -1,5 +1,6 @@
 #include "support/BridgeFixture.h"
 
+#include "Ppc/PpcManager.h"
 #include "VelarixNS/VelarixSDK.h"
 #include "engine/Settings.h"
 
@@ -14,5 +15,7 @@ void BridgeFixture::SetUp() {
     engine::Settings::Set("plugin.adSeconds", "3");
     VelarixNS::VelarixSDK::GetInstance(); // the callback object, as the game start makes it
 }
+
+void BridgeFixture::SignedInToday() { PpcManager::Instance().saveDailyCollectionDate(); }
 
 } // namespace testing_support

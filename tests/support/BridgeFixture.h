@@ -15,6 +15,9 @@ protected:
     void SetUp() override;
 
     std::vector<nlohmann::json> record() const { return ReadPluginRecord(dir->path()); }
+    // A player who has already collected today's sign-in reward: the calendar does not open
+    // by itself over what a test plays.
+    static void SignedInToday();
 };
 
 } // namespace testing_support

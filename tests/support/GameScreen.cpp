@@ -15,6 +15,7 @@ namespace testing_support {
 
 void GameScreenFixture::load(int stage) {
     if (stage > 1) PpcManager::Instance().testTotelLevel(stage);
+    SignedInToday();
     content::RegisterScenes();
     World::LoadScene("Game");
     Frames(2);

@@ -20,7 +20,8 @@ void RewardScreenFixture::SetUp() {
     Settings::Set("plugin.adSeconds", "1");
 }
 
-void RewardScreenFixture::load() {
+void RewardScreenFixture::load(bool calendarDue) {
+    if (!calendarDue) SignedInToday();
     content::RegisterScenes();
     World::LoadScene("Game");
     Run(2); // the scene's cover fades out

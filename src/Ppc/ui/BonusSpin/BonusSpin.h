@@ -1,0 +1,60 @@
+#pragma once
+#include "Ppc/ui/BonusSpin/RewardWheel.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Physics2D.h"
+#include "engine/Ref.h"
+
+#include <vector>
+
+namespace Ppc::ui {
+
+// The bonus wheel: a spin drives the wheel's rigid body for three to five seconds, lets it
+// coast, and pays the cell standing highest 3.5 s after the drive stops.
+class BonusSpin : public engine::Component {
+public:
+    static inline const std::string KEY_SPIN_SELF = "SpinSelf";
+    static inline const std::string KEY_SPINNED_SELF = "SpinnedSelf";
+
+    engine::Ref<engine::GameObject> wheel; // turns about its centre; carries the rigid body
+    bool spin = false;     // the drive is on
+    bool stopspin = false; // coasting
+    std::vector<engine::Ref<RewardWheel>> boosts; // element i is configured cell i + 1
+    engine::Ref<engine::Rigidbody2D> rb;
+    float velocity = -3000; // degrees per second, negative = clockwise
+    float stoptime = 3;
+    engine::Ref<engine::GameObject> btnOk;
+    std::vector<int> spinPrice{0};
+    engine::Ref<engine::GameObject> closeButton;
+    engine::Event<> OnSpin; // the popup has closed
+
+    float cellRadius = 190; // design pixels from the wheel's centre to a cell's
+
+    void OnEnable() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    void SetDate();
+    void BuyStartSpin(); // the spin button
+    void StartSpin();
+    void close();        // the close button
+
+    // The cell standing highest on screen; of two at the same height, the one further right.
+    RewardWheel* winner();
+    // Puts the cells where the wheel's rotation carries them.
+    void placeCells();
+
+private:
+    engine::Sequence Spinning();
+    engine::Sequence PlaySoundBonusSpin();
+    engine::Sequence CheckSpin();
+    engine::Sequence closeSpin();
+    void checkLatestSpinDate();
+    void setInteractable(const engine::Ref<engine::GameObject>& button, bool on);
+
+    bool closing_ = false;
+    engine::Subscription serverTimeReply_;
+};
+
+} // namespace Ppc::ui

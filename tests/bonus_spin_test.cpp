@@ -1,0 +1,234 @@
+// The bonus wheel on the real "Game" screen, opened and spun through taps: its labels, one spin
+// per press, the cell standing highest paid through the coin or the cash popup, the day's count.
+#include "support/RewardScreenFixture.h"
+
+#include "Ppc/PpcManager.h"
+#include "Ppc/file/FileManager.h"
+#include "Ppc/file/PpcProperties.h"
+#include "Ppc/ui/BonusSpin/BonusSpin.h"
+#include "Ppc/ui/BonusSpin/BonusSpinButton.h"
+#include "Ppc/ui/CoinsPop.h"
+#include "Ppc/ui/PpcPop.h"
+#include "engine/DateTime.h"
+#include "engine/Http.h"
+#include "engine/World.h"
+#include "engine/Physics2D.h"
+#include "engine/PlayerPrefs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+using Wheel = Ppc::ui::BonusSpin; // the configuration's record has the name too
+using Ppc::ui::RewardWheel;
+using testing_support::RewardScreenFixture;
+
+namespace {
+
+class BonusSpinTest : public RewardScreenFixture {
+protected:
+    void SetUp() override {
+        RewardScreenFixture::SetUp();
+        World::AddService(Http::Poll); // the server-time reply, as the program's frame loop polls it
+        PpcManager::Instance().saveNoviceGuide(100, false); // no guide mask over the buttons
+    }
+    GameObject* opener() const { return GameObject::FindAnywhere("ShellCanvas/MainControll/Out_Panel/BonusButtons/BonusSpinButton"); }
+    GameObject* popup() const { return opener()->GetComponent<Ppc::ui::BonusSpinButton>()->spin.get(); }
+    Wheel* wheel() const {
+        GameObject* p = popup();
+        return p ? p->GetComponent<Wheel>() : nullptr;
+    }
+    void openWheel() {
+        tap(opener());
+        Frames(3); // the server-time reply
+        ASSERT_NE(wheel(), nullptr);
+    }
+    std::vector<std::string> labels() const {
+        std::vector<std::string> out;
+        for (auto& cell : wheel()->boosts) out.push_back(cell->label()->text);
+        return out;
+    }
+    void pressSpin() { tap(wheel()->btnOk.get()); }
+    // Stops the wheel where `turned` degrees of rotation leave it, once the drive is over.
+    void stopAt(float turned) {
+        Run(5.1); // the longest drive
+        ASSERT_TRUE(wheel()->stopspin);
+        wheel()->wheel->transform.localRotation = turned;
+        wheel()->rb->angularVelocity = 0;
+    }
+    static std::string withoutTime(const std::string& line) { return line.substr(line.find('|')); }
+    size_t spinLines() const {
+        auto lines = ledger();
+        return size_t(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.find("|BonusSpin|") != std::string::npos; }));
+    }
+    // Collects whichever popup the wheel opened; true for cash.
+    bool collect() {
+        bool cash = shown(main()->ppcPop);
+        if (cash) {
+            tap(cashPopup()->btnGetbonus.get());
+        } else {
+            EXPECT_TRUE(shown(main()->coinsPop));
+            Run(2.1);
+            tap(coinPopup()->btnCollect.get());
+        }
+        settle();
+        return cash;
+    }
+};
+
+TEST_F(BonusSpinTest, TheCellsShowTheConfiguredAmountsWithTheBuiltInOrAnEmptyDocument) {
+    struct Case {
+        const char* document; // none: the built-in one
+        std::vector<std::string> labels;
+    } cases[] = {
+        {nullptr, {"2000", "$6.6", "$5.1", "1500", "$8.7", "$10.2", "2500", "$2.1"}},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config version=\"3\"></config>",
+         {"2000", "$6.2", "$3.5", "1500", "$8.7", "$10.3", "2500", "$2.1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document ? "empty document" : "built-in document");
+        std::string cached = PpcProperties::Instance().getConfigPath();
+        std::filesystem::remove(cached);
+        if (c.document) std::ofstream(cached) << c.document;
+        PpcProperties::Instance() = PpcProperties();
+        load();
+        openWheel();
+        EXPECT_EQ(labels(), c.labels);
+        EXPECT_EQ(main()->recordCountPop, 1);
+        tap(wheel()->closeButton.get());
+        Run(0.5);
+        EXPECT_FALSE(popup()->activeSelf());
+        EXPECT_EQ(main()->recordCountPop, 0);
+    }
+}
+
+TEST_F(BonusSpinTest, TwoQuickPressesStartOneSpinAndTheCloseButtonWaitsForTheResult) {
+    load();
+    openWheel();
+    pressSpin();
+    pressSpin();
+    EXPECT_EQ(PlayerPrefs::GetInt("SpinnedSelf"), 1);
+    EXPECT_TRUE(wheel()->spin);
+    EXPECT_LT(wheel()->rb->angularVelocity, -2000.f) << "driven clockwise";
+    tap(wheel()->closeButton.get());
+    Run(1);
+    EXPECT_TRUE(popup()->activeSelf()) << "no closing in the middle of a spin";
+    Run(12); // drive, coast and result
+    EXPECT_FALSE(wheel()->spin || wheel()->stopspin);
+    EXPECT_GT(wheel()->rb->angularVelocity, -5.f) << "the wheel has nearly come to rest";
+    EXPECT_EQ(PlayerPrefs::GetInt("SpinTimes"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("SpinnedSelf"), 1);
+    EXPECT_TRUE(shown(main()->ppcPop) || shown(main()->coinsPop));
+}
+
+TEST_F(BonusSpinTest, TheCellStandingHighestPaysAndOfTwoAtOneHeightTheOneFurtherRight) {
+    struct Case {
+        const char* name;
+        float turned;     // rotation of the wheel when it stops
+        bool coins;
+        float amount;
+    } cases[] = {
+        {"cell 4 on top pays its coins", 135, true, 1500},
+        {"cell 6 on top opens the cash popup", 225, false, 10.2f},
+        {"cells 1 and 2 level: the right one", 22.5f, false, 6.6f},
+        {"cells 7 and 8 level: the right one", 292.5f, false, 2.1f},
+    };
+    load();
+    float coinsBefore = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setBalance(0); // below the video line: no video and no extra
+        openWheel();
+        pressSpin();
+        stopAt(c.turned);
+        Run(4); // the result comes 3.5 s after the drive
+        coinsBefore = float(PpcManager::Instance().GetTotalGems());
+        float cashBefore = PpcManager::Instance().getPPC();
+        if (c.coins) {
+            ASSERT_TRUE(shown(main()->coinsPop));
+            EXPECT_EQ(coinPopup()->mCoins, int(c.amount));
+        } else {
+            ASSERT_TRUE(shown(main()->ppcPop));
+            EXPECT_FLOAT_EQ(cashPopup()->mPpc, c.amount);
+        }
+        EXPECT_EQ(collect(), !c.coins);
+        if (c.coins) EXPECT_EQ(float(PpcManager::Instance().GetTotalGems()) - coinsBefore, c.amount);
+        else EXPECT_FLOAT_EQ(PpcManager::Instance().getPPC() - cashBefore, c.amount);
+        tap(wheel()->closeButton.get());
+        Run(0.5);
+        EXPECT_EQ(main()->recordCountPop, 0);
+    }
+    EXPECT_EQ(spinLines(), 4u);
+}
+
+TEST_F(BonusSpinTest, TheDaysSpinCountIsKeptWithinADayOfTheLastOpeningAndClearedAfter) {
+    struct Case {
+        double hoursAgo;
+        int spinTimes;
+    } cases[] = {{23, 5}, {25, 0}, {0.5, 5}};
+    load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hoursAgo);
+        PlayerPrefs::SetInt("SpinTimes", 5);
+        PlayerPrefs::SetString("SpinSelf", Clock::Now().AddSeconds(-c.hoursAgo * 3600).ToString());
+        PlayerPrefs::Save();
+        openWheel();
+        EXPECT_EQ(PpcManager::Instance().GetBonusSpinDayTimes(), c.spinTimes);
+        EXPECT_EQ(PlayerPrefs::GetString("SpinSelf"), Clock::Now().ToString()) << "dated afresh";
+        tap(wheel()->closeButton.get());
+        Run(0.5);
+    }
+    // An unreadable date leaves the count and the date alone.
+    PlayerPrefs::SetString("SpinSelf", "soon");
+    PlayerPrefs::Save();
+    openWheel();
+    EXPECT_EQ(PpcManager::Instance().GetBonusSpinDayTimes(), 5);
+    EXPECT_EQ(PlayerPrefs::GetString("SpinSelf"), "soon");
+    EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(), [](auto& l) { return l.find("BonusSpin err:") != std::string::npos; }));
+    errorLines.clear();
+}
+
+TEST_F(BonusSpinTest, ElevenSpinsInADayAllPayWhateverTheDailyAllowanceSays) {
+    load();
+    ASSERT_LT(PpcManager::Instance().GetBonusSpinMaxTimes(), 11);
+    openWheel();
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        pressSpin();
+        Run(9.2);
+        collect();
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("SpinTimes"), 11);
+    EXPECT_EQ(spinLines(), 11u);
+}
+
+// The drive, the coast and the result run on the fixed step and the seeded random source: the
+// real program spun twice with one seed stops on the same cell and pays the same.
+TEST(BonusSpinRun, TheSameSeedStopsOnTheSameCell) {
+    testing_support::TempDir dir;
+    std::string script = dir.file("spin.txt");
+    std::ofstream(script) << "at 1 press close\n"   // the sign-in calendar of a first launch
+                             "at 2 press BonusSpinButton\n"
+                             "at 3 press btnOk\n"
+                             "at 6 shot " << dir.file("spin.png") << "\n"
+                             "at 12.5 press btnGetbonus\n"
+                             "at 14.5 press btnCollect\n"
+                             "at 17 quit\n";
+    std::vector<std::string> paid;
+    for (int run = 0; run < 2; ++run) {
+        std::string data = dir.file("data" + std::to_string(run));
+        std::string out;
+        int status = testing_support::RunCommand(std::string(HEXMERGE_BINARY) + " --headless --seed 21 --now \"2026/03/01 12:00:00\" --data-dir " +
+                                                     data + " --script " + script + " 2>&1",
+                                                 out);
+        ASSERT_EQ(status, 0) << out;
+        for (auto& line : testing_support::ReadLines(data + "/SaveFiles/ppcRecord.txt"))
+            if (line.find("|BonusSpin|") != std::string::npos) paid.push_back(line.substr(line.find('|')));
+    }
+    ASSERT_EQ(paid.size(), 2u) << "each run paid its spin";
+    EXPECT_EQ(paid[0], paid[1]);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("spin.png")));
+}
+
+} // namespace
