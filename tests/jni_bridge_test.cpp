@@ -21,6 +21,10 @@ using namespace VelarixNS;
 using engine::Jni;
 using testing_support::Entries;
 
+// The JVM keeps what it allocates until the process ends; leaks of our own code are still
+// reported. Built into the program, so the suppression holds however the test is started.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\n"; }
+
 namespace {
 
 const char* const kPlugin = "com.velarix.plugin.VelarixPlugin";
