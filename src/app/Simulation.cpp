@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,13 @@ bool writeCsv(const std::vector<StageRecord>& records, const std::string& path) 
     out << StageRecord::CsvHeader() << "\n";
     for (const StageRecord& r : records) out << r.CsvLine() << "\n";
     return bool(out);
+}
+
+// The processor time the finished workers took, theirs alone (a busy machine does not count).
+double workerSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
@@ -281,6 +289,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     if (sets.size() > 1) summary["compare"] = describe(sets[1], summaries[1]);
     summary["seconds"] = std::round(seconds * 100) / 100;
     summary["stagesPerSecond"] = std::round(double(total) / std::max(seconds, 1e-3));
+    summary["stagesPerCoreSecond"] = std::round(double(total) / std::max(workerSeconds(), 1e-3));
     std::ofstream(o.out + "/summary.json", std::ios::trunc) << summary.dump(2) << "\n";
 
     summaries[0].Print(out);
@@ -289,7 +298,8 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         summaries[0].PrintAgainst(summaries[1], out);
     }
     out << "\n" << total << " stages in " << std::round(seconds * 10) / 10 << " s ("
-        << std::lround(double(total) / std::max(seconds, 1e-3)) << " stages/s on " << jobs << " jobs); written to "
-        << o.out << "/\n";
+        << std::lround(double(total) / std::max(seconds, 1e-3)) << " stages/s on " << jobs << " jobs, "
+        << std::lround(double(total) / std::max(workerSeconds(), 1e-3)) << " a second of a core); written to " << o.out
+        << "/\n";
     return 0;
 }
