@@ -41,7 +41,7 @@ Color SeriesColor(int index, float alpha) {
 Chart::Chart(int width, int height, std::string title, std::string xLabel, std::string yLabel)
     : bitmap_(width, height), title_(std::move(title)), xLabel_(std::move(xLabel)), yLabel_(std::move(yLabel)) {
     std::fill(bitmap_.pixels.begin(), bitmap_.pixels.end(), 0xFFFFFFFFu);
-    plot_ = {90, 60, float(width - 90 - 200), float(height - 60 - 70)};
+    plot_ = {90, 60, float(width - 90 - 280), float(height - 60 - 70)};
 }
 
 void Chart::SetRange(double x0, double x1, double y0, double y1) {

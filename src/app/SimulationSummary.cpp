@@ -141,8 +141,9 @@ nlohmann::ordered_json SimulationSummary::ToJson() const {
 void SimulationSummary::Print(std::ostream& out) const {
     out << players << " players, " << stages << " stages: $" << fixed(cashPaid, 2) << " and " << coinsPaid
         << " coins paid, " << videosWatched << " of " << videosAsked << " videos asked for watched\n\n";
-    out << "  stages    | cash/stage median    p90 | coins/stage median    p90 | videos/stage asked watched\n";
-    out << "  ----------+--------------------------+---------------------------+---------------------------\n";
+    out << "  stages    |" << pad("cash/stage median", 19) << pad("p90", 7) << " |" << pad("coins/stage median", 19)
+        << pad("p90", 8) << " |" << pad("videos/stage asked", 19) << pad("watched", 8) << "\n";
+    out << "  ----------+" << std::string(27, '-') << "+" << std::string(28, '-') << "+" << std::string(27, '-') << "\n";
     for (const Band& b : bands) {
         std::string range = std::to_string(b.first) + "-" + std::to_string(b.last);
         out << "  " << range << std::string(range.size() < 10 ? 10 - range.size() : 0, ' ') << "|"
