@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -12,6 +13,17 @@ bool needsValue(const std::string& flag) {
 
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
     Options o;
+    if (argc > 1 && std::string(argv[1]) == "simulate") {
+        std::vector<std::string> args(argv + 2, argv + argc);
+        if (std::find_if(args.begin(), args.end(), [](auto& a) { return a == "--help" || a == "-h"; }) != args.end()) {
+            o.help = true;
+            o.simulate = SimulateOptions{};
+            return o;
+        }
+        o.simulate = SimulateOptions::Parse(args, error);
+        if (!o.simulate) return std::nullopt;
+        return o;
+    }
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         std::string value;
@@ -63,6 +75,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
 
 std::string Options::Usage() {
     return "usage: hexmerge [options]\n"
+           "       hexmerge simulate [options]   (see hexmerge simulate --help)\n"
            "  --data-dir DIR       where the game keeps its data (setting data.dir)\n"
            "  --headless           no window and no sound; frames run as fast as they can\n"
            "  --frames N           stop after N frames\n"

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/SimulateOptions.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ struct Options {
     bool bot = false;            // the player bot plays
     std::string checkConfig;     // reward configuration document to check, then exit
     bool help = false;
+    std::optional<SimulateOptions> simulate; // `hexmerge simulate ...`
     std::vector<std::pair<std::string, std::string>> settings; // in order given
 
     // Reads argv; an error text names what is wrong.

@@ -16,6 +16,8 @@
 #include "Tessaro/Hex/Rules.h"
 #include "Tessaro/Hex/Selection.h"
 #include "Tessaro/Hex/SelectionHandler.h"
+#include "Tessaro/Hex/TileInterfaces.h"
+#include "Tessaro/Hex/Validators.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -73,7 +75,7 @@ const Shown* topAt(const std::vector<Shown>& layers, Vec2 p) {
 }
 } // namespace
 
-PlayerBot::PlayerBot(uint64_t seed) : rng_(seed) {}
+PlayerBot::PlayerBot(uint64_t seed, double pauseScale) : rng_(seed), pauseScale_(pauseScale) {}
 
 double PlayerBot::uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
 bool PlayerBot::chance(double p) { return uniform(0, 1) < p; }
@@ -125,7 +127,7 @@ std::string PlayerBot::OnTop() const {
 
 void PlayerBot::afterAction(double now, double minPause, double maxPause) {
     lastActAt_ = now;
-    nextAt_ = now + uniform(minPause, maxPause);
+    nextAt_ = now + uniform(minPause, maxPause) * pauseScale_;
 }
 
 void PlayerBot::tap(const Target& t, double now) {
@@ -310,13 +312,28 @@ std::vector<Vec2> PlayerBot::bestChain() {
     }
     std::shuffle(tiles.begin(), tiles.end(), rng_); // the tie-break among equally long chains
 
+    // Only a neighbour of the same level or the next can extend a chain: the full rules are
+    // asked about those alone, in the shuffled order, so the search finds what it would find
+    // asking about every tile, in a fraction of the time.
+    GridDistanceValidator adjacent(*board);
+    std::map<GameTile*, int> level;
+    for (GameTile* t : tiles)
+        if (auto* l = dynamic_cast<ICanLevelUp*>(t)) level[t] = l->CurrentLevel();
+    std::map<GameTile*, std::vector<GameTile*>> neighbours;
+    for (GameTile* a : tiles)
+        for (GameTile* b : tiles) {
+            if (a == b || !level.count(a) || !level.count(b)) continue;
+            int step = level[b] - level[a];
+            if ((step == 0 || step == 1) && adjacent.IsValid(a, b)) neighbours[a].push_back(b);
+        }
+
     Selection chain;
     SelectionHandler rules(*board, chain);
     std::vector<GameTile*> best;
     int budget = kSearchBudget;
     std::function<void()> extend = [&] {
         if (chain.Count() > int(best.size())) best = chain.Tiles();
-        for (GameTile* t : tiles) {
+        for (GameTile* t : neighbours[chain.GetLast()]) {
             if (budget <= 0) return;
             if (chain.Contains(t) || !rules.AreConnectable(chain.GetLast(), t)) continue;
             --budget;

@@ -19,7 +19,8 @@ class PointerClickHandler;
 // panel that swallows every touch stops it exactly as it would stop a finger.
 class PlayerBot {
 public:
-    explicit PlayerBot(uint64_t seed);
+    // `pauseScale` shortens (or lengthens) the pauses a person takes between actions.
+    explicit PlayerBot(uint64_t seed, double pauseScale = 1);
 
     // Once per frame, before the world steps; `now` is game time in seconds.
     void Update(double now);
@@ -63,4 +64,5 @@ private:
     engine::Ref<engine::GameObject> adSeen_; // the ad overlay already decided on
     std::map<std::string, int> taps_;
     int drags_ = 0;
+    double pauseScale_ = 1;
 };

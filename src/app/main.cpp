@@ -2,9 +2,11 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/PlayerBot.h"
+#include "app/Simulation.h"
 #include "app/StallWatch.h"
 #include "content/Scenes.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/file/PpcProperties.h"
 #include "VelarixNS/VelarixDesktop.h"
 #include "engine/AndroidPlatform.h"
 #include "engine/Application.h"
@@ -92,6 +94,15 @@ void screenshot(bool headless, const std::string& path) {
     Renderer::SaveScreenshot(path);
 }
 
+// A simulation plays on throwaway folders: the player's own settings and data stay out of it,
+// except a downloaded reward document, which is what a run without --config plays.
+int simulate(const SimulateOptions& options) {
+    if (options.worker >= 0) return Simulation::RunWorker(options, std::cout, std::cerr);
+    std::string cached = Settings::Get("data.dir") + "/SaveFiles/" + PpcProperties::Instance().CONFIG_FILE + ".xml";
+    if (!std::filesystem::exists(cached)) cached.clear();
+    return Simulation(options, cached).Run(std::cout, std::cerr);
+}
+
 int run(int argc, char** argv) {
     // Before anything starts SDL: the phone's Java VM, activity and back key.
     const bool android = AndroidPlatform::Start();
@@ -102,7 +113,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::cout << Options::Usage();
+        std::cout << (options->simulate ? SimulateOptions::Usage() : Options::Usage());
         return 0;
     }
     if (!options->checkConfig.empty()) {
@@ -110,6 +121,7 @@ int run(int argc, char** argv) {
         return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
     }
     setDefaults(android);
+    if (options->simulate) return simulate(*options->simulate);
     for (auto& [key, value] : options->settings)
         if (key == "data.dir") Settings::Set(key, value); // the data folder decides where the settings file is
     std::string settingsFile = options->settingsFile;

@@ -10,13 +10,19 @@
 
 namespace testing_support {
 
-LedgerTotals ReadLedger() {
+LedgerTotals ReadLedger() { return ReadLedger(FileManager::Instance().getFileLocalPath()); }
+
+LedgerTotals ReadLedger(const std::string& path) {
     LedgerTotals t;
-    for (const std::string& line : ReadLines(FileManager::Instance().getFileLocalPath())) {
+    for (const std::string& line : ReadLines(path)) {
         std::string amount = line.substr(line.rfind('|') + 1);
         ++t.lines;
-        if (!amount.empty() && amount[0] == '$') t.cash = engine::Format::RoundToCents(t.cash) + std::stof(amount.substr(1));
-        else t.coins += std::lround(std::stod(amount));
+        if (!amount.empty() && amount[0] == '$') {
+            t.cash = engine::Format::RoundToCents(t.cash) + std::stof(amount.substr(1));
+            t.cashPaid += std::stod(amount.substr(1));
+        } else {
+            t.coins += std::lround(std::stod(amount));
+        }
     }
     t.cash = engine::Format::RoundToCents(t.cash);
     return t;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace testing_support {
 
@@ -8,8 +9,11 @@ struct LedgerTotals {
     float cash = 0;
     long coins = 0;
     int lines = 0;
+    double cashPaid = 0; // the cash amounts simply added up
 };
 
+// The ledger of the running game's data folder, or the one at `path`.
 LedgerTotals ReadLedger();
+LedgerTotals ReadLedger(const std::string& path);
 
 } // namespace testing_support

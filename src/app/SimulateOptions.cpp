@@ -1,0 +1,119 @@
+#include "app/SimulateOptions.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace {
+bool needsValue(const std::string& flag) {
+    return flag == "--stages" || flag == "--days" || flag == "--pace" || flag == "--players" || flag == "--jobs" ||
+           flag == "--seed" || flag == "--config" || flag == "--compare" || flag == "--out" || flag == "--worker" ||
+           flag == "--folder";
+}
+
+// A whole number in [lo, hi], or an error naming the flag.
+bool wholeNumber(const std::string& flag, const std::string& value, long long lo, long long hi, long long& out,
+                 std::string& error) {
+    try {
+        size_t used = 0;
+        out = std::stoll(value, &used);
+        if (used == value.size() && out >= lo && out <= hi) return true;
+    } catch (...) {
+    }
+    error = flag + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" +
+            value + "\"";
+    return false;
+}
+} // namespace
+
+std::optional<SimulateOptions> SimulateOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    SimulateOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i], value;
+        if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+        } else if (needsValue(flag)) {
+            if (i + 1 >= args.size()) {
+                error = flag + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        long long n = 0;
+        if (flag == "--stages") {
+            if (!wholeNumber(flag, value, 1, 1000000, n, error)) return std::nullopt;
+            o.stages = int(n);
+        } else if (flag == "--days") {
+            if (!wholeNumber(flag, value, 1, 10000, n, error)) return std::nullopt;
+            o.days = int(n);
+        } else if (flag == "--pace") {
+            if (!wholeNumber(flag, value, 1, 1000, n, error)) return std::nullopt;
+            o.pace = int(n);
+        } else if (flag == "--players") {
+            if (!wholeNumber(flag, value, 1, 10000, n, error)) return std::nullopt;
+            o.players = int(n);
+        } else if (flag == "--jobs") {
+            if (!wholeNumber(flag, value, 1, 1024, n, error)) return std::nullopt;
+            o.jobs = int(n);
+        } else if (flag == "--worker") {
+            if (!wholeNumber(flag, value, 0, 10000, n, error)) return std::nullopt;
+            o.worker = int(n);
+        } else if (flag == "--seed") {
+            if (!wholeNumber(flag, value, 0, std::numeric_limits<long long>::max(), n, error)) return std::nullopt;
+            o.seed = uint64_t(n);
+        } else if (flag == "--config") o.config = value;
+        else if (flag == "--compare") o.compare = value;
+        else if (flag == "--out") o.out = value;
+        else if (flag == "--folder") o.folder = value;
+        else if (flag == "--no-charts") o.noCharts = true;
+        else if (flag == "--keep") o.keep = true;
+        else {
+            error = "unknown simulate option \"" + flag + "\" (see simulate --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.out.empty()) {
+        error = "--out needs a folder";
+        return std::nullopt;
+    }
+    if (o.worker >= 0 && o.folder.empty()) {
+        error = "--worker needs --folder";
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::vector<std::string> SimulateOptions::WorkerArguments(int index, const std::string& document,
+                                                          const std::string& dataFolder) const {
+    std::vector<std::string> a = {"simulate", "--worker", std::to_string(index), "--folder", dataFolder,
+                                  "--seed", std::to_string(seed), "--stages", std::to_string(stages),
+                                  "--pace", std::to_string(pace)};
+    if (days > 0) a.insert(a.end(), {"--days", std::to_string(days)});
+    if (!document.empty()) a.insert(a.end(), {"--config", document});
+    return a;
+}
+
+uint64_t SimulateOptions::PlayerSeed(int index) const {
+    // splitmix64: neighbouring run seeds and indices give unrelated players.
+    uint64_t z = seed * 0x9E3779B97F4A7C15ull + uint64_t(index + 1) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return (z ^ (z >> 31)) % 1000000000000ull;
+}
+
+std::string SimulateOptions::Usage() {
+    return "usage: hexmerge simulate [options]\n"
+           "  Plays the real game headless with the player bot and reports what it paid.\n"
+           "  --stages N        stages per player (default 200)\n"
+           "  --days D          play D days instead, --pace stages a day, the clock moving a day between\n"
+           "  --pace K          stages a day with --days (default 20)\n"
+           "  --players P       players, each with its own seed drawn from --seed (default 8)\n"
+           "  --seed S          the run's seed (default 1); the same seed plays the same games\n"
+           "  --config FILE     the reward document (default: the cached one of the data folder, or the\n"
+           "                    built-in one)\n"
+           "  --compare FILE    also play FILE with the same seeds and print the differences\n"
+           "  --jobs J          players played at once (default: one per core)\n"
+           "  --out DIR         where stages.csv, summary.json and the charts go (default ./simulation)\n"
+           "  --keep            keep each player's data folder (store, ledger, plugin record) in DIR/players\n"
+           "  --no-charts       write no PNG charts\n";
+}

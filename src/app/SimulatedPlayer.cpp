@@ -1,0 +1,186 @@
+#include "app/SimulatedPlayer.h"
+
+#include "app/PlayerBot.h"
+#include "app/StallWatch.h"
+#include "content/Scenes.h"
+#include "Ppc/MainControll.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/file/FileManager.h"
+#include "Ppc/file/PpcProperties.h"
+#include "VelarixNS/PluginJournal.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/DateTime.h"
+#include "engine/Format.h"
+#include "engine/Http.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Physics2D.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/UITree.h"
+#include "engine/World.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+constexpr double kDt = 1.0 / 60;
+constexpr double kBotPauses = 0.05; // the bot's thinking pauses, scaled: game time is not the question here
+
+// The lines a file has grown by since the last look.
+class FileTail {
+public:
+    explicit FileTail(std::string path) : path_(std::move(path)) {}
+    std::vector<std::string> NewLines() {
+        std::vector<std::string> lines;
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) return lines;
+        in.seekg(std::streamoff(offset_));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (in.eof()) break; // a line still being written waits for the next look
+            offset_ += line.size() + 1;
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+private:
+    std::string path_;
+    size_t offset_ = 0;
+};
+
+void addLedgerLine(StageRecord& r, const std::string& line) {
+    // time|source|amount, "$" before cash
+    auto last = line.rfind('|');
+    auto first = line.find('|');
+    if (last == std::string::npos || first == last) return;
+    std::string source = line.substr(first + 1, last - first - 1), amount = line.substr(last + 1);
+    for (int s = 0; s < StageRecord::kSources; ++s) {
+        if (ToString(PPCCoinFrom(s)) != source) continue;
+        if (!amount.empty() && amount[0] == '$') r.cash[s] += std::stod(amount.substr(1));
+        else r.coins[s] += std::lround(std::stod(amount));
+        return;
+    }
+    Log::Warning("SimulatedPlayer ledger line of an unknown source: " + line);
+}
+
+void addJournalLine(StageRecord& r, const std::string& line) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded()) return;
+    std::string method = j.value("method", "");
+    if (method == "showRewardedVideoAd") ++r.videosAsked;
+    else if (method == "onReward") ++r.videosWatched;
+}
+
+} // namespace
+
+bool SimulatedPlayer::prepareFolder(std::string& error) {
+    std::error_code ec;
+    fs::remove_all(setup_.folder, ec);
+    fs::create_directories(fs::path(setup_.folder) / "SaveFiles", ec);
+    if (ec) {
+        error = "cannot create the data folder \"" + setup_.folder + "\": " + ec.message();
+        return false;
+    }
+    if (!setup_.document.empty()) {
+        // Played as the cached download it would be on a phone.
+        fs::copy_file(setup_.document, fs::path(setup_.folder) / "SaveFiles" / (PpcProperties::Instance().CONFIG_FILE + ".xml"),
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot read the reward document \"" + setup_.document + "\": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage, std::string& error) {
+    if (!prepareFolder(error)) return false;
+    Settings::Set("data.dir", setup_.folder);
+    Settings::Set("network", "on");
+    Settings::Set("plugin.switch", "true");
+    Settings::Set("plugin.video", "on");
+    Settings::Set("plugin.interstitial", "on");
+    Settings::Set("plugin.adSeconds", "0");
+    Settings::Set("seed", std::to_string(setup_.seed));
+    Application::SetPersistentDataPath(setup_.folder);
+    Application::SetTemporaryCachePath(setup_.folder + "/cache");
+    Application::headless = true;
+    Log::SetStderr(false);
+    Log::SetFile(setup_.folder + "/hexmerge.log");
+    PlayerPrefs::Open(setup_.folder + "/prefs.sqlite");
+    Random::Seed(setup_.seed);
+    DateTime morning = *DateTime::Parse(kDayStart);
+    Clock::Set(morning);
+    Audio::Open(false);
+    World::SetInputUpdate([] {
+        Input::Update();
+        EventSystem::Update();
+    });
+    World::SetPhysicsStep(Physics2D::Simulate);
+    World::AddService(Http::Poll);
+    content::RegisterScenes();
+    World::LoadScene("Game");
+
+    PlayerBot bot(setup_.seed, kBotPauses);
+    StallWatch watch(kStallSeconds);
+    FileTail ledger(FileManager::Instance().getFileLocalPath());
+    FileTail journal(VelarixNS::PluginJournal::Path());
+    Ref<MainControll> screen;
+    int day = 1, stageOfDay = 0, playing = 0;
+    bool ok = true;
+    while (int(records_.size()) < setup_.stages) {
+        bot.Update(Time::time);
+        Clock::Advance(kDt);
+        World::Frame(kDt, kDt);
+        if (watch.Update(Time::time)) {
+            error = "player " + std::to_string(setup_.index) + " stuck for " + std::to_string(int(kStallSeconds)) +
+                    " s at " + watch.Describe() + "; on top: " + bot.OnTop();
+            ok = false;
+            break;
+        }
+        if (screen || !MainControll::mainControll) continue;
+        // A new screen is up: the last one's stage has been left.
+        screen = MainControll::mainControll;
+        auto& ppc = PpcManager::Instance();
+        if (playing > 0) {
+            StageRecord r;
+            r.player = setup_.index;
+            r.stage = playing;
+            r.day = day;
+            for (const std::string& line : ledger.NewLines()) addLedgerLine(r, line);
+            for (const std::string& line : journal.NewLines()) addJournalLine(r, line);
+            r.cashBalance = ppc.getPPC();
+            r.coinBalance = ppc.GetTotalGems();
+            records_.push_back(r);
+            onStage(r);
+            if (setup_.pace > 0 && ++stageOfDay == setup_.pace) {
+                // The day's play is over: the next session starts the next morning.
+                stageOfDay = 0;
+                ++day;
+                DateTime next = morning.AddDays(day - 1);
+                Clock::Advance(double(next.Milliseconds() - Clock::Now().Milliseconds()) / 1000);
+            }
+        }
+        playing = ppc.getTotelLevel();
+    }
+
+    Http::CancelAll();
+    World::Reset();
+    PpcProperties::Instance() = PpcProperties();
+    Audio::Close();
+    PlayerPrefs::Close();
+    Clock::UseSystem();
+    return ok;
+}

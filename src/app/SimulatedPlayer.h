@@ -1,0 +1,38 @@
+#pragma once
+#include "app/StageRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// One player of a simulation: the real "Game" scene in this process, on its own throwaway
+// data folder, played by the player bot with the desktop plugin's ads lasting no time.
+// Every payout goes through the real popups and the store; a stage's record is read back
+// from what the game itself wrote (the ledger and the plugin's journal).
+class SimulatedPlayer {
+public:
+    struct Setup {
+        int index = 0;
+        uint64_t seed = 1;
+        int stages = 200;
+        int pace = 0;          // stages a day, the clock moving to the next morning after them; 0: one long day
+        std::string folder;    // the data folder; emptied first
+        std::string document;  // the reward document to play; empty: the built-in one
+    };
+
+    explicit SimulatedPlayer(Setup setup) : setup_(std::move(setup)) {}
+
+    // Plays every stage, calling `onStage` after each. False with `error` set when the folder
+    // cannot be made or play gets stuck.
+    bool Run(const std::function<void(const StageRecord&)>& onStage, std::string& error);
+    const std::vector<StageRecord>& Records() const { return records_; }
+
+    static constexpr double kStallSeconds = 120; // game time with nothing moving: stuck
+    static constexpr const char* kDayStart = "2026/03/02 09:00:00";
+
+private:
+    bool prepareFolder(std::string& error);
+    Setup setup_;
+    std::vector<StageRecord> records_;
+};

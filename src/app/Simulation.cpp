@@ -1,0 +1,314 @@
+#include "app/Simulation.h"
+
+#include "Ppc/file/Config.h"
+#include "app/ProgressBar.h"
+#include "app/SimulatedPlayer.h"
+#include "app/SimulationCharts.h"
+#include "app/SimulationSummary.h"
+#include "app/StageRecord.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One document played by every player.
+struct PlaySet {
+    std::string document; // empty: the built-in one
+    std::string folder;   // where its results go
+    std::string scratch;  // where its players play
+    std::vector<std::vector<StageRecord>> byPlayer;
+};
+
+struct Worker {
+    PlaySet* set = nullptr;
+    int index = 0;
+    pid_t pid = -1;
+    int fd = -1;
+    std::string pending; // output not yet ended by a newline
+};
+
+std::string selfPath() {
+    std::error_code ec;
+    auto p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("/proc/self/exe") : p.string();
+}
+
+std::string playerName(int index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%03d", index + 1);
+    return name;
+}
+
+// The store commits every write durably: on a disk that is a wait per payout, so the players
+// play in memory when the machine has a memory file system.
+std::string scratchRoot(const std::string& out) {
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0)
+        return "/dev/shm/hexmerge-simulate-" + std::to_string(getpid());
+    return out + "/players-scratch";
+}
+
+// Keeps the players' folders in OUT/players (copied: the scratch may be another file system).
+bool keepFolders(const PlaySet& set, int players, std::string& error) {
+    std::error_code ec;
+    for (int i = 0; i < players; ++i) {
+        fs::path to = fs::path(set.folder) / "players" / playerName(i);
+        fs::create_directories(to.parent_path(), ec);
+        fs::copy(fs::path(set.scratch) / playerName(i), to, fs::copy_options::recursive, ec);
+        if (ec) {
+            error = "cannot keep the folder of player " + std::to_string(i + 1) + " in "" + to.string() + "": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool start(Worker& w, const SimulateOptions& options, std::string& error) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        error = std::string("cannot make a pipe: ") + std::strerror(errno);
+        return false;
+    }
+    std::vector<std::string> args = {"hexmerge"};
+    for (auto& a : options.WorkerArguments(w.index, w.set->document, w.set->scratch + "/" + playerName(w.index))) args.push_back(a);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    std::string exe = selfPath();
+    int rc = posix_spawn(&w.pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (rc != 0) {
+        close(pipeFds[0]);
+        error = "cannot start \"" + exe + "\": " + std::strerror(rc);
+        return false;
+    }
+    w.fd = pipeFds[0];
+    return true;
+}
+
+// Reads what the worker wrote; false once its output has ended.
+bool drain(Worker& w, long& stagesDone) {
+    char buf[65536];
+    ssize_t n = read(w.fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    w.pending.append(buf, size_t(n));
+    size_t begin = 0;
+    for (size_t nl; (nl = w.pending.find('\n', begin)) != std::string::npos; begin = nl + 1) {
+        if (auto r = StageRecord::FromCsv(w.pending.substr(begin, nl - begin))) {
+            w.set->byPlayer[w.index].push_back(*r);
+            ++stagesDone;
+        }
+    }
+    w.pending.erase(0, begin);
+    return true;
+}
+
+bool writeCsv(const std::vector<StageRecord>& records, const std::string& path) {
+    std::ofstream out(path, std::ios::trunc);
+    out << StageRecord::CsvHeader() << "\n";
+    for (const StageRecord& r : records) out << r.CsvLine() << "\n";
+    return bool(out);
+}
+
+// The processor time the finished workers took, theirs alone (a busy machine does not count).
+double workerSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int Simulation::RunWorker(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
+    SimulatedPlayer::Setup setup;
+    setup.index = options.worker;
+    setup.seed = options.PlayerSeed(options.worker);
+    setup.stages = options.StagesPerPlayer();
+    setup.pace = options.days > 0 ? options.pace : 0;
+    setup.folder = options.folder;
+    setup.document = options.config;
+    SimulatedPlayer player(setup);
+    std::string error;
+    bool ok = player.Run([&](const StageRecord& r) { out << r.CsvLine() << std::endl; }, error);
+    if (!ok) err << "hexmerge simulate: " << error << "\n";
+    return ok ? 0 : 1;
+}
+
+int Simulation::Run(std::ostream& out, std::ostream& err) {
+    const SimulateOptions& o = options_;
+    std::vector<PlaySet> sets(o.compare.empty() ? 1 : 2);
+    sets[0].document = !o.config.empty() ? o.config : cachedDocument_;
+    sets[0].folder = o.out;
+    const std::string scratch = scratchRoot(o.out);
+    sets[0].scratch = scratch + "/run";
+    if (!o.compare.empty()) {
+        sets[1].document = o.compare;
+        sets[1].folder = o.out + "/compare";
+        sets[1].scratch = scratch + "/compare";
+    }
+    // The scratch goes whatever happens below.
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } cleanup{scratch};
+    // Compared documents load the same way: a built-in one is written out and read back as the
+    // other is, or the moment each is ready would differ and with it every timed bonus after.
+    if (sets.size() > 1 && sets[0].document.empty()) {
+        std::error_code ec;
+        fs::create_directories(scratch, ec);
+        sets[0].document = scratch + "/built-in.xml";
+        std::ofstream(sets[0].document, std::ios::binary) << Config::XML;
+    }
+    for (PlaySet& set : sets) {
+        std::error_code ec;
+        if (!set.document.empty()) {
+            if (!fs::is_regular_file(set.document, ec)) {
+                err << "hexmerge simulate: no reward document \"" << set.document << "\"\n";
+                return 2;
+            }
+            set.document = fs::absolute(set.document, ec).string();
+        }
+        fs::remove_all(set.folder + "/players", ec);
+        fs::create_directories(set.folder, ec);
+        if (ec) {
+            err << "hexmerge simulate: cannot create \"" << set.folder << "\": " << ec.message() << "\n";
+            return 1;
+        }
+        set.byPlayer.resize(o.players);
+    }
+
+    std::vector<Worker> queue;
+    for (PlaySet& set : sets)
+        for (int i = 0; i < o.players; ++i) {
+            Worker w;
+            w.set = &set;
+            w.index = i;
+            queue.push_back(w);
+        }
+    const size_t jobs = o.jobs > 0 ? size_t(o.jobs) : std::max(1u, std::thread::hardware_concurrency());
+    const long total = long(queue.size()) * o.StagesPerPlayer();
+    ProgressBar progress(total, stderr);
+    long done = 0;
+    size_t next = 0;
+    std::vector<Worker*> running;
+    std::vector<std::string> failures;
+    auto started = std::chrono::steady_clock::now();
+    while (next < queue.size() || !running.empty()) {
+        while (running.size() < jobs && next < queue.size()) {
+            std::string error;
+            if (!start(queue[next], o, error)) {
+                failures.push_back(error);
+                next = queue.size();
+                break;
+            }
+            running.push_back(&queue[next++]);
+        }
+        if (running.empty()) break;
+        std::vector<pollfd> fds;
+        for (Worker* w : running) fds.push_back({w->fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), 500) < 0 && errno != EINTR) break;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker* w = running[i];
+            if (drain(*w, done)) continue;
+            close(w->fd);
+            int status = 0;
+            waitpid(w->pid, &status, 0);
+            w->pid = -1;
+            int stages = int(w->set->byPlayer[w->index].size());
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stages != o.StagesPerPlayer())
+                failures.push_back("player " + std::to_string(w->index + 1) + " of \"" +
+                                   (w->set->document.empty() ? "the built-in document" : w->set->document) +
+                                   "\" stopped after " + std::to_string(stages) + " stages");
+        }
+        running.erase(std::remove_if(running.begin(), running.end(), [](Worker* w) { return w->pid < 0; }), running.end());
+        progress.Set(done);
+    }
+    progress.Finish();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!failures.empty()) {
+        for (auto& f : failures) err << "hexmerge simulate: " << f << "\n";
+        return 1;
+    }
+    for (PlaySet& set : sets) {
+        std::string error;
+        if (o.keep && !keepFolders(set, o.players, error)) {
+            err << "hexmerge simulate: " << error << "\n";
+            return 1;
+        }
+    }
+
+    std::vector<SimulationSummary> summaries;
+    for (PlaySet& set : sets) {
+        std::vector<StageRecord> records;
+        for (auto& player : set.byPlayer) records.insert(records.end(), player.begin(), player.end());
+        if (!writeCsv(records, set.folder + "/stages.csv")) {
+            err << "hexmerge simulate: cannot write \"" << set.folder << "/stages.csv\"\n";
+            return 1;
+        }
+        summaries.push_back(SimulationSummary::Of(records));
+        std::string error;
+        if (!o.noCharts && !DrawSimulationCharts(records, set.folder, error)) {
+            err << "hexmerge simulate: " << error << "\n";
+            return 1;
+        }
+    }
+
+    auto describe = [&](const PlaySet& set, const SimulationSummary& s) {
+        nlohmann::ordered_json j;
+        j["document"] = set.document.empty() ? "built-in" : set.document;
+        j["seed"] = o.seed;
+        j["stagesPerPlayer"] = o.StagesPerPlayer();
+        if (o.days > 0) j["days"] = o.days, j["pace"] = o.pace;
+        nlohmann::ordered_json players = nlohmann::ordered_json::array(), folders = nlohmann::ordered_json::array();
+        for (int i = 0; i < o.players; ++i) {
+            players.push_back(o.PlayerSeed(i));
+            if (o.keep) folders.push_back(set.folder + "/players/" + playerName(i));
+        }
+        j["playerSeeds"] = players;
+        if (o.keep) j["folders"] = folders;
+        j["summary"] = s.ToJson();
+        return j;
+    };
+    nlohmann::ordered_json summary = describe(sets[0], summaries[0]);
+    if (sets.size() > 1) summary["compare"] = describe(sets[1], summaries[1]);
+    summary["seconds"] = std::round(seconds * 100) / 100;
+    summary["stagesPerSecond"] = std::round(double(total) / std::max(seconds, 1e-3));
+    summary["stagesPerCoreSecond"] = std::round(double(total) / std::max(workerSeconds(), 1e-3));
+    std::ofstream(o.out + "/summary.json", std::ios::trunc) << summary.dump(2) << "\n";
+
+    summaries[0].Print(out);
+    if (summaries.size() > 1) {
+        out << "\n";
+        summaries[0].PrintAgainst(summaries[1], out);
+    }
+    out << "\n" << total << " stages in " << std::round(seconds * 10) / 10 << " s ("
+        << std::lround(double(total) / std::max(seconds, 1e-3)) << " stages/s on " << jobs << " jobs, "
+        << std::lround(double(total) / std::max(workerSeconds(), 1e-3)) << " a second of a core); written to " << o.out
+        << "/\n";
+    return 0;
+}

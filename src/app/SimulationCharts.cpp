@@ -1,0 +1,149 @@
+#include "app/SimulationCharts.h"
+
+#include "app/Chart.h"
+#include "app/SimulationSummary.h"
+#include "engine/PngFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using engine::Color;
+
+namespace {
+constexpr int kWidth = 1100, kHeight = 560;
+constexpr int kMaxBars = 100;
+
+// Means per stage over the players, in bins of whole stages so that bars stay visible.
+struct Bins {
+    int width = 1;
+    int count = 0;
+    std::vector<int> samples;
+    Bins(const std::vector<StageRecord>& records) {
+        int last = 1;
+        for (const StageRecord& r : records) last = std::max(last, r.stage);
+        width = std::max(1, (last + kMaxBars - 1) / kMaxBars);
+        count = (last + width - 1) / width;
+        samples.assign(count, 0);
+        for (const StageRecord& r : records) ++samples[index(r)];
+    }
+    int index(const StageRecord& r) const { return std::clamp((r.stage - 1) / width, 0, count - 1); }
+    double x0(int bin) const { return bin * width + 0.5; }
+    double x1(int bin) const { return (bin + 1) * width + 0.5; }
+};
+
+bool cashBalance(const std::vector<StageRecord>& records, const std::string& path) {
+    std::map<int, std::vector<Chart::Point>> byPlayer;
+    for (const StageRecord& r : records) {
+        auto& line = byPlayer[r.player];
+        line.push_back({double(line.size() + 1), r.cashBalance});
+    }
+    size_t longest = 0;
+    double top = SimulationSummary::kCashTarget;
+    for (auto& [p, line] : byPlayer) {
+        longest = std::max(longest, line.size());
+        for (auto& pt : line) top = std::max(top, pt.y);
+    }
+    std::vector<Chart::Point> median;
+    for (size_t i = 0; i < longest; ++i) {
+        std::vector<double> at;
+        for (auto& [p, line] : byPlayer)
+            if (i < line.size()) at.push_back(line[i].y);
+        median.push_back({double(i + 1), Percentile(at, 0.5)});
+    }
+    Chart chart(kWidth, kHeight, "Cash balance by stage", "stages played", "cash ($)");
+    chart.SetRange(0, double(std::max<size_t>(longest, 1)), 0, top * 1.05);
+    int k = 0;
+    for (auto& [p, line] : byPlayer) chart.Line(line, SeriesColor(k++, 0.45f), 1.5f);
+    chart.Line({{0, SimulationSummary::kCashTarget}, {double(longest), SimulationSummary::kCashTarget}},
+               {0.84f, 0.15f, 0.16f, 0.7f}, 1.5f);
+    chart.Line(median, {0.1f, 0.1f, 0.12f, 1}, 4);
+    chart.AddLegend("each player", SeriesColor(0));
+    chart.AddLegend("median", {0.1f, 0.1f, 0.12f, 1});
+    chart.AddLegend("$200 tier", {0.84f, 0.15f, 0.16f, 1});
+    return chart.Save(path);
+}
+
+// Stacked bars of the mean payout per stage by source, cash above and coins below.
+bool payoutsBySource(const std::vector<StageRecord>& records, const std::string& path) {
+    Bins bins(records);
+    std::vector<std::vector<double>> cash(bins.count, std::vector<double>(StageRecord::kSources)),
+        coins(bins.count, std::vector<double>(StageRecord::kSources));
+    std::vector<bool> cashUsed(StageRecord::kSources), coinsUsed(StageRecord::kSources);
+    for (const StageRecord& r : records) {
+        int b = bins.index(r);
+        for (int s = 0; s < StageRecord::kSources; ++s) {
+            cash[b][s] += r.cash[s] / bins.samples[b];
+            coins[b][s] += double(r.coins[s]) / bins.samples[b];
+            cashUsed[s] = cashUsed[s] || r.cash[s] != 0;
+            coinsUsed[s] = coinsUsed[s] || r.coins[s] != 0;
+        }
+    }
+    auto panel = [&](const std::vector<std::vector<double>>& values, const std::vector<bool>& used,
+                     const std::string& title, const std::string& unit) {
+        double top = 0;
+        for (auto& row : values) {
+            double sum = 0;
+            for (double v : row) sum += v;
+            top = std::max(top, sum);
+        }
+        Chart chart(kWidth, kHeight, title, bins.width > 1 ? "stage (" + std::to_string(bins.width) + " a bar)" : "stage",
+                    unit);
+        chart.SetRange(0.5, bins.x1(bins.count - 1), 0, top * 1.05);
+        for (int b = 0; b < bins.count; ++b) {
+            double base = 0;
+            for (int s = 0; s < StageRecord::kSources; ++s) {
+                if (values[b][s] <= 0) continue;
+                double gap = bins.width * 0.1;
+                chart.Bar(bins.x0(b) + gap, bins.x1(b) - gap, base, base + values[b][s], SeriesColor(s));
+                base += values[b][s];
+            }
+        }
+        for (int s = 0; s < StageRecord::kSources; ++s)
+            if (used[s]) chart.AddLegend(ToString(PPCCoinFrom(s)), SeriesColor(s));
+        return chart;
+    };
+    Chart top = panel(cash, cashUsed, "Cash paid per stage, by source (mean over players)", "cash ($)");
+    Chart bottom = panel(coins, coinsUsed, "Coins paid per stage, by source (mean over players)", "coins");
+    engine::Bitmap both(kWidth, 2 * kHeight);
+    both.Draw(top.Draw(), 0, 0);
+    both.Draw(bottom.Draw(), 0, kHeight);
+    return engine::PngFile::Save(both, path);
+}
+
+bool videosPerStage(const std::vector<StageRecord>& records, const std::string& path) {
+    Bins bins(records);
+    std::vector<double> asked(bins.count), watched(bins.count);
+    for (const StageRecord& r : records) {
+        int b = bins.index(r);
+        asked[b] += double(r.videosAsked) / bins.samples[b];
+        watched[b] += double(r.videosWatched) / bins.samples[b];
+    }
+    double top = 1;
+    for (double v : asked) top = std::max(top, v);
+    Chart chart(kWidth, kHeight, "Rewarded videos per stage (mean over players)",
+                bins.width > 1 ? "stage (" + std::to_string(bins.width) + " a bar)" : "stage", "videos");
+    chart.SetRange(0.5, bins.x1(bins.count - 1), 0, top * 1.05);
+    const Color askedColor{0.62f, 0.78f, 0.9f, 1}, watchedColor = SeriesColor(0);
+    for (int b = 0; b < bins.count; ++b) {
+        double gap = bins.width * 0.1;
+        chart.Bar(bins.x0(b) + gap, bins.x1(b) - gap, 0, asked[b], askedColor);
+        chart.Bar(bins.x0(b) + gap, bins.x1(b) - gap, 0, watched[b], watchedColor);
+    }
+    chart.AddLegend("asked for", askedColor);
+    chart.AddLegend("watched", watchedColor);
+    return chart.Save(path);
+}
+} // namespace
+
+bool DrawSimulationCharts(const std::vector<StageRecord>& records, const std::string& folder, std::string& error) {
+    if (records.empty()) {
+        error = "no stages to draw";
+        return false;
+    }
+    bool ok = cashBalance(records, folder + "/" + kChartFiles[0]) &&
+              payoutsBySource(records, folder + "/" + kChartFiles[1]) &&
+              videosPerStage(records, folder + "/" + kChartFiles[2]);
+    if (!ok) error = "cannot write the charts in \"" + folder + "\" (see the log)";
+    return ok;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "Ppc/PPCCoinFrom.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one player's stage paid, as a line of stages.csv.
+struct StageRecord {
+    static constexpr int kSources = int(PPCCoinFrom::ProgressBar) + 1;
+
+    int player = 0;
+    int stage = 0;           // the stage counter while it was played
+    int day = 1;             // the day of play it fell on
+    std::array<long, kSources> coins{};   // coins paid, by source
+    std::array<double, kSources> cash{};  // dollars paid, by source
+    int videosAsked = 0;     // rewarded videos the game asked the plugin for
+    int videosWatched = 0;   // of those, watched to the reward
+    double cashBalance = 0;  // after the stage
+    long coinBalance = 0;
+
+    long Coins() const;
+    double Cash() const;
+
+    static std::string CsvHeader();
+    std::string CsvLine() const;
+    // Nullopt for a line that is not one of ours (a header, a cut-off line).
+    static std::optional<StageRecord> FromCsv(const std::string& line);
+};
+
+// The records of a stages.csv file, in file order; empty when it cannot be read.
+std::vector<StageRecord> ReadStageRecords(const std::string& path);

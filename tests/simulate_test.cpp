@@ -1,0 +1,241 @@
+// `hexmerge simulate` plays the real game in worker processes: its figures must be the
+// players' own ledgers, the same seed must play the same games, and a richer document
+// must move the figures the way it should.
+#include "support/Ledger.h"
+#include "support/TestWorld.h"
+
+#include "app/SimulateOptions.h"
+#include "app/SimulationSummary.h"
+#include "app/StageRecord.h"
+#include "Ppc/file/Config.h"
+#include "engine/PngFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+
+using testing_support::ReadLines;
+using testing_support::RunCommand;
+using testing_support::TempDir;
+
+namespace {
+
+long cents(double dollars) { return std::lround(dollars * 100); }
+
+std::string simulate(const std::string& args, int& status) {
+    std::string out;
+    status = RunCommand(std::string(HEXMERGE_BINARY) + " simulate " + args + " 2>&1", out);
+    return out;
+}
+
+nlohmann::json readJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::string readText(const std::string& path) {
+    std::string text;
+    for (auto& line : ReadLines(path)) text += line + "\n";
+    return text;
+}
+
+TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
+    TempDir dir;
+    int status = 0;
+    std::string out = simulate("--stages 200 --players 8 --seed 5 --keep --out " + dir.file("run"), status);
+    ASSERT_EQ(status, 0) << out;
+
+    auto records = ReadStageRecords(dir.file("run/stages.csv"));
+    ASSERT_EQ(records.size(), 8u * 200) << "a line per player and stage";
+    EXPECT_EQ(ReadLines(dir.file("run/stages.csv")).front(), StageRecord::CsvHeader());
+    auto summary = readJson(dir.file("run/summary.json"));
+    ASSERT_FALSE(summary.is_discarded());
+    ASSERT_EQ(summary["folders"].size(), 8u);
+
+    long coins = 0;
+    double cash = 0;
+    std::map<int, const StageRecord*> last;
+    for (const StageRecord& r : records) last[r.player] = &r;
+    for (int p = 0; p < 8; ++p) {
+        std::string folder = summary["folders"][p];
+        auto ledger = testing_support::ReadLedger(folder + "/SaveFiles/ppcRecord.txt");
+        ASSERT_GT(ledger.lines, 200) << folder;
+        coins += ledger.coins;
+        cash += ledger.cashPaid;
+        ASSERT_TRUE(last.count(p));
+        EXPECT_EQ(last[p]->coinBalance, ledger.coins) << "player " << p << ": the balance after the last stage";
+        EXPECT_EQ(cents(last[p]->cashBalance), cents(ledger.cash)) << "player " << p;
+    }
+    const auto& totals = summary["summary"];
+    EXPECT_EQ(totals["stages"], 1600);
+    EXPECT_EQ(totals["coinsPaid"].get<long>(), coins);
+    EXPECT_EQ(cents(totals["cashPaid"].get<double>()), cents(cash));
+    long csvCoins = 0;
+    double csvCash = 0;
+    for (const StageRecord& r : records) csvCoins += r.Coins(), csvCash += r.Cash();
+    EXPECT_EQ(csvCoins, coins);
+    EXPECT_EQ(cents(csvCash), cents(cash));
+    EXPECT_GT(totals["videosWatched"].get<int>(), 0) << "the cash popups asked for videos and the bot watched them";
+
+    // The table, for each band that was played.
+    EXPECT_NE(out.find("stages to reach $200:"), std::string::npos) << out;
+    EXPECT_NE(out.find("stages to reach 295500 coins:"), std::string::npos) << out;
+    for (const char* band : {"1-10 ", "11-25 ", "26-50 ", "51-100 ", "101-200 "})
+        EXPECT_NE(out.find(std::string("  ") + band), std::string::npos) << band << "\n" << out;
+
+    // The charts are pictures with something drawn on them.
+    for (const char* chart : {"cash_balance.png", "payouts_by_source.png", "videos_per_stage.png"}) {
+        auto png = engine::PngFile::Load(dir.file(std::string("run/") + chart));
+        ASSERT_TRUE(png) << chart;
+        EXPECT_GE(png->width, 800) << chart;
+        size_t inked = 0;
+        for (uint32_t px : png->pixels) inked += (px & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_GT(inked, png->pixels.size() / 50) << chart << " is nearly blank";
+    }
+}
+
+TEST(Simulate, TheSameSeedPlaysTheSameGames) {
+    TempDir dir;
+    int status = 0;
+    const std::string args = "--stages 40 --players 3 --no-charts --out ";
+    std::string out = simulate("--seed 9 " + args + dir.file("a"), status);
+    ASSERT_EQ(status, 0) << out;
+    out = simulate("--seed 9 --jobs 1 " + args + dir.file("b"), status);
+    ASSERT_EQ(status, 0) << out;
+    out = simulate("--seed 10 " + args + dir.file("c"), status);
+    ASSERT_EQ(status, 0) << out;
+    std::string a = readText(dir.file("a/stages.csv"));
+    EXPECT_GT(ReadLines(dir.file("a/stages.csv")).size(), 100u);
+    EXPECT_EQ(a, readText(dir.file("b/stages.csv"))) << "one job or many, the same seed gives the same lines";
+    EXPECT_NE(a, readText(dir.file("c/stages.csv"))) << "another seed, other players";
+}
+
+// Every payout of the document's ladder table doubled. The game pays merges by the ladder of
+// videos watched (the table is used only by a model without that flag), so the right answer is
+// that nothing moves: the same seeds play the same payouts and the table says so.
+TEST(Simulate, DoubledLadderTableLeavesTheStagesToTwoHundredDollarsWhereTheyWere) {
+    TempDir dir;
+    std::string doubled = Config::XML;
+    std::regex outPpc("<outPpc>([0-9.]+)~([0-9.]+)</outPpc>");
+    std::string result;
+    size_t at = 0;
+    int rules = 0;
+    for (auto it = std::sregex_iterator(doubled.begin(), doubled.end(), outPpc); it != std::sregex_iterator(); ++it, ++rules) {
+        result += doubled.substr(at, size_t(it->position()) - at);
+        result += "<outPpc>" + std::to_string(2 * std::stod((*it)[1])) + "~" + std::to_string(2 * std::stod((*it)[2])) +
+                  "</outPpc>";
+        at = size_t(it->position() + it->length());
+    }
+    result += doubled.substr(at);
+    ASSERT_EQ(rules, 6) << "the built-in ladder has six rules";
+    std::ofstream(dir.file("doubled.xml")) << result;
+
+    int status = 0;
+    std::string out = simulate("--stages 30 --players 4 --seed 3 --no-charts --keep --compare " + dir.file("doubled.xml") +
+                                   " --out " + dir.file("run"),
+                               status);
+    ASSERT_EQ(status, 0) << out;
+    // The other side really played the doubled document, as its cached download.
+    EXPECT_EQ(readText(dir.file("run/compare/players/p001/SaveFiles/config_num.xml")), readText(dir.file("doubled.xml")));
+    auto summary = readJson(dir.file("run/summary.json"));
+    ASSERT_TRUE(summary.contains("compare")) << out;
+    auto plain = summary["summary"]["stagesToCash"], rich = summary["compare"]["summary"]["stagesToCash"];
+    ASSERT_TRUE(plain["median"].is_number()) << "the built-in document reaches $200 within 30 stages\n" << out;
+    EXPECT_EQ(rich["median"], plain["median"]) << out;
+    EXPECT_EQ(summary["compare"]["summary"]["cashPaid"], summary["summary"]["cashPaid"]);
+    EXPECT_EQ(readText(dir.file("run/compare/stages.csv")), readText(dir.file("run/stages.csv")));
+    std::smatch m;
+    std::regex line(R"(stages to reach \$200: .* -> .* \(([-+][0-9]+) stages\))");
+    ASSERT_TRUE(std::regex_search(out, m, line)) << out;
+    EXPECT_EQ(m[1], "+0") << out;
+}
+
+TEST(Simulate, ABrokenCommandLineOrAMissingDocumentStopsBeforePlay) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--stages", "0"}, "--stages needs a whole number from 1"},
+        {{"--players", "many"}, "--players needs a whole number"},
+        {{"--days"}, "--days needs a value"},
+        {{"--colour", "red"}, "unknown simulate option \"--colour\""},
+        {{"--out="}, "--out needs a folder"},
+        {{"--worker", "1"}, "--worker needs --folder"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(SimulateOptions::Parse(c.args, error)) << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::string error;
+    auto days = SimulateOptions::Parse({"--days", "3", "--pace=7", "--players", "2"}, error);
+    ASSERT_TRUE(days) << error;
+    EXPECT_EQ(days->StagesPerPlayer(), 21) << "days at a pace decide the stages";
+    EXPECT_NE(days->PlayerSeed(0), days->PlayerSeed(1));
+
+    TempDir dir;
+    int status = 0;
+    std::string out = simulate("--config " + dir.file("none.xml") + " --out " + dir.file("run"), status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.find("no reward document"), std::string::npos) << out;
+}
+
+// A week at a pace: the day column moves on after each day's stages.
+TEST(Simulate, DaysOfPlayAtAPace) {
+    TempDir dir;
+    int status = 0;
+    std::string out = simulate("--days 3 --pace 4 --players 2 --no-charts --out " + dir.file("run"), status);
+    ASSERT_EQ(status, 0) << out;
+    auto records = ReadStageRecords(dir.file("run/stages.csv"));
+    ASSERT_EQ(records.size(), 2u * 12);
+    for (size_t i = 0; i < 12; ++i) EXPECT_EQ(records[i].day, int(i / 4) + 1) << "stage " << records[i].stage;
+}
+
+TEST(SimulationSummary, BandsPercentilesAndStagesToATarget) {
+    EXPECT_EQ(Percentile({}, 0.5), 0);
+    EXPECT_EQ(Percentile({4, 1, 3, 2}, 0.5), 2.5);
+    EXPECT_NEAR(Percentile({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0.9), 9.1, 1e-9);
+
+    // Three players: one reaches $200 on its 3rd stage, one on its 12th, one never.
+    std::vector<StageRecord> records;
+    const std::vector<int> reachAt = {3, 12, 0};
+    for (int p = 0; p < 3; ++p)
+        for (int s = 1; s <= 14; ++s) {
+            StageRecord r;
+            r.player = p;
+            r.stage = s;
+            r.cash[int(PPCCoinFrom::RewardContinuousConsumption)] = s <= 10 ? 1 : 3;
+            r.coins[int(PPCCoinFrom::MenuComplete)] = 100 * p;
+            r.videosWatched = s % 2;
+            r.cashBalance = reachAt[p] && s >= reachAt[p] ? 200 : 50;
+            r.coinBalance = 1000L * s;
+            records.push_back(r);
+        }
+    auto s = SimulationSummary::Of(records);
+    EXPECT_EQ(s.players, 3);
+    EXPECT_EQ(s.stages, 42);
+    ASSERT_EQ(s.bands.size(), 2u);
+    EXPECT_EQ(s.bands[0].first, 1);
+    EXPECT_EQ(s.bands[0].last, 10);
+    EXPECT_EQ(s.bands[1].first, 11);
+    EXPECT_EQ(s.bands[1].last, 14) << "the last band ends where play ended";
+    EXPECT_EQ(s.bands[0].cashMedian, 1);
+    EXPECT_EQ(s.bands[1].cashMedian, 3);
+    EXPECT_EQ(s.bands[0].coinsMedian, 100);
+    EXPECT_EQ(s.bands[0].coinsP90, 200);
+    EXPECT_DOUBLE_EQ(s.bands[0].videosWatched, 0.5);
+    EXPECT_EQ(s.toCash.reached, 2);
+    ASSERT_TRUE(s.toCash.median);
+    EXPECT_EQ(*s.toCash.median, 12) << "the middle player";
+    EXPECT_FALSE(s.toCash.p90) << "the top tenth never got there";
+    EXPECT_EQ(s.toCoins.reached, 0);
+    EXPECT_FALSE(s.toCoins.median);
+    EXPECT_EQ(s.coinsPaid, 14 * 300);
+    EXPECT_DOUBLE_EQ(s.cashPaid, 3 * (10 * 1 + 4 * 3));
+}
+
+} // namespace
