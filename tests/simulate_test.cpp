@@ -153,6 +153,42 @@ TEST(Simulate, DoubledLadderTableLeavesTheStagesToTwoHundredDollarsWhereTheyWere
     EXPECT_EQ(m[1], "+0") << out;
 }
 
+// The calendar's cash prizes doubled, over days of play: what the document does drive moves.
+TEST(Simulate, DoubledCalendarPrizesPayMoreAndBringTwoHundredDollarsNoLater) {
+    TempDir dir;
+    std::string doc = Config::XML;
+    size_t from = doc.find("<daily>"), to = doc.find("</daily>");
+    ASSERT_NE(from, std::string::npos);
+    std::string daily = doc.substr(from, to - from);
+    std::regex ppc("<ppc>([0-9.]+)</ppc>");
+    std::string doubledDaily, rest = daily;
+    for (std::smatch m; std::regex_search(rest, m, ppc); rest = m.suffix())
+        doubledDaily += m.prefix().str() + "<ppc>" + std::to_string(2 * std::stod(m[1])) + "</ppc>";
+    doubledDaily += rest;
+    doc.replace(from, to - from, doubledDaily);
+    std::ofstream(dir.file("daily.xml")) << doc;
+
+    int status = 0;
+    std::string out = simulate("--days 6 --pace 3 --players 4 --seed 3 --no-charts --compare " + dir.file("daily.xml") +
+                                   " --out " + dir.file("run"),
+                               status);
+    ASSERT_EQ(status, 0) << out;
+    auto dailyCash = [](const std::string& csv) {
+        double sum = 0;
+        for (const StageRecord& r : ReadStageRecords(csv)) sum += r.cash[size_t(PPCCoinFrom::Daily)];
+        return sum;
+    };
+    double calendar = dailyCash(dir.file("run/stages.csv"));
+    EXPECT_GT(calendar, 0) << "the calendar paid cash over the week\n" << out;
+    EXPECT_GT(dailyCash(dir.file("run/compare/stages.csv")), calendar) << out;
+    auto summary = readJson(dir.file("run/summary.json"));
+    double plain = summary["summary"]["cashPaid"], rich = summary["compare"]["summary"]["cashPaid"];
+    EXPECT_GT(rich, plain) << out;
+    EXPECT_LE(summary["compare"]["summary"]["stagesToCash"]["median"].get<double>(),
+              summary["summary"]["stagesToCash"]["median"].get<double>())
+        << out;
+}
+
 TEST(Simulate, ABrokenCommandLineOrAMissingDocumentStopsBeforePlay) {
     struct Case {
         std::vector<std::string> args;
