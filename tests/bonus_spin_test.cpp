@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "engine/Physics2D.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -187,6 +188,36 @@ TEST_F(BonusSpinTest, TheDaysSpinCountIsKeptWithinADayOfTheLastOpeningAndCleared
     EXPECT_EQ(PlayerPrefs::GetString("SpinSelf"), "soon");
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(), [](auto& l) { return l.find("BonusSpin err:") != std::string::npos; }));
     errorLines.clear();
+}
+
+TEST_F(BonusSpinTest, TheVideoButtonStartsTheDaysSpinsAfreshAndLeavesThroughTheController) {
+    struct Case {
+        bool jumpAd, video;
+        bool asked;  // a video was requested
+        int spinTimes;
+    } cases[] = {{false, true, true, 0}, {true, true, false, 5}, {false, false, false, 5}};
+    load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "ad skip " << c.jumpAd << ", video " << c.video);
+        PpcManager::Instance().setJumpAD(c.jumpAd);
+        Settings::Set("plugin.video", c.video ? "on" : "off");
+        openWheel();
+        PlayerPrefs::SetInt("SpinTimes", 5);
+        PlayerPrefs::Save();
+        size_t asked = calls("showRewardedVideoAd");
+        ASSERT_EQ(main()->recordCountPop, 1);
+        tap(popup()->Find("Panel/showVideo"));
+        settle();
+        EXPECT_EQ(calls("showRewardedVideoAd") - asked, c.asked ? 1u : 0u);
+        EXPECT_EQ(PpcManager::Instance().GetBonusSpinDayTimes(), c.spinTimes);
+        bool left = c.jumpAd || c.video;
+        EXPECT_EQ(popup()->activeSelf(), !left);
+        EXPECT_EQ(main()->recordCountPop, left ? 0 : 1) << "the count follows what is open";
+        if (!left) {
+            tap(wheel()->closeButton.get());
+            Run(0.5);
+        }
+    }
 }
 
 TEST_F(BonusSpinTest, ElevenSpinsInADayAllPayWhateverTheDailyAllowanceSays) {

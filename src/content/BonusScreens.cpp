@@ -248,9 +248,12 @@ GameObject* BuildBonusSpin(GameObject* parent, BonusSpinButton* opener) {
     // The winner is the cell under this marker.
     picture("Pointer", card, kW / 2, 390 - kWheel / 2 - 6, 28, 44, Color::Rgb(0xE53935), "", 8);
 
-    Button* go = MakeButton("btnOk", card, kW / 2, 780, 320, 96, "SPIN", Color::Rgb(0xF4511E));
+    Button* go = MakeButton("btnOk", card, kW / 2, 760, 320, 96, "SPIN", Color::Rgb(0xF4511E));
     spin->btnOk = go->gameObject();
     onTap(go->gameObject(), spin, &Ppc::ui::BonusSpin::BuyStartSpin);
+    // A rewarded video starts the day's spins afresh.
+    Button* video = MakeButton("showVideo", card, kW / 2, 850, 300, 60, "Watch a video: spins anew", kViolet);
+    onTap(video->gameObject(), spin, &Ppc::ui::BonusSpin::showVideo);
     Button* closeButton = MakeButton("closeButton", card, kW - 44, 44, 64, 64, "X", kGrey);
     spin->closeButton = closeButton->gameObject();
     onTap(closeButton->gameObject(), spin, &Ppc::ui::BonusSpin::close);

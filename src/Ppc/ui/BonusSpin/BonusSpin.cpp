@@ -222,9 +222,38 @@ void BonusSpin::close() {
 engine::Sequence BonusSpin::closeSpin() {
     co_await engine::Seconds(0.2);
     OnSpin.Invoke();
+    leave();
+}
+
+void BonusSpin::leave() {
     PpcManager::Instance().continueGame();
     if (MainControll* main = MainControll::MainControl()) main->minusPop();
     gameObject()->SetActive(false);
+}
+
+void BonusSpin::showVideo() {
+    // Leaving through the controller keeps its popup count right; hiding the popup alone would
+    // leave the count, and the dimmer, up for good.
+    if (closing_ || spin || stopspin) return;
+    auto& ppc = PpcManager::Instance();
+    if (ppc.isJumpAD(true)) {
+        closing_ = true;
+        leave();
+        return;
+    }
+    bool has = ppc.HasVideo();
+    engine::Log::Debug(std::string("BonusSpin showVideo hasVideo:") + (has ? "True" : "False"));
+    if (!has) return;
+    closing_ = true;
+    leave();
+    ppc.ClearBonusSpinDayTimes();
+    ppc.ShowVideo(nullptr);
+}
+
+void BonusSpin::openVideoContinueBtn() {
+    if (PpcManager::Instance().checkWhiteBag()) return;
+    setInteractable(btnOk, false);
+    if (btnOk) btnOk->SetActive(false);
 }
 
 } // namespace Ppc::ui

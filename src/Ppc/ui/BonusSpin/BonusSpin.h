@@ -39,6 +39,10 @@ public:
     void BuyStartSpin(); // the spin button
     void StartSpin();
     void close();        // the close button
+    // The video button: a rewarded video starts the day's spins afresh; the popup leaves.
+    void showVideo();
+    // Hides the spin button, unless the white-bag mode is on.
+    void openVideoContinueBtn();
 
     // The cell standing highest on screen; of two at the same height, the one further right.
     RewardWheel* winner();
@@ -52,6 +56,7 @@ private:
     engine::Sequence closeSpin();
     void checkLatestSpinDate();
     void setInteractable(const engine::Ref<engine::GameObject>& button, bool on);
+    void leave();
 
     bool closing_ = false;
     engine::Subscription serverTimeReply_;
