@@ -1,6 +1,7 @@
 #include "content/MainScreen.h"
 
 #include "content/CurrencyArt.h"
+#include "content/GiftCardPage.h"
 #include "content/NoviceGuideContent.h"
 #include "content/RedemptionScreens.h"
 #include "content/Palette.h"
@@ -161,6 +162,7 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
 
 
     BuildRedemptionPopups(controller, main);
+    BuildGiftCardPage(main);
     main->rule1 = ruleOne(controller);
     main->rule2 = emptyPanel("Rule2", controller);
     main->rule3 = emptyPanel("Rule3", controller);
