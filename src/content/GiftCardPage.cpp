@@ -39,7 +39,6 @@ void card(GameObject* page, ui::Exchange* screen, int num) {
     RectTransform::Place(picture, kCardW / 2, 70, 186, 116);
     item->mBg = picture->AddComponent<Image>();
     item->mBg->raycastTarget = false;
-    item->mBg->sprite = ExchangeChannels::Picture(num);
     item->mTxtBalace = Label("mTxtBalace", o, 70, 152, 110, 36, 28, kCash, ExchangeChannels::kBalanceText);
     GameObject* coin = GameObject::Create("CoinIcon", o);
     RectTransform::Place(coin, 152, 152, 24, 24);

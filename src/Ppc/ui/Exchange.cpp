@@ -3,6 +3,7 @@
 #include "Ppc/MainControll.h"
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/listview/ExchangeChannels.h"
 #include "engine/GameObject.h"
 
 namespace ui {
@@ -11,7 +12,12 @@ ExchangeItemView ExchangeItem::view() const {
     return {type, mBg ? mBg->sprite : nullptr, mTxtBalace ? mTxtBalace->text : "", mTxtCoins ? mTxtCoins->text : ""};
 }
 
-void Exchange::showExchange() { gameObject()->SetActive(true); }
+void Exchange::showExchange() {
+    // The pictures are read the first time the page shows, not with the screen.
+    for (ExchangeItem* item : gameObject()->GetComponentsInChildren<ExchangeItem>(true))
+        if (item->mBg && !item->mBg->sprite) item->mBg->sprite = ExchangeChannels::Picture(item->index);
+    gameObject()->SetActive(true);
+}
 
 void Exchange::closeExchange() { gameObject()->SetActive(false); }
 
