@@ -140,6 +140,63 @@ TEST(EndToEnd, AnIconMergeOpensTheCashPopupAndCollectingCreditsTheBalance) {
     EXPECT_LT(at("\"PayPal_impression\""), at("\"PayPal_reward_success\""));
 }
 
+// A $200 request stamped 2024/03/01 10:00:00, seen in the cash catalogue as the days pass.
+TEST(EndToEnd, TheCashCatalogueShowsARequestsStatusByTheDate) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("data"));
+    engine::PlayerPrefs::Open(dir.file("data/prefs.sqlite"));
+    engine::PlayerPrefs::SetString("k_exc_nw_recrd0", "2024/03/01 10:00:00");
+    engine::PlayerPrefs::SetInt("k_exe_nw_recrd_tims_0", 1);
+    engine::PlayerPrefs::SetInt("novice_guide", 10); // past the guide
+    ASSERT_TRUE(engine::PlayerPrefs::Save());
+    engine::PlayerPrefs::Close();
+    struct Case {
+        const char* now; // the clock when the script starts and the catalogue opens
+        std::string script;
+        int status; // stored once the run is over
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Opened at 09:59:59: Processing, one second to go; at 10:00:00 the step to Pending,
+        // whose countdown popup the status button then opens (its close button is there to press).
+        {"2024/03/04 09:59:59",
+         "at 0 press showExchangeNew1\n"
+         "at 0.3 drag 360 1000 360 900 360 800\n" // the list scrolls; a drag over a button is no tap
+         "at 0.9 shot " + dir.file("cash.png") + "\n"
+         "at 1.5 press redeemExchange\n"
+         "at 2 press closeExchangeDownCountTimePop\n"
+         "at 2.5 quit\n",
+         2,
+         {"index:0 time:2024/03/01 10:00:00 days:2 status:1 video:0 0 target:2024/03/04 10:00:00 countdown:00:00:01",
+          "index:0 time:2024/03/01 10:00:00 days:3 status:2 video:0 0 target:2024/03/09 10:00:00 countdown:119:59:59"}},
+        {"2024/03/09 10:00:01", "at 0 press showExchangeNew1\nat 1.5 quit\n", 3,
+         {"index:0 time:2024/03/01 10:00:00 days:8 status:3 video:0 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        std::string script = write(dir, "cash.txt", c.script);
+        size_t before = ReadLines(dir.file("data/hexmerge.log")).size(); // the log carries on across runs
+        Outcome r = hexmerge("--headless --set debug=on --now \"" + std::string(c.now) + "\" --data-dir " + dir.file("data") +
+                             " --script " + script + " --dump-prefs");
+        ASSERT_EQ(r.status, 0) << r.out;
+        auto prefs = prefsOf(r.out);
+        EXPECT_EQ(prefs["k_exe_nw_recrd_tims_0"], c.status);
+        EXPECT_EQ(prefs["k_exc_nw_recrd0"], "2024/03/01 10:00:00");
+        auto log = ReadLines(dir.file("data/hexmerge.log"));
+        log.erase(log.begin(), log.begin() + std::ptrdiff_t(std::min(before, log.size())));
+        std::vector<std::string> shown;
+        for (auto& l : log)
+            if (size_t at = l.find("ExchangeItemNew "); at != std::string::npos) shown.push_back(l.substr(at + 16));
+        ASSERT_EQ(shown.size(), c.lines.size()) << r.out;
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], c.lines[i]);
+        EXPECT_FALSE(hasLine(log, "no active button")) << "every press found its button";
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.file("cash.png")));
+    // The step to Pending was taken once, by tier 0.
+    engine::PlayerPrefs::Open(dir.file("data/prefs.sqlite"));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("k_exc_order_indx", ""), "0");
+    engine::PlayerPrefs::Close();
+}
+
 TEST(EndToEnd, OnTheFirstBoardALockedChainMergesNothing) {
     TempDir dir;
     // Two level-0 neighbours in column 0: equal, but locked on the teaching board.

@@ -5,7 +5,9 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
+#include "Ppc/ui/Exchange.h"
 #include "Ppc/ui/ExchangeDownCountTimePop.h"
+#include "Ppc/ui/ExchangePop.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
@@ -118,6 +120,61 @@ TEST_F(RedemptionScreens, GiftCardsAskForTheCoinPriceAndNothingOpensOverACounted
     EXPECT_EQ(main()->recordCountPop, 0);
     main()->closeExchangeDownCountTimePop(); // a second close uncounts nothing
     EXPECT_EQ(main()->recordCountPop, 0);
+}
+
+TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPrice) {
+    load();
+    GameObject* page = main()->exchangePanel->Find("Exchange");
+    ASSERT_NE(page, nullptr);
+    const char* names[] = {"Amazon", "Visa", "GooglePlay", "MasterCard", "AppStore", "PlayStation", "Steam", "XBoxLive"};
+    for (int coins : {295499, 295500}) {
+        setCoins(coins);
+        pressNamed("showExchangePanel");
+        ASSERT_TRUE(shown(main()->exchangePanel));
+        EXPECT_FALSE(page->activeInHierarchy()) << "the catalogue opens on its list";
+        pressNamed("showExchange");
+        ASSERT_TRUE(page->activeInHierarchy());
+        for (int num = 1; num <= 8; ++num) {
+            GameObject* card = page->Find("ExchangeItem" + std::to_string(num));
+            ASSERT_NE(card, nullptr) << num;
+            EXPECT_EQ(card->GetComponent<ui::ExchangeItem>()->type, names[num - 1]);
+            EXPECT_EQ(textOf(card, "mTxtBalace"), "$100");
+            EXPECT_EQ(textOf(card, "mTxtCoins"), "295500");
+            EXPECT_NE(card->Find("mBg")->GetComponent<Image>()->sprite, nullptr) << num;
+        }
+        // The seventh card, low on the page: the list beneath must not take the tap.
+        tap(page->Find("ExchangeItem7/doExchange"));
+        if (coins < 295500) {
+            EXPECT_EQ(textOf(page, "Toast"), "Insufficient gold coins !");
+            EXPECT_TRUE(page->Find("Toast")->activeInHierarchy());
+            EXPECT_FALSE(shown(main()->exchangePop));
+            Run(1.1);
+            EXPECT_FALSE(page->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+            // Back to the list and out; the page is gone with its catalogue.
+            pressNamed("closeExchange");
+            EXPECT_FALSE(page->activeInHierarchy());
+            EXPECT_TRUE(shown(main()->exchangePanel));
+            pressNamed("showExchange");
+            pressNamed("closeExchangePanel");
+        } else {
+            EXPECT_TRUE(shown(main()->exchangePop));
+            EXPECT_EQ(textOf(main()->exchangePop.get(), "txtPpc"), "$100");
+            EXPECT_EQ(main()->exchangePop->GetComponent<ExchangePop>()->type, "Steam");
+            EXPECT_EQ(main()->exchangePop->GetComponent<ExchangePop>()->imgBg->sprite,
+                      page->Find("ExchangeItem7/mBg")->GetComponent<Image>()->sprite);
+            EXPECT_FALSE(shown(main()->exchangePanel)) << "the catalogue closes behind the request";
+            EXPECT_TRUE(main()->stack.empty());
+            pressNamed("closePop");
+        }
+        EXPECT_FALSE(page->activeSelf());
+        EXPECT_EQ(PpcManager::Instance().GetTotalGems(), coins) << "choosing debits nothing yet";
+    }
+    // The back key leaves the page with its catalogue too.
+    pressNamed("showExchangePanel");
+    pressNamed("showExchange");
+    main()->goBack();
+    EXPECT_FALSE(shown(main()->exchangePanel));
+    EXPECT_FALSE(page->activeSelf());
 }
 
 TEST_F(RedemptionScreens, StatusFollowsTheElapsedDaysOnTheCatalogueAndInTheCountdown) {

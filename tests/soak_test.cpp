@@ -33,6 +33,8 @@ protected:
     void start(bool cashLayer) {
         engine::Settings::Set("plugin.switch", cashLayer ? "true" : "false");
         engine::Settings::Set("plugin.adSeconds", "0.2");
+        // The game's own pictures: the bot walks through the gift cards too.
+        engine::Settings::Set("resources", std::string(HEXMERGE_SOURCE_DIR) + "/resources");
         content::RegisterScenes();
         engine::World::LoadScene("Game");
     }
@@ -113,6 +115,8 @@ TEST_F(SoakTest, HundredFiftyStagesWithTheCashLayerOn) {
     playStages(150);
     if (HasFatalFailure()) return;
     EXPECT_GT(bot.Taps("btnGetbonus"), 10) << "merges with icons and end screens opened cash popups";
+    for (const char* screen : {"showExchangeNew1", "showExchangePanel", "showExchangeRecordPanel", "showBanaceRecordPanel"})
+        EXPECT_GT(bot.Taps(screen), 0) << screen << " was looked at";
     EXPECT_GT(PpcManager::Instance().getPPC(), 0.f) << "and collecting them paid cash";
     EXPECT_GT(bot.Taps("Ok") + bot.Taps("btn_1"), 0) << "the sign-in calendar was answered";
     EXPECT_GT(bot.Taps("GameFlash"), 0);

@@ -1,7 +1,7 @@
 #include "app/PlayerBot.h"
 
 #include "Ppc/MainControll.h"
-
+#include "Ppc/listview/ExchangeScriptNew.h"
 #include "Ppc/ui/BonusSpin/BonusSpin.h"
 #include "Ppc/ui/ChestBox.h"
 #include "Ppc/ui/CoinsPop.h"
@@ -42,6 +42,7 @@ constexpr double kFallbackPatience = 4.0; // seconds with nothing known to do be
 constexpr int kSearchBudget = 6000;       // chain extensions tried per look at the board
 constexpr double kTakeReadyBonus = 0.5;   // per look, for a chest that is open or a flash shown
 constexpr double kTryOtherBonus = 0.03;   // per look, for the wheel and the other boxes
+constexpr double kBrowseChance = 0.02;    // decisions that open a redemption screen instead
 
 // The debug panel opens on a burst of taps here; a player never finds it.
 bool offLimits(const GameObject* o) { return o->name == "GMTap"; }
@@ -203,8 +204,9 @@ bool insideParentPanel(GameObject* o) {
 } // namespace
 
 bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
-    std::vector<std::pair<const Target*, int>> cash, coins, rate, daily, wheel, shell;
+    std::vector<std::pair<const Target*, int>> cash, coins, rate, daily, wheel, shell, open;
     const Target *guide = nullptr, *next = nullptr;
+    const bool browse = chance(kBrowseChance);
     for (const Target& t : targets) {
         const std::string& n = t.object->name;
         if (under<PpcPop>(t.object)) {
@@ -237,6 +239,22 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
         } else if (under<ContactUs>(t.object)) {
             if (n == "OnCopy") shell.emplace_back(&t, 50);
             else if (n == "closeContactUs") shell.emplace_back(&t, 50);
+        } else if (under<ExchangeScriptNew>(t.object) || n == "closeExchangeNew1") {
+            // A look at the cash tiers, the status of a request now and then, and out again.
+            if (n == "closeExchangeNew1") shell.emplace_back(&t, 70);
+            else if (n == "redeemExchange") shell.emplace_back(&t, 15);
+        } else if (n == "closeExchangeDownCountTimePop") {
+            shell.emplace_back(&t, 1);
+        } else if (n == "closeExchangePanel" || n == "closeExchangeRecordPanel" || n == "closeBanacePanelRecordPanel") {
+            shell.emplace_back(&t, 70);
+        } else if (n == "showExchange") {
+            shell.emplace_back(&t, 20);
+        } else if (n == "closeExchange") {
+            shell.emplace_back(&t, 40);
+        } else if (n == "showExchangeNew1" || n == "showExchangePanel" || n == "showExchangeRecordPanel" ||
+                   n == "showBanaceRecordPanel") {
+            // The redemption screens from the home screen, now and then.
+            if (browse) open.emplace_back(&t, 1);
         } else if (n == "goBack") {
             shell.emplace_back(&t, 1);
         } else if (n.rfind("close", 0) == 0 && insideParentPanel(t.object)) {
@@ -247,7 +265,7 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             next = &t;
         }
     }
-    for (auto* group : {&cash, &coins, &rate, &daily, &wheel, &shell})
+    for (auto* group : {&cash, &coins, &rate, &daily, &wheel, &shell, &open})
         if (const Target* t = pick(*group)) {
             tap(*t, now);
             return true;

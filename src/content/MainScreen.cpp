@@ -2,6 +2,7 @@
 
 #include "content/BonusScreens.h"
 #include "content/CurrencyArt.h"
+#include "content/GiftCardPage.h"
 #include "content/NoviceGuideContent.h"
 #include "content/RedemptionScreens.h"
 #include "content/Palette.h"
@@ -157,6 +158,7 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
 
 
     BuildRedemptionPopups(controller, main);
+    BuildGiftCardPage(main);
     // Below the reward popups, which open over them.
     main->dailyReward = BuildDailyReward(controller);
     BuildBonusSpin(controller, bonus.spinButton);

@@ -4,6 +4,7 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 
 #include <algorithm>
 
@@ -28,7 +29,11 @@ void ExchangeItemNew::OnDisable() { stopTicking(); }
 
 void ExchangeItemNew::refreshUI() {
     auto& ppc = PpcManager::Instance();
-    if (mTxtPpc) mTxtPpc->text = "$" + engine::Format::Shortest(data.dollor);
+    if (mTxtPpc) {
+        std::string amount = "$"; // built by appending: GCC 12 misreads "$" + a temporary here
+        amount += engine::Format::Shortest(data.dollor);
+        mTxtPpc->text = amount;
+    }
     std::string recordTime = ppc.getExchangeNewsTime(data);
     if (recordTime.empty()) {
         show(redeem, false);
@@ -62,10 +67,18 @@ void ExchangeItemNew::refreshUI() {
             mTxtDownCountTime->text = UIUtil::getOffHMSCurTimeToFromTime(UIUtil::getOffHMSCurTimeToFromTime(mRecordTime));
         if (!isRunCountTime) reStartTime();
     }
-    if (showTest)
-        showTest->text = "index:" + std::to_string(data.index) + " time:" + recordTime + " days:" + std::to_string(e.days) +
-                         " status:" + std::to_string(e.status) + " video:" + std::to_string(progress) + " " +
-                         engine::Format::Shortest(fraction);
+    std::string line = "index:" + std::to_string(data.index) + " time:" + recordTime + " days:" + std::to_string(e.days) +
+                       " status:" + std::to_string(e.status) + " video:" + std::to_string(progress) + " " +
+                       engine::Format::Shortest(fraction);
+    if (showTest) showTest->text = line;
+    // What the player saw, for a question about a request's status.
+    if (e.status != ExchangeTimeline::Succeed) {
+        line += " target:";
+        line += mRecordTime;
+        line += " countdown:";
+        if (mTxtDownCountTime) line += mTxtDownCountTime->text;
+    }
+    engine::Log::Debug("ExchangeItemNew " + line);
 }
 
 void ExchangeItemNew::refreshStateUI(int state) {

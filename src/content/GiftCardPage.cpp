@@ -1,0 +1,96 @@
+#include "content/GiftCardPage.h"
+
+#include "content/CurrencyArt.h"
+#include "content/Palette.h"
+#include "content/Widgets.h"
+#include "Ppc/MainControll.h"
+#include "Ppc/listview/ExchangeChannels.h"
+#include "Ppc/ui/Exchange.h"
+#include "engine/Button.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+
+#include <string>
+
+using namespace engine;
+using namespace content::Palette;
+
+namespace content {
+namespace {
+constexpr Color kCash = Color::Rgb(0x7CFC9A);
+// The catalogue's list area, which the page covers.
+constexpr float kTop = 250, kHeight = 990, kWidth = 640;
+constexpr float kCardW = 300, kCardH = 225, kGap = 20;
+
+void card(GameObject* page, ui::Exchange* screen, int num) {
+    int slot = num - 1;
+    float cx = 10 + kCardW / 2 + float(slot % 2) * (kCardW + kGap);
+    float cy = 15 + kCardH / 2 + float(slot / 2) * (kCardH + kGap);
+    GameObject* o = GameObject::Create("ExchangeItem" + std::to_string(num), page);
+    RectTransform::Place(o, cx, cy, kCardW, kCardH);
+    auto* bg = o->AddComponent<Image>();
+    bg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(int(kCardW), int(kCardH), 22, kPanel));
+    bg->raycastTarget = false;
+    auto* item = o->AddComponent<ui::ExchangeItem>();
+    item->index = num;
+    if (auto channel = ExchangeChannels::ForNum(num)) item->type = channel->name;
+
+    GameObject* picture = GameObject::Create("mBg", o);
+    RectTransform::Place(picture, kCardW / 2, 70, 186, 116);
+    item->mBg = picture->AddComponent<Image>();
+    item->mBg->raycastTarget = false;
+    item->mTxtBalace = Label("mTxtBalace", o, 70, 152, 110, 36, 28, kCash, ExchangeChannels::kBalanceText);
+    GameObject* coin = GameObject::Create("CoinIcon", o);
+    RectTransform::Place(coin, 152, 152, 24, 24);
+    auto* icon = coin->AddComponent<Image>();
+    icon->sprite = CoinIconSprite();
+    icon->raycastTarget = false;
+    item->mTxtCoins = Label("mTxtCoins", o, 222, 152, 110, 32, 22, kGold, ExchangeChannels::kCoinsText);
+
+    Ref<ui::Exchange> to(screen);
+    Ref<ui::ExchangeItem> self(item);
+    MakeButton("doExchange", o, kCardW / 2, 196, 170, 40, "Redeem", kGreen)->onClick.Listen([to, self] {
+        if (to && self) to->doExchange(self.get());
+    });
+}
+
+Text* toast(GameObject* page) {
+    GameObject* box = GameObject::Create("Toast", page);
+    RectTransform::Place(box, kWidth / 2, kHeight - 120, 560, 90);
+    auto* bg = box->AddComponent<Image>();
+    bg->color = Color(0, 0, 0, 0.8f);
+    bg->raycastTarget = false;
+    auto* text = box->AddComponent<Text>();
+    text->fontSize = 30;
+    text->bold = true;
+    text->raycastTarget = false;
+    box->SetActive(false);
+    return text;
+}
+} // namespace
+
+void BuildGiftCardPage(MainControll* main) {
+    GameObject* catalogue = main->exchangePanel.get();
+    if (!catalogue) return;
+    // The opening button first: the page's own button, drawn later, covers it.
+    Button* open = MakeButton("showExchange", catalogue, 640, 190, 120, 64, "All cards", kViolet);
+    GameObject* page = GameObject::Create("Exchange", catalogue);
+    RectTransform::Place(page, 360, kTop + kHeight / 2, kWidth, kHeight);
+    page->AddComponent<Image>()->color = kDeep; // the list below takes no touch through it
+    auto* screen = page->AddComponent<ui::Exchange>();
+    for (int num = 1; num <= 8; ++num) card(page, screen, num);
+    screen->txtToast = toast(page);
+    screen->exchangePop = main->exchangePop;
+    page->SetActive(false);
+
+    Ref<ui::Exchange> to(screen);
+    open->onClick.Listen([to] {
+        if (to) to->showExchange();
+    });
+    // Over the opening button while the page shows: the same place turns back to the list.
+    MakeButton("closeExchange", page, 600, -60, 120, 64, "List", kGrey)->onClick.Listen([to] {
+        if (to) to->closeExchange();
+    });
+}
+
+} // namespace content
