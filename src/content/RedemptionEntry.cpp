@@ -10,7 +10,6 @@
 #include "Ppc/ui/ExchangeRule2.h"
 #include "Ppc/ui/PpcControl.h"
 #include "Ppc/ui/PpcProgressTip.h"
-#include "Ppc/util/UIUtil.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/InputField.h"
@@ -35,8 +34,8 @@ GameObject* shadedCard(const std::string& name, GameObject* parent, float h, Gam
     return root;
 }
 
-InputField* addressField(const std::string& name, GameObject* parent, float cy, const std::string& hint) {
-    GameObject* o = Panel(name, parent, 275, cy, 470, 68, kDeep, 14);
+InputField* addressField(const std::string& name, GameObject* parent, float cx, float cy, const std::string& hint) {
+    GameObject* o = Panel(name, parent, cx, cy, 470, 68, kDeep, 14);
     o->AddComponent<RectMask2D>();
     auto* field = o->AddComponent<InputField>();
     field->characterLimit = 100;
@@ -57,8 +56,9 @@ InputField* addressField(const std::string& name, GameObject* parent, float cy, 
     return field;
 }
 
-void clearButton(const std::string& name, GameObject* parent, float cy, Ref<ExchangePop> to, void (ExchangePop::*clear)()) {
-    MakeButton(name, parent, 555, cy, 76, 68, "x", kGrey)->onClick.Listen([to, clear] {
+void clearButton(const std::string& name, GameObject* parent, float cx, float cy, Ref<ExchangePop> to,
+                 void (ExchangePop::*clear)()) {
+    MakeButton(name, parent, cx, cy, 76, 68, "x", kGrey)->onClick.Listen([to, clear] {
         if (to) (to.get()->*clear)();
     });
 }
@@ -91,36 +91,39 @@ Button* ruleButton(const std::string& name, GameObject* parent, float cx, float 
 } // namespace
 
 GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
-    GameObject* card = nullptr;
-    GameObject* root = shadedCard(name, parent, 900, card);
+    // The pieces sit on the shade itself, placed over its card, so that each is a child of the popup.
+    GameObject* shadeCard = nullptr;
+    GameObject* root = shadedCard(name, parent, 900, shadeCard);
+    GameObject* card = root;
+    constexpr float X = 50, Y = 190; // the card's top-left corner
     auto* pop = root->AddComponent<ExchangePop>();
-    Label("Title", card, 310, 60, 520, 60, 38, kGold, "Redeem");
+    Label("Title", card, X + 310, Y + 60, 520, 60, 38, kGold, "Redeem");
     GameObject* paypal = GameObject::Create("imgPaypalBg", card);
-    RectTransform::Place(paypal, 310, 170, 256, 120);
+    RectTransform::Place(paypal, X + 310, Y + 170, 256, 120);
     pop->imgPaypalBg = paypal->AddComponent<Image>();
     pop->imgPaypalBg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(256, 120, 18, Color::Rgb(0x1565C0)));
     Label("PayPal", paypal, 128, 60, 240, 60, 34, kInk, "PayPal");
     GameObject* picture = GameObject::Create("imgBg", card);
-    RectTransform::Place(picture, 310, 170, 256, 160);
+    RectTransform::Place(picture, X + 310, Y + 170, 256, 160);
     pop->imgBg = picture->AddComponent<Image>();
-    pop->txtPpc = Label("txtPpc", card, 310, 290, 400, 70, 56, kCash);
-    pop->txtCoins = Label("txtCoins", card, 310, 345, 400, 40, 28, kGold);
+    pop->txtPpc = Label("txtPpc", card, X + 310, Y + 290, 400, 70, 56, kCash);
+    pop->txtCoins = Label("txtCoins", card, X + 310, Y + 345, 400, 40, 28, kGold);
 
-    Label("EmailLabel", card, 310, 400, 560, 36, 24, kGrey, "Payout e-mail address");
-    pop->inputFieldEmail = addressField("inputFieldEmail", card, 450, "name@example.com");
-    Label("ConfirmLabel", card, 310, 520, 560, 36, 24, kGrey, "The same address again");
-    pop->inputFieldConfirmEmail = addressField("inputFieldConfirmEmail", card, 570, "name@example.com");
+    Label("EmailLabel", card, X + 310, Y + 400, 560, 36, 24, kGrey, "Payout e-mail address");
+    pop->inputFieldEmail = addressField("inputFieldEmail", card, X + 275, Y + 450, "name@example.com");
+    Label("ConfirmLabel", card, X + 310, Y + 520, 560, 36, 24, kGrey, "The same address again");
+    pop->inputFieldConfirmEmail = addressField("inputFieldConfirmEmail", card, X + 275, Y + 570, "name@example.com");
     Ref<ExchangePop> to(pop);
-    clearButton("delFirstEmail", card, 450, to, &ExchangePop::delFirstEmail);
-    clearButton("delConfirmEmail", card, 570, to, &ExchangePop::delConfirmEmail);
-    pop->txtChEmailTips = Label("txtChEmailTips", card, 310, 640, 580, 40, 26, kError);
+    clearButton("delFirstEmail", card, X + 555, Y + 450, to, &ExchangePop::delFirstEmail);
+    clearButton("delConfirmEmail", card, X + 555, Y + 570, to, &ExchangePop::delConfirmEmail);
+    pop->txtChEmailTips = Label("txtChEmailTips", card, X + 310, Y + 640, 580, 40, 26, kError);
     pop->txtChEmailTips->gameObject()->SetActive(false);
-    pop->txtExchangeTips = Label("txtExchangeTips", card, 310, 690, 580, 40, 26, kGold, "Sending your request...");
+    pop->txtExchangeTips = Label("txtExchangeTips", card, X + 310, Y + 690, 580, 40, 26, kGold, "Sending your request...");
     pop->txtExchangeTips->gameObject()->SetActive(false);
-    MakeButton("submitRedeem", card, 310, 770, 300, 84, "Submit", kGreen)->onClick.Listen([to] {
+    MakeButton("submitRedeem", card, X + 310, Y + 770, 300, 84, "Submit", kGreen)->onClick.Listen([to] {
         if (to) to->submitRedeem();
     });
-    MakeButton("closePop", card, 310, 855, 220, 60, "Close", kGrey)->onClick.Listen([to] {
+    MakeButton("closePop", card, X + 310, Y + 855, 220, 60, "Close", kGrey)->onClick.Listen([to] {
         if (to) to->closePop();
     });
     return root;
@@ -169,17 +172,19 @@ void BuildRulesScreens(GameObject* controller, MainControll* main) {
     ruleButton("closeRule3", card, 310, 350, "OK", kGreen, main, &MainControll::closeRule3);
     main->rule3 = rule3;
 
-    GameObject* holder = GameObject::Create("PpcControl", controller);
-    auto* control = holder->AddComponent<PpcControl>();
+    // The rules' own steps ride on the first screen (an object always shown would be one the
+    // back key closes).
+    auto* control = rule1->AddComponent<PpcControl>();
     control->rule1 = rule1;
     control->rule2 = rule2;
     control->rule3 = rule3;
     control->exchangePop = main->exchangePop;
 
-    // Reached from the rules, the gift-card popup offers the first channel as its layout holds it.
+    // Reached from the rules, the gift-card popup offers the first channel as its layout holds it
+    // (without a picture until a catalogue hands one over).
     if (auto* pop = main->exchangePop ? main->exchangePop->GetComponent<ExchangePop>() : nullptr) {
         auto& ppc = PpcManager::Instance();
-        pop->setExchangeItem({ppc.exchaneType[0], UIUtil::LoadSourceSprite("Exchange/amazon"), "$100",
+        pop->setExchangeItem({ppc.exchaneType[0], nullptr, "$100",
                               std::to_string(ppc.exchangePpcBaseCoins)});
     }
 }
