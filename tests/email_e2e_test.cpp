@@ -137,3 +137,18 @@ TEST_F(EmailEndToEnd, ATypedLineIsTheRestOfTheScriptLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EmailScript, ATypeLineWithoutTextStopsTheProgramBeforeItStarts) {
+    TempDir dir;
+    std::ofstream(dir.file("bad.txt")) << "at 1 press showExchangeNew1\nat 2 type inputFieldEmail\n";
+    std::string out;
+    int status = RunCommand(std::string(HEXMERGE_BINARY) + " --headless --data-dir " + dir.file("data") + " --script " +
+                                dir.file("bad.txt") + " 2>&1",
+                            out);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("bad.txt:2: at 2 type inputFieldEmail"), std::string::npos) << out;
+}
+
+} // namespace

@@ -145,7 +145,7 @@ void BuildRulesScreens(GameObject* controller, MainControll* main) {
     Label("Text_dollor", dollars, 280, 55, 560, 60, 48, kCash);
     GameObject* need = GameObject::Create("panel_need200", panel);
     RectTransform::Place(need, 360, 600, 560, 110);
-    Label("Label", need, 280, 20, 560, 40, 24, kGrey, "Redeem to PayPal from $200.00. You have");
+    Label("Label", need, 280, 20, 560, 40, 24, kGrey, "Cash-out opens at $200.00; you have");
     GameObject* needDollars = GameObject::Create("panel_dollor", need);
     RectTransform::Place(needDollars, 280, 70, 560, 50);
     Label("Text_dollor", needDollars, 280, 25, 560, 50, 32, kInk);
