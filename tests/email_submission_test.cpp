@@ -152,6 +152,26 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
     EXPECT_EQ(text(main()->ppcCount->txt), "$0");
 }
 
+TEST_F(EmailSubmission, TheBackKeyDuringTheSaveKeepsTheRequestAndFreesThePopup) {
+    load();
+    setBalance(500);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    Input::Queue(Input::EventKind::Back);
+    Frames(1);
+    EXPECT_FALSE(shown(main()->exchangePopNew));
+    Run(1);
+    EXPECT_FLOAT_EQ(cash(), 300);
+    EXPECT_EQ(PlayerPrefs::GetInt("k_exe_nw_recrd_tims_0"), 1);
+    // The same popup takes the next tier.
+    openCashTier(1);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    Run(ExchangePop::kSaveSeconds + 0.1);
+    EXPECT_FLOAT_EQ(cash(), 0);
+    EXPECT_EQ(PlayerPrefs::GetString("k_exc_order_indx"), "0-1");
+    EXPECT_EQ(ledger().size(), 2u);
+}
+
 TEST_F(EmailSubmission, AGiftCardTakesTheCoinPriceAndSaysSo) {
     load();
     setCoins(295500);

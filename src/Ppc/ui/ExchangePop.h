@@ -40,6 +40,10 @@ public:
     void showEmailTips(const std::string& tips);
     engine::Sequence saveExchangeRecord();
 
+    // Hidden by any means (the back key too), the save's wait ends with it: the next filling
+    // starts free.
+    void OnDisable() override { isSubmit = false; }
+
 private:
     bool isCash() const;
     std::string address() const;
