@@ -55,7 +55,29 @@ PpcManager::PpcManager() {
     refreshIsOpen(false); // the cash layer stays off until the plugin reports the switch
 }
 
-void PpcManager::flush() { PlayerPrefs::Save(); }
+void PpcManager::flush() {
+    if (transactionDepth_ == 0) PlayerPrefs::Save();
+}
+
+PpcManager::StoreTransaction::StoreTransaction() { ++transactionDepth_; }
+
+PpcManager::StoreTransaction::~StoreTransaction() {
+    if (--transactionDepth_ > 0) return;
+    PlayerPrefs::Save();
+    std::vector<HeldLine> lines;
+    lines.swap(heldLines_);
+    for (const HeldLine& l : lines) FileManager::Instance().appendLineData(l.from, l.amount, l.isPpc);
+    if (!lines.empty()) Instance().onBalanceChanged.Invoke();
+}
+
+void PpcManager::ledgerLine(PPCCoinFrom from, float amount, bool isPpc) {
+    if (transactionDepth_ > 0) {
+        heldLines_.push_back({from, amount, isPpc});
+        return;
+    }
+    FileManager::Instance().appendLineData(from, amount, isPpc);
+    onBalanceChanged.Invoke();
+}
 
 float PpcManager::getPPC() const { return engine::Format::RoundToCents(PlayerPrefs::GetFloat(kPpc, 0)); }
 
@@ -64,8 +86,7 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     Log::Debug("savePPC oldPpc:" + engine::Format::Shortest(old) + ", ppc:" + engine::Format::Shortest(ppc));
     PlayerPrefs::SetFloat(kPpc, old + ppc);
     flush();
-    FileManager::Instance().appendLineData(from, ppc, true);
-    onBalanceChanged.Invoke();
+    ledgerLine(from, ppc, true);
 }
 
 int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
@@ -73,8 +94,7 @@ int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
 void PpcManager::AddGems(int count, PPCCoinFrom from) {
     PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
     flush();
-    FileManager::Instance().appendLineData(from, float(count), false);
-    onBalanceChanged.Invoke();
+    ledgerLine(from, float(count), false);
 }
 
 bool PpcManager::checkNetAvailable() const {

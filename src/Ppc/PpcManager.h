@@ -56,6 +56,17 @@ public:
     // Raised after every stored change of either balance; the counters follow it.
     engine::Event<> onBalanceChanged;
 
+    // While one is alive, the store's writes are held and committed together when the last one
+    // goes, so that a kill in between leaves none of them; the ledger lines and the balance
+    // events of those writes follow the commit.
+    class StoreTransaction {
+    public:
+        StoreTransaction();
+        ~StoreTransaction();
+        StoreTransaction(const StoreTransaction&) = delete;
+        StoreTransaction& operator=(const StoreTransaction&) = delete;
+    };
+
     bool checkNetAvailable() const;
     // The cash gate: the switch is on and the network reachable. Most of the cash layer acts only then.
     bool cashLayerOn() const { return mIsOpen && checkNetAvailable(); }
@@ -236,4 +247,13 @@ public:
 private:
     PpcManager();
     static void flush();
+    void ledgerLine(PPCCoinFrom from, float amount, bool isPpc);
+
+    struct HeldLine {
+        PPCCoinFrom from;
+        float amount;
+        bool isPpc;
+    };
+    static inline int transactionDepth_ = 0;
+    static inline std::vector<HeldLine> heldLines_;
 };

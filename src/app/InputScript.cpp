@@ -4,6 +4,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/UITree.h"
 
@@ -44,7 +45,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     int lineNo = 0;
     while (std::getline(lines, line)) {
         ++lineNo;
-        std::string body = line.substr(0, line.find('#'));
+        // A typed text is the rest of its line as written, '#' included.
+        std::string body = line;
+        {
+            std::istringstream head(line);
+            std::string a, t, c;
+            if (!(head >> a >> t >> c) || c != "type") body = line.substr(0, line.find('#'));
+        }
         std::istringstream words(body);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
@@ -81,6 +88,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         } else if (cmd == "press" && w.size() == 4) {
             s.kind = Step::Press;
             s.text = w[3];
+        } else if (cmd == "type" && w.size() >= 5) {
+            s.kind = Step::Type;
+            s.text = w[3];
+            // The text starts after the single space that follows the name.
+            size_t at = body.find(w[3], body.find("type") + 4) + w[3].size() + 1;
+            std::string typed = body.substr(at);
+            while (!typed.empty() && (typed.back() == '\r' || typed.back() == '\n')) typed.pop_back();
+            s.typed = typed;
         } else if (cmd == "key" && w.size() == 4 && w[3] == "back") {
             s.kind = Step::Back;
         } else if (cmd == "shot" && w.size() == 4) {
@@ -89,7 +104,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         } else if (cmd == "quit" && w.size() == 3) {
             s.kind = Step::Quit;
         } else {
-            return fail("unknown command; use tap, drag, drag-cells, press NAME, key back, shot FILE or quit");
+            return fail("unknown command; use tap, drag, drag-cells, press NAME, type NAME TEXT, key back, shot FILE or quit");
         }
         script.steps_.push_back(s);
     }
@@ -100,8 +115,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 void InputScript::startDrag(const std::vector<Vec2>& points) {
     if (points.empty()) return;
     Input::Queue(Input::EventKind::PointerDown, points.front());
-    for (size_t i = 1; i < points.size(); ++i) pending_.push_back({false, points[i]});
-    pending_.push_back({true, points.back()});
+    for (size_t i = 1; i < points.size(); ++i) pending_.push_back({false, points[i], std::nullopt});
+    pending_.push_back({true, points.back(), std::nullopt});
 }
 
 namespace {
@@ -115,14 +130,26 @@ engine::Button* buttonNamed(const std::string& name) {
     });
     return found;
 }
+
+// The screen rect of the front-most active text field named NAME.
+std::optional<engine::Rect> fieldRect(const std::string& name) {
+    std::optional<engine::Rect> found;
+    engine::UITree::Walk([&](const engine::UIVisit& v) {
+        engine::GameObject* o = v.graphic->gameObject();
+        if (o->name != name || !v.interactable) return;
+        if (auto* f = o->GetComponent<engine::InputField>(); f && f->isActiveAndEnabled()) found = v.rect;
+    });
+    return found;
+}
 } // namespace
 
 void InputScript::Run(double now, const Hooks& hooks) {
     if (!pending_.empty()) {
         PointerEvent e = pending_.front();
         pending_.erase(pending_.begin());
-        Input::Queue(e.up ? Input::EventKind::PointerUp : Input::EventKind::PointerMove, e.point);
-        return; // a drag in progress holds the rest of the script
+        if (e.typed) Input::QueueText(*e.typed);
+        else Input::Queue(e.up ? Input::EventKind::PointerUp : Input::EventKind::PointerMove, e.point);
+        return; // a drag or typing in progress holds the rest of the script
     }
     while (next_ < steps_.size() && steps_[next_].at <= now + 1e-9) {
         const Step& s = steps_[next_++];
@@ -137,6 +164,19 @@ void InputScript::Run(double now, const Hooks& hooks) {
                                           std::to_string(c) + " " + std::to_string(r));
             }
             startDrag(points);
+            return;
+        }
+        case Step::Type: {
+            std::optional<engine::Rect> rect = fieldRect(s.text);
+            if (!rect) {
+                engine::Log::Warning("InputScript line " + std::to_string(s.line) + ": no active text field \"" + s.text + "\"");
+                break;
+            }
+            // A finger focuses the field, then the keyboard types into it.
+            Vec2 centre{rect->x + rect->w / 2, rect->y + rect->h / 2};
+            Input::Queue(Input::EventKind::PointerDown, centre);
+            pending_.push_back({true, centre, std::nullopt});
+            pending_.push_back({false, centre, s.typed});
             return;
         }
         case Step::Back: Input::Queue(Input::EventKind::Back); break;

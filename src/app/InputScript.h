@@ -12,6 +12,7 @@
 //                                       each, release on the frame after the last
 //   at T drag-cells C R C R [...]       the same over board cell centres (column, row)
 //   at T press NAME                     click the front-most active, interactable button named NAME
+//   at T type NAME TEXT                 tap the text field NAME, then type TEXT (the rest of the line)
 //   at T key back                       the back key
 //   at T shot FILE                      write a screenshot
 //   at T quit
@@ -20,10 +21,11 @@ class InputScript {
 public:
     struct Step {
         double at = 0;
-        enum Kind { Drag, Press, Back, Shot, Quit, Cells } kind = Drag;
+        enum Kind { Drag, Press, Back, Shot, Quit, Cells, Type } kind = Drag;
         std::vector<engine::Vec2> points; // tap: one point
         std::vector<std::pair<int, int>> cells;
         std::string text;
+        std::string typed; // type: the text
         int line = 0;
     };
 
@@ -44,6 +46,7 @@ private:
     struct PointerEvent {
         bool up;
         engine::Vec2 point;
+        std::optional<std::string> typed; // a keyboard's text instead of a pointer event
     };
     void startDrag(const std::vector<engine::Vec2>& points);
     std::vector<Step> steps_;

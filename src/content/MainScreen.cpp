@@ -4,6 +4,7 @@
 #include "content/CurrencyArt.h"
 #include "content/GiftCardPage.h"
 #include "content/NoviceGuideContent.h"
+#include "content/RedemptionEntry.h"
 #include "content/RedemptionScreens.h"
 #include "content/Palette.h"
 #include "content/RewardPopups.h"
@@ -38,22 +39,6 @@ GameObject* emptyPanel(const std::string& name, GameObject* parent) {
     o->AddComponent<Image>()->color = kDeep;
     o->SetActive(false);
     return o;
-}
-
-// The first rules screen carries the two dollar lines that show the balance.
-GameObject* ruleOne(GameObject* parent) {
-    GameObject* rule = emptyPanel("Rule1", parent);
-    GameObject* panel = GameObject::Create("panel", rule);
-    RectTransform::Stretch(panel);
-    GameObject* dollars = GameObject::Create("panel_dollor", panel);
-    RectTransform::Place(dollars, 360, 400, 600, 80);
-    Label("Text_dollor", dollars, 300, 40, 600, 80, 40, Color::Rgb(0x7CFC9A));
-    GameObject* need = GameObject::Create("panel_need200", panel);
-    RectTransform::Place(need, 360, 520, 600, 80);
-    GameObject* needDollars = GameObject::Create("panel_dollor", need);
-    RectTransform::Stretch(needDollars);
-    Label("Text_dollor", needDollars, 300, 40, 600, 80, 32, kInk);
-    return rule;
 }
 
 // Asks for a store rating once: rate now (the store page) or not now.
@@ -156,15 +141,12 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     topStrip->SetActive(false);
     main->out_top_Image_top = topStrip;
 
-
     BuildRedemptionPopups(controller, main);
     BuildGiftCardPage(main);
     // Below the reward popups, which open over them.
     main->dailyReward = BuildDailyReward(controller);
     BuildBonusSpin(controller, bonus.spinButton);
-    main->rule1 = ruleOne(controller);
-    main->rule2 = emptyPanel("Rule2", controller);
-    main->rule3 = emptyPanel("Rule3", controller);
+    BuildRulesScreens(controller, main);
     main->ppcPop = BuildPpcPop("PpcPop", controller)->gameObject();
     main->coinsPop = BuildCoinsPop("CoinsPop", controller)->gameObject();
 
@@ -181,6 +163,7 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
         if (to) to->showGM();
     });
 
+    BuildProgressTips(topBar, main);
     buildCollectFlight(scene, topBar, main);
     return main;
 }

@@ -2,6 +2,7 @@
 
 #include "content/CurrencyArt.h"
 #include "content/Palette.h"
+#include "content/RedemptionEntry.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
@@ -10,7 +11,6 @@
 #include "Ppc/ui/Banance.h"
 #include "Ppc/ui/ExchangeDownCountTimePop.h"
 #include "Ppc/ui/ExchangeGift.h"
-#include "Ppc/ui/ExchangePop.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
 #include "engine/RectMask2D.h"
@@ -253,28 +253,6 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
 
 // ---- popups ----
 
-GameObject* requestPopup(const std::string& name, GameObject* parent) {
-    GameObject* o = Panel(name, parent, 360, 640, 600, 560, kPanel, 28);
-    auto* pop = o->AddComponent<ExchangePop>();
-    Label("Title", o, 300, 70, 520, 60, 38, kGold, "Redeem");
-    GameObject* paypal = GameObject::Create("imgPaypalBg", o);
-    RectTransform::Place(paypal, 300, 190, 256, 120);
-    pop->imgPaypalBg = paypal->AddComponent<Image>();
-    pop->imgPaypalBg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(256, 120, 18, Color::Rgb(0x1565C0)));
-    Label("PayPal", paypal, 128, 60, 240, 60, 34, kInk, "PayPal");
-    GameObject* card = GameObject::Create("imgBg", o);
-    RectTransform::Place(card, 300, 190, 256, 160);
-    pop->imgBg = card->AddComponent<Image>();
-    pop->txtPpc = Label("txtPpc", o, 300, 320, 400, 70, 56, kCash);
-    pop->txtCoins = Label("txtCoins", o, 300, 380, 400, 40, 28, kGold);
-    Ref<ExchangePop> to(pop);
-    MakeButton("closePop", o, 300, 480, 260, 80, "Close", kGrey)->onClick.Listen([to] {
-        if (to) to->closePop();
-    });
-    o->SetActive(false);
-    return o;
-}
-
 GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     GameObject* o = Panel("ExchangeDownCountTimePop", parent, 360, 640, 600, 640, kPanel, 28);
     auto* pop = o->AddComponent<ExchangeDownCountTimePop>();
@@ -309,8 +287,8 @@ void BuildRedemptionPanels(GameObject* panels, MainControll* main) {
 }
 
 void BuildRedemptionPopups(GameObject* popups, MainControll* main) {
-    main->exchangePop = requestPopup("ExchangePop", popups);
-    main->exchangePopNew = requestPopup("ExchangePopNew", popups);
+    main->exchangePop = BuildRequestPopup("ExchangePop", popups);
+    main->exchangePopNew = BuildRequestPopup("ExchangePopNew", popups);
     main->exchangeDownCountTimePop = countdownPopup(popups, main);
     for (auto* catalogue : {main->exchangePanel.get(), main->exchangeNew1.get()}) {
         GameObject* list = catalogue ? catalogue->Find("ScrollView") : nullptr;

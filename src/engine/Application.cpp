@@ -13,6 +13,7 @@ const char* const kCache = "/tmp/hexmerge-cache";
 const char* const kStreaming = "./assets";
 std::string gData = kData, gCache = kCache, gStreaming = kStreaming;
 bool gQuit = false;
+std::string gClipboard;
 
 std::string stripSlash(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -64,6 +65,8 @@ void Application::Reset() {
     headless = false;
     openURLHandler = nullptr;
     clipboardHandler = nullptr;
+    clipboardReader = nullptr;
+    gClipboard.clear();
 }
 
 void Application::OpenURL(const std::string& url) {
@@ -72,7 +75,10 @@ void Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetClipboard(const std::string& text) {
+    gClipboard = text;
     if (clipboardHandler) clipboardHandler(text);
 }
+
+std::string Application::GetClipboard() { return clipboardReader ? clipboardReader() : gClipboard; }
 
 } // namespace engine

@@ -32,8 +32,11 @@ public:
     // Filled by the backend that can: clipboard and the system's URL handler.
     static inline std::function<void(const std::string&)> openURLHandler;
     static inline std::function<void(const std::string&)> clipboardHandler;
+    static inline std::function<std::string()> clipboardReader;
     static void OpenURL(const std::string& url);
+    // Without a desktop clipboard, the text is kept in the process for the next paste.
     static void SetClipboard(const std::string& text);
+    static std::string GetClipboard();
 };
 
 } // namespace engine

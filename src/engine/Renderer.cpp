@@ -343,6 +343,15 @@ bool Renderer::Open(const Options& options) {
             if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Renderer cannot open ") + url + ": " + SDL_GetError());
         };
         Application::clipboardHandler = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+        Application::clipboardReader = [] {
+            std::string text;
+            if (char* got = SDL_GetClipboardText()) {
+                text = got;
+                SDL_free(got);
+            }
+            return text;
+        };
+        SDL_StartTextInput();
     }
     if (!gRenderer) {
         Log::Error(std::string("Renderer cannot create a renderer: ") + SDL_GetError());
@@ -366,6 +375,7 @@ void Renderer::Close() {
     gWindow = nullptr;
     Application::openURLHandler = nullptr;
     Application::clipboardHandler = nullptr;
+    Application::clipboardReader = nullptr;
     gShownSignature = 0;
 }
 
@@ -411,9 +421,25 @@ void Renderer::PollEvents() {
                          p);
             break;
         }
+        case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 Input::Queue(Input::EventKind::Back);
+            switch (e.key.keysym.sym) {
+            case SDLK_BACKSPACE: Input::QueueEditKey(Input::EditKey::Backspace); break;
+            case SDLK_DELETE: Input::QueueEditKey(Input::EditKey::Delete); break;
+            case SDLK_LEFT: Input::QueueEditKey(Input::EditKey::Left); break;
+            case SDLK_RIGHT: Input::QueueEditKey(Input::EditKey::Right); break;
+            case SDLK_HOME: Input::QueueEditKey(Input::EditKey::Home); break;
+            case SDLK_END: Input::QueueEditKey(Input::EditKey::End); break;
+            case SDLK_v:
+                if (e.key.keysym.mod & KMOD_CTRL) Input::QueueEditKey(Input::EditKey::Paste);
+                break;
+            case SDLK_INSERT:
+                if (e.key.keysym.mod & KMOD_SHIFT) Input::QueueEditKey(Input::EditKey::Paste);
+                break;
+            default: break;
+            }
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

@@ -20,6 +20,7 @@
 #include "engine/DateTime.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
+#include "engine/InputField.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -52,6 +53,7 @@ void ResetProcessState() {
 
     engine::Input::Reset();
     engine::EventSystem::Reset();
+    engine::InputField::Reset();
     engine::PlayerPrefs::Close();
     engine::Settings::Reset();
     engine::Application::Reset();

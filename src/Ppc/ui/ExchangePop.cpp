@@ -2,15 +2,34 @@
 
 #include "Ppc/ExchangeType.h"
 #include "Ppc/MainControll.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/util/UIUtil.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+
+#include <cmath>
+
+using engine::GameObject;
+
+namespace {
+void show(engine::Component* c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+} // namespace
+
+bool ExchangePop::isCash() const { return type == ToString(ExchangeType::PayPal); }
+
+std::string ExchangePop::address() const { return inputFieldEmail ? inputFieldEmail->text() : ""; }
+
+std::string ExchangePop::confirmation() const { return inputFieldConfirmEmail ? inputFieldConfirmEmail->text() : ""; }
 
 void ExchangePop::initPaypalExchangeItem(const ExchangeNew& tier) {
     exchangeNew = tier;
     type = ToString(ExchangeType::PayPal);
     if (txtPpc) txtPpc->text = "$" + engine::Format::Shortest(tier.dollor);
-    if (imgBg) imgBg->gameObject()->SetActive(false);
-    if (imgPaypalBg) imgPaypalBg->gameObject()->SetActive(true);
+    show(imgBg.get(), false);
+    show(imgPaypalBg.get(), true);
     init(false);
 }
 
@@ -19,16 +38,102 @@ void ExchangePop::setExchangeItem(const ExchangeItemView& item) {
     type = item.type;
     if (imgBg) {
         imgBg->sprite = item.picture;
-        imgBg->gameObject()->SetActive(true);
+        show(imgBg.get(), true);
     }
-    if (imgPaypalBg) imgPaypalBg->gameObject()->SetActive(false);
+    show(imgPaypalBg.get(), false);
     if (txtPpc) txtPpc->text = item.balance;
     if (txtCoins) txtCoins->text = item.coins;
     init(true);
 }
 
 void ExchangePop::init(bool showCoinActive) {
-    if (txtCoins) txtCoins->gameObject()->SetActive(showCoinActive);
+    if (inputFieldEmail) inputFieldEmail->SetText("");
+    if (inputFieldConfirmEmail) inputFieldConfirmEmail->SetText("");
+    hideTips();
+    show(txtExchangeTips.get(), false);
+    show(txtCoins.get(), showCoinActive);
+}
+
+void ExchangePop::delFirstEmail() {
+    if (inputFieldEmail) inputFieldEmail->SetText("");
+}
+
+void ExchangePop::delConfirmEmail() {
+    if (inputFieldConfirmEmail) inputFieldConfirmEmail->SetText("");
+}
+
+void ExchangePop::hideTips() {
+    if (!txtChEmailTips) return;
+    txtChEmailTips->text.clear();
+    show(txtChEmailTips.get(), false);
+}
+
+void ExchangePop::showEmailTips(const std::string& tips) {
+    if (!txtChEmailTips) return;
+    txtChEmailTips->text = tips;
+    show(txtChEmailTips.get(), true);
+}
+
+bool ExchangePop::checkEmailFormat(const std::string& email) { return UIUtil::IsEmail(email); }
+
+bool ExchangePop::checkEmail() {
+    // The raw texts: a space or a capital the player typed is theirs to see and mend.
+    const std::string email = address(), confirm = confirmation();
+    const char* tip = nullptr;
+    if (email.empty()) tip = "Email cannot be empty.";
+    else if (confirm.empty()) tip = "Confirm Email cannot be empty.";
+    else if (!checkEmailFormat(email)) tip = "The Email format is incorrect.";
+    else if (!checkEmailFormat(confirm)) tip = "The Confirm Email format is incorrect.";
+    else if (email != confirm) tip = "The two emails are inconsistent.";
+    if (tip) {
+        showEmailTips(tip);
+        return false;
+    }
+    hideTips();
+    return true;
+}
+
+void ExchangePop::submitRedeem() {
+    if (type.empty()) return; // never filled: there is nothing to request
+    auto& ppc = PpcManager::Instance();
+    if (isCash()) {
+        if (!exchangeNew || ppc.getPPC() < std::trunc(exchangeNew->dollor)) {
+            showEmailTips("Insufficient Paypal !");
+            return;
+        }
+    } else if (ppc.GetTotalGems() < ppc.exchangePpcBaseCoins) {
+        showEmailTips("Insufficient gold coins !");
+        return;
+    }
+    if (!checkEmail() || isSubmit) return;
+    isSubmit = true;
+    StartSequence(saveExchangeRecord());
+}
+
+void ExchangePop::store(const std::string& email) {
+    auto& ppc = PpcManager::Instance();
+    // The request and its debit are one commit: a kill leaves both or neither, and the debit
+    // never depends on whether a balance counter is on screen (the counters only show it).
+    PpcManager::StoreTransaction transaction;
+    ppc.saveExchangeRecord(type, txtPpc ? txtPpc->text : "");
+    ppc.saveUseEmail(email);
+    if (isCash()) {
+        ppc.saveExchangeNewsTime(*exchangeNew);
+        ppc.savePPC(-exchangeNew->dollor, PPCCoinFrom::Exchange);
+    } else {
+        ppc.AddGems(-ppc.exchangePpcBaseCoins, PPCCoinFrom::Exchange);
+    }
+}
+
+engine::Sequence ExchangePop::saveExchangeRecord() {
+    show(txtExchangeTips.get(), true);
+    const std::string email = address();
+    const bool cash = isCash();
+    store(email);
+    const char* subject = cash ? "PpcExchangeRecord" : "CoinsExchangeRecord";
+    PpcManager::Instance().SendDataToService(subject, email, subject);
+    co_await engine::Seconds(kSaveSeconds);
+    close();
 }
 
 void ExchangePop::close() {

@@ -2,26 +2,52 @@
 #include "Ppc/PanelContracts.h"
 #include "engine/Component.h"
 #include "engine/Graphic.h"
+#include "engine/InputField.h"
 #include "engine/Ref.h"
 
 #include <optional>
 #include <string>
 
-// The request popup a catalogue hands a chosen item to. For now it shows what was chosen and
-// closes; the address entry and the submission come with it later.
+// The request popup a catalogue hands a chosen item to: the amount, the payout address typed
+// twice and checked, then on submit the request stored, the balance debited and the feedback
+// service told. One class serves the cash-tier popup and the gift-card popup.
 class ExchangePop : public engine::Component, public IExchangePop {
 public:
     engine::Ref<engine::Image> imgBg;
     engine::Ref<engine::Image> imgPaypalBg;
     engine::Ref<engine::Text> txtPpc;
     engine::Ref<engine::Text> txtCoins;
+    engine::Ref<engine::Text> txtChEmailTips;
+    engine::Ref<engine::Text> txtExchangeTips;
+    engine::Ref<engine::InputField> inputFieldEmail;
+    engine::Ref<engine::InputField> inputFieldConfirmEmail;
     std::string type;
     std::optional<ExchangeNew> exchangeNew;
     bool isSubmit = false;
 
+    static constexpr float kSaveSeconds = 0.2f;
+
     void initPaypalExchangeItem(const ExchangeNew& tier) override;
     void setExchangeItem(const ExchangeItemView& item) override;
     void init(bool showCoinActive);
+    void delFirstEmail();
+    void delConfirmEmail();
+    void submitRedeem();
     void closePop() { close(); }
     void close();
+    bool checkEmail();
+    static bool checkEmailFormat(const std::string& email);
+    void showEmailTips(const std::string& tips);
+    engine::Sequence saveExchangeRecord();
+
+    // Hidden by any means (the back key too), the save's wait ends with it: the next filling
+    // starts free.
+    void OnDisable() override { isSubmit = false; }
+
+private:
+    bool isCash() const;
+    std::string address() const;
+    std::string confirmation() const;
+    void hideTips();
+    void store(const std::string& email);
 };

@@ -34,6 +34,10 @@ public:
     // Reads a date text as the general parser does: day text, stamp text or "yyyy/MM/dd HH:mm".
     static engine::DateTime ParseDate(const std::string& text);
 
+    // The payout address check: the whole input matches the address pattern, case-sensitive.
+    // Word and digit classes take letters and digits of any script; input that is not UTF-8 fails.
+    static bool IsEmail(const std::string& inputData);
+
     // A packaged picture by resource path ("Exchange/amazon"); none, with a log line, when it
     // cannot be loaded.
     static engine::SpritePtr LoadSourceSprite(const std::string& path);

@@ -1,0 +1,156 @@
+// A redemption from end to end: the real binary, headless, an input script that taps and types,
+// and a loopback server standing in for the feedback service.
+#include "support/LoopbackServer.h"
+#include "support/TestWorld.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <mutex>
+
+using testing_support::LoopbackServer;
+using testing_support::ReadLines;
+using testing_support::RunCommand;
+using testing_support::TempDir;
+
+namespace {
+
+struct Redemption {
+    const char* what;
+    const char* balanceKey;
+    int type; // of the stored value: 0 int, 1 float
+    const char* balance;
+    const char* open;  // the catalogue button
+    float x, y;        // the item's redeem button once the catalogue is open
+    const char* subject;
+    const char* record; // the legacy list entry after the time
+    const char* ledger; // the ledger line's source and amount
+};
+
+class EmailEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        server.routes().Post("/api/feedback", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            bodies.push_back(req.body);
+            res.set_content("{}", "application/json");
+        });
+        server.Start();
+    }
+    void TearDown() override { server.Stop(); }
+
+    std::string run(const TempDir& dir, const std::string& args) {
+        std::string out;
+        int status = RunCommand(std::string(HEXMERGE_BINARY) + " --headless --network on --now \"2024/03/01 10:00:00\"" +
+                                    " --data-dir " + dir.file("data") + " " + args + " 2>&1",
+                                out);
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    }
+    static nlohmann::json prefsOf(const std::string& out) {
+        size_t start = out.rfind("\n{");
+        return nlohmann::json::parse(out.substr(start == std::string::npos ? out.find('{') : start + 1));
+    }
+
+    LoopbackServer server;
+    std::mutex mutex;
+    std::vector<std::string> bodies;
+};
+
+TEST_F(EmailEndToEnd, ACashTierAndAGiftCardAreRequestedStoredDebitedAndReported) {
+    const Redemption cases[] = {
+        {"cash tier", "bm_PPC", 1, "200.0", "showExchangeNew1", 565, 340, "PpcExchangeRecord", "|PayPal $200",
+         "|Exchange|$-200"},
+        {"gift card", "totCore", 0, "295500", "showExchangePanel", 200, 522, "CoinsExchangeRecord", "|Amazon $100",
+         "|Exchange|-295500"},
+    };
+    for (const Redemption& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard lock(mutex);
+            bodies.clear();
+        }
+        TempDir dir;
+        run(dir, "--frames 2");
+        std::string sql = "INSERT OR REPLACE INTO prefs VALUES ('novice_guide', 0, 10); "
+                          "INSERT OR REPLACE INTO prefs VALUES ('" +
+                          std::string(c.balanceKey) + "', " + std::to_string(c.type) + ", " + c.balance + ");";
+        std::string ignored;
+        ASSERT_EQ(RunCommand("sqlite3 " + dir.file("data/prefs.sqlite") + " \"" + sql + "\"", ignored), 0);
+        std::ofstream(dir.file("redeem.txt")) << "at 0.9 press close\n" // the sign-in calendar of a first launch
+                                              << "at 1 press " << c.open << "\n"
+                                              << "at 1.5 tap " << c.x << " " << c.y << "\n"
+                                              << "at 2 type inputFieldEmail player.one@example.com\n"
+                                              << "at 2.5 type inputFieldConfirmEmail player.one@example.com\n"
+                                              << "at 3 press submitRedeem\n"
+                                              << "at 3.05 press submitRedeem\n"
+                                              << "at 4 quit\n";
+        std::string out = run(dir, "--set endpoint.feedback=" + server.base() + " --script " + dir.file("redeem.txt") +
+                                       " --dump-prefs");
+        auto prefs = prefsOf(out);
+        EXPECT_EQ(prefs["k_uemail"], "player.one@example.com");
+        std::string list = prefs.value("k_exchange_record", "");
+        EXPECT_EQ(list.rfind("2024/03/01 10:00:0", 0), 0u) << list;
+        EXPECT_EQ(list.substr(19), c.record) << "one request";
+        auto ledger = ReadLines(dir.file("data/SaveFiles/ppcRecord.txt"));
+        ASSERT_EQ(ledger.size(), 1u);
+        EXPECT_NE(ledger[0].find(c.ledger), std::string::npos) << ledger[0];
+        if (std::string(c.balanceKey) == "bm_PPC") {
+            EXPECT_FLOAT_EQ(prefs["bm_PPC"].get<float>(), 0);
+            EXPECT_EQ(prefs["k_exc_nw_recrd0"], list.substr(0, 19));
+            EXPECT_EQ(prefs["k_exe_nw_recrd_tims_0"], 1);
+            EXPECT_EQ(prefs["k_exc_order_indx"], "0");
+        } else {
+            EXPECT_EQ(prefs["totCore"], 0);
+            EXPECT_FALSE(prefs.contains("k_exc_nw_recrd0"));
+        }
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(bodies.size(), 1u) << out;
+        auto record = nlohmann::json::parse(bodies[0]);
+        EXPECT_EQ(record["subject"], c.subject);
+        EXPECT_EQ(record["content"], c.subject);
+        EXPECT_EQ(record["email"], "player.one@example.com");
+    }
+}
+
+TEST_F(EmailEndToEnd, ATypedLineIsTheRestOfTheScriptLine) {
+    TempDir dir;
+    run(dir, "--frames 2");
+    std::string ignored;
+    ASSERT_EQ(RunCommand("sqlite3 " + dir.file("data/prefs.sqlite") +
+                             " \"INSERT OR REPLACE INTO prefs VALUES ('novice_guide', 0, 10); "
+                             "INSERT OR REPLACE INTO prefs VALUES ('bm_PPC', 1, 250.0);\"",
+                         ignored),
+              0);
+    // A '#' and letters beyond ASCII are typed as written, and the line's end is the text's end.
+    std::ofstream(dir.file("type.txt")) << "at 0.9 press close\n" // the sign-in calendar
+                                        << "at 1 press showExchangeNew1\n"
+                                        << "at 1.5 tap 565 340\n"
+                                        << "at 2 type inputFieldEmail zo\u00EB.x#1@example.com\n"
+                                        << "at 2.5 type inputFieldConfirmEmail zo\u00EB.x#1@example.com\n"
+                                        << "at 3 press submitRedeem\n"
+                                        << "at 3.5 quit\n";
+    std::string out = run(dir, "--script " + dir.file("type.txt") + " --dump-prefs");
+    auto prefs = prefsOf(out);
+    EXPECT_EQ(prefs["k_uemail"], "zo\u00EB.x#1@example.com");
+    EXPECT_FLOAT_EQ(prefs["bm_PPC"].get<float>(), 50);
+    auto log = ReadLines(dir.file("data/hexmerge.log"));
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](auto& l) { return l.find("no active text field") != std::string::npos; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(EmailScript, ATypeLineWithoutTextStopsTheProgramBeforeItStarts) {
+    TempDir dir;
+    std::ofstream(dir.file("bad.txt")) << "at 1 press showExchangeNew1\nat 2 type inputFieldEmail\n";
+    std::string out;
+    int status = RunCommand(std::string(HEXMERGE_BINARY) + " --headless --data-dir " + dir.file("data") + " --script " +
+                                dir.file("bad.txt") + " 2>&1",
+                            out);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("bad.txt:2: at 2 type inputFieldEmail"), std::string::npos) << out;
+}
+
+} // namespace
