@@ -21,6 +21,10 @@ uint32_t pack(float r, float g, float b, float a) {
 template <typename Inside>
 Bitmap shape(int w, int h, Color fill, Color borderColor, int border, const Inside& inside) {
     Bitmap bmp(w, h);
+    // A covered pixel of the fresh (clear) bitmap gets what blending the fill onto clear gives.
+    Bitmap one(1, 1);
+    one.Blend(0, 0, fill, 1);
+    const uint32_t solid = one.at(0, 0);
     const float inset = float(std::max(border, 0));
     auto whole = [&](int x, int y, float by) {
         return inside(float(x), float(y), by) && inside(float(x + 1), float(y), by) &&
@@ -29,7 +33,7 @@ Bitmap shape(int w, int h, Color fill, Color borderColor, int border, const Insi
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (whole(x, y, inset)) {
-                bmp.Blend(x, y, fill, 1);
+                bmp.at(x, y) = solid;
                 continue;
             }
             int outer = 0, inner = 0;
