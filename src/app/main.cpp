@@ -232,6 +232,11 @@ int run(int argc, char** argv) {
                   << watch.Describe() << "\n";
     if (options->dumpPrefs) dumpPrefs();
 
+    // A request on its way (a redemption's notice, say) gets a moment to arrive before the end.
+    for (auto until = clock::now() + std::chrono::seconds(3); Http::Pending() > 0 && clock::now() < until;) {
+        Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     Http::CancelAll();
     World::Reset();
     Audio::Close();
