@@ -1,5 +1,6 @@
 #include "Ppc/PpcManager.h"
 
+#include "Ppc/MainControll.h"
 #include "Ppc/file/FileManager.h"
 #include "engine/Application.h"
 #include "engine/DateTime.h"
@@ -47,7 +48,11 @@ PpcManager::PpcManager() {
     refreshIsOpen(false); // the cash layer stays off until the plugin reports the switch
 }
 
-void PpcManager::flush() { PlayerPrefs::Save(); }
+// A refused save keeps its changes pending for the next one; the player is told.
+void PpcManager::flush() {
+    if (PlayerPrefs::Save()) return;
+    if (MainControll* main = MainControll::MainControl()) main->showGameTip(kNotSavedTip);
+}
 
 float PpcManager::getPPC() const { return engine::Format::RoundToCents(PlayerPrefs::GetFloat(kPpc, 0)); }
 
@@ -55,16 +60,16 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     float old = getPPC();
     Log::Debug("savePPC oldPpc:" + engine::Format::Shortest(old) + ", ppc:" + engine::Format::Shortest(ppc));
     PlayerPrefs::SetFloat(kPpc, old + ppc);
+    FileManager::Instance().appendLineData(from, ppc, true); // committed with the balance
     flush();
-    FileManager::Instance().appendLineData(from, ppc, true);
 }
 
 int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
 
 void PpcManager::AddGems(int count, PPCCoinFrom from) {
     PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
+    FileManager::Instance().appendLineData(from, float(count), false); // committed with the balance
     flush();
-    FileManager::Instance().appendLineData(from, float(count), false);
 }
 
 bool PpcManager::checkNetAvailable() const {

@@ -175,6 +175,8 @@ public:
     static constexpr const char* kFeedbackEndpointSetting = "endpoint.feedback"; // scheme and host
     static constexpr const char* kFeedbackMobileSetting = "feedback.mobile";
     static constexpr const char* kFeedbackMobileDefault = "0000000000";
+    // The toast when the store refused a save; the values stay pending and go with the next one.
+    static constexpr const char* kNotSavedTip = "Progress could not be saved. The game will try again.";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
     // ---- end of feedback post ----
