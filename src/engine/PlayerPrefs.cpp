@@ -338,9 +338,10 @@ void PlayerPrefs::SetLineWriter(LineWriter writer) {
     writeLines();
 }
 
-std::vector<PlayerPrefs::Line> PlayerPrefs::UnwrittenLines() {
+std::vector<PlayerPrefs::Line> PlayerPrefs::PendingLines() {
     auto& s = store();
     std::vector<Line> out = s.committed;
+    out.insert(out.end(), s.queued.begin(), s.queued.end());
     return out;
 }
 

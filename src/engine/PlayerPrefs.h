@@ -58,8 +58,8 @@ public:
     static void QueueLine(const std::string& text, std::int64_t offset);
     // Committed lines not yet written are handed over at once, then after every commit.
     static void SetLineWriter(LineWriter writer);
-    // Committed lines the writer has not taken yet, oldest first.
-    static std::vector<Line> UnwrittenLines();
+    // Lines the writer has not taken yet, committed or not, oldest first.
+    static std::vector<Line> PendingLines();
 
     // Every key in key order, as the program sees it now.
     static std::vector<Entry> Entries();

@@ -80,11 +80,10 @@ void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
     std::string path = getFileLocalPath();
     std::error_code ec;
     auto size = fs::file_size(path, ec);
-    std::int64_t now = ec ? 0 : std::int64_t(size);
-    if (path != expectedPath_ || expectedEnd_ < now) expectedEnd_ = now;
-    expectedPath_ = path;
-    engine::PlayerPrefs::QueueLine(line, expectedEnd_);
-    expectedEnd_ += std::int64_t(line.size()) + 1;
+    // Where the line will land once the lines before it are in.
+    std::int64_t at = ec ? 0 : std::int64_t(size);
+    for (auto& pending : engine::PlayerPrefs::PendingLines()) at += std::int64_t(pending.text.size()) + 1;
+    engine::PlayerPrefs::QueueLine(line, at);
 }
 
 // A line found where it was expected is one a kill caught after its append: it stays single.

@@ -35,6 +35,4 @@ public:
 private:
     FileManager();
     bool writeLedgerLine(const std::string& text, std::int64_t offset);
-    std::string expectedPath_;   // the ledger that expectedEnd_ is about
-    std::int64_t expectedEnd_ = 0; // where the file ends once every queued line is in
 };
