@@ -76,7 +76,8 @@ TEST_F(CashRewardPopupTest, BalanceAndVideoCountDecideTheBadgeTheExtraAndTheCred
 
         tap(popup->btnGetbonus.get());
         EXPECT_EQ(adShowing(), tc.video);
-        EXPECT_FLOAT_EQ(ppc.getPPC(), tc.balance) << "nothing is credited before the flight lands";
+        // A collect without a video is accepted at the tap; a video's reward comes when it closes.
+        EXPECT_FLOAT_EQ(ppc.getPPC(), tc.video ? tc.balance : Format::RoundToCents(tc.balance + tc.credited));
         settle();
 
         EXPECT_FLOAT_EQ(ppc.getPPC(), Format::RoundToCents(tc.balance + tc.credited));

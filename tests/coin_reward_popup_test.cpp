@@ -110,8 +110,9 @@ TEST_F(CoinRewardPopupTest, ASingleCollectIsFollowedByTheInterstitialAndFinishes
         if (tc.total <= 2000) popup->showChaping(); // its button is hidden: the end screen's route
         Run(1.5); // the flight lands
         EXPECT_EQ(adShowing(), tc.shown);
+        EXPECT_EQ(ppc.GetTotalGems(), tc.total + 70) << "credited at the collect, before any interstitial";
         if (tc.shown) {
-            EXPECT_EQ(ppc.GetTotalGems(), tc.total) << "credited when the interstitial finishes";
+            EXPECT_TRUE(shown(main()->coinsPop)) << "the popup waits for the interstitial";
         }
         if (tc.clickAd) tapAd();
         settle();

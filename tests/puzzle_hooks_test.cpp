@@ -44,7 +44,7 @@ TEST_F(PuzzleHooksTest, AFreshInstallShowsMaskOneAndThePlayHintAndMovesTheGuideT
     EXPECT_TRUE(NoviceGuideManage::MainControl()->GuidePlay->activeInHierarchy()) << "shown while the step was 1";
     EXPECT_EQ(ppc.getNoviceGuide(), 2);
     EXPECT_FALSE(ppc.getNoviceGuideState());
-    drag(kFourEights);
+    DragCells(kFourEights);
     EXPECT_FALSE(main->Mask1->activeSelf()) << "the first merge closes the mask";
 }
 
@@ -70,7 +70,7 @@ TEST_F(PuzzleHooksTest, TheFourEightsStageEndWaitsForTheGuideOrThePopupAndTheSta
         if (c.icon) giveIcon(tile(3, 0));
         Settings::Set("network", c.network);
         testing_support::EventLog counter;
-        drag(kFourEights);
+        DragCells(kFourEights);
         auto& ppc = PpcManager::Instance();
         EXPECT_EQ(ppc.getTotelLevel(), 2);
         EXPECT_EQ(counter.win, c.winAtOnce ? 1 : 0);
@@ -95,9 +95,14 @@ TEST_F(PuzzleHooksTest, TheFourEightsStageEndWaitsForTheGuideOrThePopupAndTheSta
 
 class PayoutTest : public GameScreenFixture {
 protected:
+    // The guide is over: its mask would sit above the board while a stand-in popup is up.
+    void SetUp() override {
+        GameScreenFixture::SetUp();
+        PpcManager::Instance().saveNoviceGuide(100, false);
+    }
     // Pairs of equal tiles at the foot of each column, nothing that makes a 1024.
     void buildPairs() {
-        rebuild({{1, 1, 5, 6, 7}, {2, 2, 5, 6, 7}, {3, 3, 6, 7, 5}, {4, 4, 7, 5, 6}, {0, 0, 6, 7, 5}});
+        RebuildBoard({{1, 1, 5, 6, 7}, {2, 2, 5, 6, 7}, {3, 3, 6, 7, 5}, {4, 4, 7, 5, 6}, {0, 0, 6, 7, 5}});
     }
 };
 
@@ -117,21 +122,21 @@ TEST_F(PayoutTest, IconChainsPayTheLadderOnceOrDoubleAndALaterPlainChainPaysNoth
     config.isUseVideoNum = false;
 
     giveIcon(tile(0, 1));
-    drag({{0, 0}, {0, 1}}); // the icon on the chain's last tile
+    DragCells({{0, 0}, {0, 1}}); // the icon on the chain's last tile
     ASSERT_EQ(cashPopup->offered.size(), 1u);
     EXPECT_FLOAT_EQ(cashPopup->offered[0], 3.25f);
     cashPopup->dismiss();
 
     giveIcon(tile(1, 0));
     giveIcon(tile(1, 1));
-    drag({{1, 0}, {1, 1}});
+    DragCells({{1, 0}, {1, 1}});
     ASSERT_EQ(cashPopup->offered.size(), 2u);
     EXPECT_FLOAT_EQ(cashPopup->offered[1], 6.5f);
     cashPopup->dismiss();
 
     ASSERT_FALSE(tile(2, 0)->bshowPpcIcon());
     ASSERT_FALSE(tile(2, 1)->bshowPpcIcon());
-    drag({{2, 0}, {2, 1}});
+    DragCells({{2, 0}, {2, 1}});
     EXPECT_EQ(cashPopup->offered.size(), 2u) << "a chain without icons pays nothing";
     EXPECT_EQ(GameBoard::StepNumber, 3) << "all three chains merged";
     EXPECT_TRUE(coinPopup->offered.empty());
@@ -146,7 +151,9 @@ TEST_F(PayoutTest, WithTheSwitchOffAnIconChainOpensTheCoinPopupWithAHundredToNin
     for (int column = 0; column < 3; ++column) {
         buildPairs();
         giveIcon(tile(column, 1));
-        drag({{column, 0}, {column, 1}});
+        DragCells({{column, 0}, {column, 1}});
+        EXPECT_EQ(main->recordCountPop, 1) << "the payout counts as an open popup";
+        coinPopup->dismiss();
     }
     EXPECT_TRUE(cashPopup->offered.empty());
     ASSERT_EQ(coinPopup->offered.size(), 3u);
@@ -154,7 +161,7 @@ TEST_F(PayoutTest, WithTheSwitchOffAnIconChainOpensTheCoinPopupWithAHundredToNin
         EXPECT_GE(coins, 100);
         EXPECT_LE(coins, 999);
     }
-    EXPECT_EQ(main->recordCountPop, 3) << "each payout counts as an open popup";
+    EXPECT_EQ(main->recordCountPop, 0);
 }
 
 TEST_F(PuzzleHooksTest, TurningTheSwitchOffClearsTheBoardsIcons) {

@@ -1,157 +1,115 @@
-// A bot plays 200 stages of the real "Game" scene with random legal chains.
+// The player bot plays the real "Game" scene through the input queue, as a new player would,
+// stage after stage; the soak fails when play gets stuck or the balances leave their ledger.
 #include "support/HexBoard.h"
+#include "support/Ledger.h"
 
+#include "app/PlayerBot.h"
+#include "app/StallWatch.h"
+#include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
-#include "Tessaro/Hex/GameBoardMovement.h"
-#include "Tessaro/Hex/SelectableCounter.h"
-#include "Tessaro/Hex/SelectionHandler.h"
+#include "Ppc/file/FileManager.h"
 #include "content/Scenes.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/Format.h"
 #include "engine/Settings.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 
-#include <random>
+#include <cmath>
 
-using namespace Tessaro::Hex;
 using testing_support::EventLog;
+using testing_support::LedgerTotals;
 using testing_support::WorldFixture;
 
 namespace {
 
+long cents(float dollars) { return std::lround(double(dollars) * 100); }
+
 class SoakTest : public WorldFixture {
 protected:
+    static constexpr double kDt = 1.0 / 60;
+    static constexpr double kStallSeconds = 60;
+    static constexpr int kReportsPerKind = 3; // enough to see a pattern, not a flood
+
     void start(bool cashLayer) {
         engine::Settings::Set("plugin.switch", cashLayer ? "true" : "false");
         engine::Settings::Set("plugin.adSeconds", "0.2");
         content::RegisterScenes();
         engine::World::LoadScene("Game");
     }
-    // Answers whatever reward popup is up, as a player in a hurry would: collect, else close.
-    bool answerPopup() {
-        for (const char* name : {"btnGetbonus", "btnNoVideo", "btnCollect", "btnDouble", "btnClose"}) {
-            engine::GameObject* o = engine::GameObject::FindAnywhere(name);
-            if (!o || o->Path().find("MainControll") == std::string::npos) continue;
-            auto* b = o->GetComponent<engine::Button>();
-            if (!b || !b->interactable) continue;
-            b->Click();
-            ++answered;
-            Frames(30, kDt); // a video, the flight, the close
-            return true;
-        }
-        return false;
-    }
-    static constexpr double kDt = 1.0 / 30;
 
-    GameBoard* board() { return engine::FindObjectOfType<GameBoard>(); }
-    bool endScreenShown() { return engine::GameObject::FindAnywhere("GameOverUI") != nullptr; }
+    // Plays until `stages` stages have been left (through the end screen or the skip button).
+    // After each: the balances equal their ledger sums and no popup is still counted open.
+    void playStages(int stages);
 
-    // A random chain that the chain rules accept, over tiles a touch may select; empty when none.
-    std::vector<GameTile*> randomChain(std::mt19937& rng) {
-        GameBoard* b = board();
-        std::vector<GameTile*> tiles;
-        for (GameTile* t : b->GameTiles())
-            if (t->bClick) tiles.push_back(t);
-        std::shuffle(tiles.begin(), tiles.end(), rng);
-        for (GameTile* start : tiles) {
-            Selection chain;
-            SelectionHandler rules(*b, chain);
-            chain.Add(start);
-            for (;;) {
-                std::vector<GameTile*> next;
-                for (GameTile* t : tiles)
-                    if (!chain.Contains(t) && rules.AreConnectable(chain.GetLast(), t)) next.push_back(t);
-                if (next.empty() || (chain.Count() >= 2 && rng() % 3 == 0)) break;
-                chain.Add(next[rng() % next.size()]);
-            }
-            if (chain.Count() >= 2) return chain.Selected;
-        }
-        return {};
-    }
-
-    // Plays until `stages` stages have ended, each by game over or a top tile.
-    void playStages(int stages, bool cashLayer);
-    int answered = 0; // reward popups the bot answered
-
-    // Drags over the tiles one frame each, then lets the turn finish.
-    void play(const std::vector<GameTile*>& chain) {
-        auto* cam = engine::Camera::main;
-        for (size_t i = 0; i < chain.size(); ++i) {
-            auto p = cam->WorldToScreenPoint(chain[i]->transform().position());
-            if (i == 0) PointerDown(p);
-            else PointerMove(p);
-            Frames(1, kDt);
-        }
-        PointerUp(cam->WorldToScreenPoint(chain.back()->transform().position()));
-        Frames(1, kDt);
-        GameBoardMovement movement(*board());
-        for (int i = 0; i < 300 && (movement.IsAnyGameTileMoving() || i < 24); ++i) Frames(1, kDt);
-    }
+    PlayerBot bot{20261223};
+    EventLog events;
+    int left = 0; // stages played and left
+    int ledgerReports = 0, popupReports = 0;
 };
 
-void SoakTest::playStages(int stages, bool cashLayer) {
-    start(cashLayer);
-    std::mt19937 rng(20261223);
-    EventLog events;
-    int ended = 0, wins = 0, skipped = 0;
-    long frames = 0;
-    while (ended < stages) {
-        ASSERT_LT(frames, 3'000'000) << "the soak stopped making progress at stage " << ended;
-        int winsBefore = events.win, oversBefore = events.over;
-        engine::Ref<GameBoard> stageBoard(board());
-        // Wait for the stage start (the board unlocks after a second).
-        for (int i = 0; i < 120 && (GameBoard::bGameBoardLock || !stageBoard); ++i, ++frames) Frames(1, kDt);
-        ASSERT_TRUE(stageBoard);
-        int turns = 0;
-        while (!endScreenShown()) {
-            ASSERT_LT(++turns, 2000) << "a stage that never ends";
-            if (cashLayer && answerPopup()) continue;
-            auto chain = randomChain(rng);
-            if (chain.empty()) {
-                SelectableCounter counter(*board());
-                bool anyPair = false;
-                for (GameTile* t : board()->GameTiles()) anyPair |= counter.Count(t) >= 2;
-                if (!anyPair) { // the game notices on its own
-                    Frames(90, kDt);
-                    frames += 90;
-                    continue;
-                }
-                // Pairs exist but none may be touched (the skip-button stage): press the skip button.
-                ++skipped;
-                auto* skip = engine::GameObject::FindAnywhere("ADButton");
-                ASSERT_NE(skip, nullptr);
-                skip->GetComponent<engine::Button>()->Click();
-                for (int i = 0; i < 60 && stageBoard; ++i, ++frames) Frames(1, kDt);
-                ASSERT_FALSE(stageBoard) << "the skip button loads the next stage";
-                break;
-            }
-            play(chain);
-            frames += long(chain.size()) + 26;
+void SoakTest::playStages(int stages) {
+    StallWatch watch(kStallSeconds);
+    engine::Ref<MainControll> screen;
+    int popsOnScreen = 0;
+    bool started = false;
+    while (left < stages) {
+        ASSERT_LT(engine::Time::time, stages * 600.0) << "ten minutes a stage: the soak is not getting anywhere";
+        bot.Update(engine::Time::time);
+        Frames(1, kDt);
+        if (watch.Update(engine::Time::time)) {
+            FAIL() << "nothing advanced for " << kStallSeconds << " s after " << left << " stages (" << watch.Describe()
+                   << "); on top: " << bot.OnTop();
         }
-        if (!endScreenShown()) continue;
-        EXPECT_TRUE(events.win > winsBefore || events.over > oversBefore) << "stage " << ended;
-        wins += events.win > winsBefore;
-        ++ended;
-        Frames(40, kDt); // the end screen fades in
-        frames += 40;
-        auto* button = engine::GameObject::FindAnywhere("btnContinue")->GetComponent<engine::Button>();
-        button->Click();
-        for (int i = 0; i < 60 && stageBoard; ++i, ++frames) Frames(1, kDt);
-        ASSERT_FALSE(stageBoard) << "btnContinue loads a new board";
+        if (screen) {
+            popsOnScreen = screen->recordCountPop;
+            continue;
+        }
+        // The last stage's screen is gone and the next one is up: a stage was left.
+        if (!MainControll::mainControll) continue;
+        screen = MainControll::mainControll;
+        if (!started) {
+            started = true;
+            continue;
+        }
+        ++left;
+        auto& ppc = PpcManager::Instance();
+        LedgerTotals ledger = testing_support::ReadLedger();
+        int stage = ppc.getTotelLevel();
+        if ((cents(ppc.getPPC()) != cents(ledger.cash) || ppc.GetTotalGems() != ledger.coins) &&
+            ledgerReports++ < kReportsPerKind)
+            ADD_FAILURE() << "after " << left << " stages (now stage " << stage << "): cash $"
+                          << engine::Format::TwoDecimals(ppc.getPPC()) << " against $"
+                          << engine::Format::TwoDecimals(ledger.cash) << " in " << ledger.lines
+                          << " ledger lines; coins " << ppc.GetTotalGems() << " against " << ledger.coins;
+        if (popsOnScreen != 0 && popupReports++ < kReportsPerKind)
+            ADD_FAILURE() << "stage left with " << popsOnScreen << " popups counted open, after " << left
+                          << " stages (now stage " << stage << ")";
+        popsOnScreen = 0;
     }
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
-    EXPECT_GE(wins, 3) << "the teaching stages are won";
-    EXPECT_EQ(skipped, 1) << "only stage 4 has nothing to touch";
-    RecordProperty("wins", wins);
+    EXPECT_GE(events.win, 3) << "the teaching stages are won";
+    EXPECT_EQ(bot.Taps("ADButton"), 1) << "only stage 4 has nothing to touch";
+    EXPECT_GE(events.win + events.over, left - bot.Taps("ADButton"))
+        << "every stage not skipped ends by a top tile or game over";
+    RecordProperty("wins", events.win);
+    RecordProperty("seconds", int(engine::Time::time));
 }
 
-TEST_F(SoakTest, TwoHundredStagesEachEndByGameOverOrATopTile) { playStages(200, false); }
+TEST_F(SoakTest, FiftyStagesWithTheCashLayerOff) {
+    start(false);
+    playStages(50);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(PpcManager::Instance().getPPC(), 0.f) << "no cash without the cash layer";
+    EXPECT_GT(bot.Taps("btnCollect") + bot.Taps("btnDouble") + bot.Taps("btnNoVideo"), 10)
+        << "the end screens' coin rewards were collected";
+}
 
-// The same with the reward layer on: payouts, popups, the guide and the banner run along.
-TEST_F(SoakTest, SixtyStagesWithTheCashLayerOn) {
-    playStages(60, true);
-    EXPECT_GT(answered, 10) << "merges with icons opened reward popups";
+// The reward layer on: payouts, videos, the guide, the rate-us screen and the banner run along.
+TEST_F(SoakTest, HundredFiftyStagesWithTheCashLayerOn) {
+    start(true);
+    playStages(150);
+    if (HasFatalFailure()) return;
+    EXPECT_GT(bot.Taps("btnGetbonus"), 10) << "merges with icons and end screens opened cash popups";
     EXPECT_GT(PpcManager::Instance().getPPC(), 0.f) << "and collecting them paid cash";
 }
 

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 
 using engine::GameObject;
+using engine::Ref;
 using engine::Log;
 
 namespace {
@@ -58,6 +59,10 @@ void MainControll::showPpc(PPCCoinFrom from, float ppc, CollectListenerPtr liste
     if (!cashLayerOn()) return;
     auto* popup = ppcPop ? ppcPop->GetComponent<ICashRewardPopup>() : nullptr;
     if (!popup) return;
+    if (ppcPop->activeSelf()) { // one payout on screen at a time: the next waits its turn
+        pending_.push_back({true, from, ppc, std::move(listener)});
+        return;
+    }
     if (ppc <= 0) ppc = manager.getPpcLadderRule().resultPpc;
     popup->setPpcs(ppc, from);
     auto finish = std::make_shared<CoinsAnimFinish>();
@@ -76,6 +81,10 @@ void MainControll::showCoins(PPCCoinFrom from, int coins, CollectListenerPtr lis
     Log::Debug("MainControll showCoins " + trueFalse(PpcManager::Instance().mIsOpen));
     auto* popup = coinsPop ? coinsPop->GetComponent<ICoinRewardPopup>() : nullptr;
     if (!popup) return;
+    if (coinsPop->activeSelf()) {
+        pending_.push_back({false, from, float(coins), std::move(listener)});
+        return;
+    }
     auto finish = std::make_shared<CoinsAnimFinish>();
     finish->isPpc = false;
     finish->coinPpcValue = float(coins);
@@ -106,6 +115,16 @@ void MainControll::showCoinsForGamePlaying(GameObject* fromObj, PPCCoinFrom from
     flight->StartCollection(from, coinValue, finish);
 }
 
+void MainControll::Update() {
+    if (pending_.empty()) return;
+    const Ref<GameObject>& popup = pending_.front().cash ? ppcPop : coinsPop;
+    if (popup && popup->activeSelf()) return;
+    PendingPayout next = std::move(pending_.front());
+    pending_.pop_front();
+    if (next.cash) showPpc(next.from, next.amount, std::move(next.listener));
+    else showCoins(next.from, int(next.amount), std::move(next.listener));
+}
+
 void MainControll::doDestroy(GameObject* obj) {
     if (obj) GameObject::Destroy(obj);
 }
@@ -113,12 +132,16 @@ void MainControll::doDestroy(GameObject* obj) {
 void MainControll::CoinsAnimFinish::collectFinish(int multi) {
     if (mCollectListener) mCollectListener->collectFinish(multi);
     ppcCoinCollect(multi);
-    finish();
 }
 
 void MainControll::CoinsAnimFinish::close() {
     if (mCollectListener) mCollectListener->close();
-    finish();
+}
+
+// The popup stays counted, and the board stays still, until it has left the screen.
+void MainControll::CoinsAnimFinish::popupHidden() {
+    if (mFrom == PPCCoinFrom::GoodReward || !countsPopup) return;
+    if (MainControll* c = controller.get()) c->minusPop();
 }
 
 void MainControll::CoinsAnimFinish::ppcCoinCollect(int multi) {
@@ -132,11 +155,6 @@ void MainControll::CoinsAnimFinish::ppcCoinCollect(int multi) {
     } else if (c->coinCount) {
         c->coinCount->updatePpcCoins(false, coinPpcValue * float(multi), mFrom);
     }
-}
-
-void MainControll::CoinsAnimFinish::finish() {
-    if (mFrom == PPCCoinFrom::GoodReward || !countsPopup) return;
-    if (MainControll* c = controller.get()) c->minusPop();
 }
 
 // ---- popup counter ----

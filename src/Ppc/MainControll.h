@@ -10,6 +10,7 @@
 #include "engine/Graphic.h"
 #include "engine/Ref.h"
 
+#include <deque>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,10 +35,10 @@ public:
 
         void collectFinish(int multi) override;
         void close() override;
+        void popupHidden() override;
 
     private:
         void ppcCoinCollect(int multi);
-        void finish();
     };
 
     // The skip-stage video needs no answer.
@@ -120,6 +121,7 @@ public:
     void closeEmailUs();
     void showRataUs();
     void closeRataUs();
+    void OpenComments(); // the store page, counted, then the rate-us panel closes
     void controllerProfileRedeem() {}
     void goBack();
 
@@ -159,6 +161,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -172,6 +175,15 @@ private:
     engine::Sequence countDown();
 
     void dropLift(engine::GameObject* go);
+
+    // A payout asked for while its popup is still on screen.
+    struct PendingPayout {
+        bool cash;
+        PPCCoinFrom from;
+        float amount;
+        CollectListenerPtr listener;
+    };
+    std::deque<PendingPayout> pending_;
 
     engine::Event<>::Token parseToken_ = 0;
     engine::Ref<engine::Component> liftCanvas_; // the drawing layer given to curNoviceGuideGo

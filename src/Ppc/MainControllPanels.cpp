@@ -4,8 +4,10 @@
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
 #include "game/MainAudio.h"
+#include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -180,6 +182,14 @@ void MainControll::closeRataUs() {
     show(parentPanel, false);
     show(out_top_Image_top, true);
     remove(RataUs.get());
+}
+
+void MainControll::OpenComments() {
+    auto& ppc = PpcManager::Instance();
+    std::string host = engine::Settings::Get(PpcManager::kStoreHostSetting, PpcManager::kStoreHostDefault);
+    engine::Application::OpenURL("https://" + host + "/store/apps/details?id=" + ppc.APPID);
+    ppc.saveRataUs();
+    closeRataUs();
 }
 
 void MainControll::goBack() {

@@ -62,6 +62,7 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     PlayerPrefs::SetFloat(kPpc, old + ppc);
     FileManager::Instance().appendLineData(from, ppc, true); // committed with the balance
     flush();
+    onBalanceChanged.Invoke();
 }
 
 int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
@@ -70,6 +71,7 @@ void PpcManager::AddGems(int count, PPCCoinFrom from) {
     PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
     FileManager::Instance().appendLineData(from, float(count), false); // committed with the balance
     flush();
+    onBalanceChanged.Invoke();
 }
 
 bool PpcManager::checkNetAvailable() const {

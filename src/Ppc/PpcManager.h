@@ -50,6 +50,8 @@ public:
     void savePPC(float ppc, PPCCoinFrom from);
     int GetTotalGems() const;
     void AddGems(int count, PPCCoinFrom from);
+    // Raised after every stored change of either balance; the counters follow it.
+    engine::Event<> onBalanceChanged;
 
     bool checkNetAvailable() const;
     bool isWifi() const;
@@ -177,6 +179,8 @@ public:
     static constexpr const char* kFeedbackMobileDefault = "0000000000";
     // The toast when the store refused a save; the values stay pending and go with the next one.
     static constexpr const char* kNotSavedTip = "Progress could not be saved. The game will try again.";
+    static constexpr const char* kStoreHostSetting = "store.host"; // host of the store's web pages
+    static constexpr const char* kStoreHostDefault = "play.google.com";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
     // ---- end of feedback post ----

@@ -27,6 +27,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         }
         if (flag == "--headless") o.headless = true;
         else if (flag == "--dump-prefs") o.dumpPrefs = true;
+        else if (flag == "--bot") o.bot = true;
         else if (flag == "--help" || flag == "-h") o.help = true;
         else if (flag == "--data-dir") o.settings.emplace_back("data.dir", value);
         else if (flag == "--seed") o.settings.emplace_back("seed", value);
@@ -72,6 +73,8 @@ std::string Options::Usage() {
            "  --settings FILE      read \"key = value\" settings from FILE\n"
            "  --set KEY=VALUE      set any setting\n"
            "  --script FILE        play the input script in FILE\n"
+           "  --bot                the player bot plays (its choices follow --seed) until --frames run out;\n"
+           "                       it prints each stage it reaches and what covers the screen when stuck\n"
            "  --dump-prefs         print the stored preferences as JSON when the run ends\n"
            "  --check-config FILE  read FILE as a reward configuration document, print the model it\n"
            "                       gives as JSON and the parse error if any; exit 0 when clean, 1 if not\n";

@@ -12,6 +12,7 @@ struct Options {
     std::string settingsFile;
     std::optional<std::string> now; // fake wall clock start, "yyyy/MM/dd HH:mm:ss"
     bool dumpPrefs = false;
+    bool bot = false;            // the player bot plays
     std::string checkConfig;     // reward configuration document to check, then exit
     bool help = false;
     std::vector<std::pair<std::string, std::string>> settings; // in order given

@@ -1,6 +1,8 @@
 #include "app/ConfigCheck.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/PlayerBot.h"
+#include "app/StallWatch.h"
 #include "content/Scenes.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/FileManager.h"
@@ -54,6 +56,7 @@ void setDefaults() {
     Settings::SetDefault("endpoint.serverTime", ""); // host of /gettime.php; empty: no server
     Settings::SetDefault(PpcManager::kFeedbackEndpointSetting, ""); // host of /api/feedback; empty: no server
     Settings::SetDefault(PpcManager::kFeedbackMobileSetting, PpcManager::kFeedbackMobileDefault);
+    Settings::SetDefault(PpcManager::kStoreHostSetting, PpcManager::kStoreHostDefault);
 }
 
 void dumpPrefs() {
@@ -66,6 +69,26 @@ void dumpPrefs() {
     // A stored text need not be valid UTF-8: bad bytes print as U+FFFD instead of aborting.
     std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
 }
+
+// What the bot prints: the stages it reaches, and what covers the screen when play is stuck.
+class BotReport {
+public:
+    void AfterFrame(const PlayerBot& bot, StallWatch& watch, double now) {
+        int stage = PpcManager::Instance().getTotelLevel();
+        if (stage != stage_) {
+            stage_ = stage;
+            std::cout << "bot: stage " << stage << " at " << Format::TwoDecimals(float(now)) << " s; "
+                      << watch.Describe() << "\n";
+        }
+        if (watch.Update(now))
+            std::cout << "bot: stuck for " << int(kStallSeconds) << " s at " << watch.Describe()
+                      << "; on top: " << bot.OnTop() << "\n";
+    }
+    static constexpr double kStallSeconds = 60;
+
+private:
+    int stage_ = -1;
+};
 
 void screenshot(bool headless, const std::string& path) {
     if (headless) Renderer::Render();
@@ -145,8 +168,9 @@ int main(int argc, char** argv) {
     }
     FileManager::Instance().attachLedger(); // ledger lines a kill kept from the file go in now
     std::string seed = Settings::Get("seed", "");
-    Random::Seed(seed.empty() ? uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())
-                              : uint64_t(std::strtoull(seed.c_str(), nullptr, 10)));
+    const uint64_t seedValue = seed.empty() ? uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())
+                                            : uint64_t(std::strtoull(seed.c_str(), nullptr, 10));
+    Random::Seed(seedValue);
     PpcManager::Instance().isDebug = Settings::GetBool("debug", false);
 
     Renderer::Options ro;
@@ -172,6 +196,10 @@ int main(int argc, char** argv) {
     // Headless runs stop on their own: after --frames, or a moment after the script ends.
     long frameLimit = options->frames >= 0 ? options->frames : (options->headless && !script ? 600 : -1);
     double scriptDoneAt = -1;
+    std::optional<PlayerBot> bot;
+    StallWatch watch(BotReport::kStallSeconds);
+    BotReport report;
+    if (options->bot) bot.emplace(seedValue);
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -187,8 +215,10 @@ int main(int argc, char** argv) {
             script->Run(Time::time, hooks);
             if (script->Finished() && scriptDoneAt < 0) scriptDoneAt = Time::time;
         }
+        if (bot) bot->Update(Time::time);
         if (Clock::IsFake()) Clock::Advance(dt);
         World::Frame(dt, dt);
+        if (bot) report.AfterFrame(*bot, watch, Time::time);
         if (Application::QuitRequested()) break;
         if (options->headless && options->frames < 0 && scriptDoneAt >= 0 && Time::time - scriptDoneAt > 2) break;
         if (!options->headless && Application::targetFrameRate > 0) {
@@ -198,6 +228,9 @@ int main(int argc, char** argv) {
     }
     if (!options->screenshot.empty()) screenshot(options->headless, options->screenshot);
     if (!options->screenshot.empty() && !options->headless) Renderer::Render();
+    if (bot)
+        std::cout << "bot: " << Format::TwoDecimals(float(Time::time)) << " s played, " << bot->Drags() << " drags; "
+                  << watch.Describe() << "\n";
     if (options->dumpPrefs) dumpPrefs();
 
     Http::CancelAll();

@@ -58,6 +58,23 @@ GameObject* ruleOne(GameObject* parent) {
     return rule;
 }
 
+// Asks for a store rating once: rate now (the store page) or not now.
+GameObject* rateUsPanel(GameObject* parent, MainControll* main) {
+    GameObject* panel = emptyPanel("RataUs", parent);
+    GameObject* card = Panel("Panel", panel, 360, 640, 600, 560, kPanel, 28);
+    Label("Title", card, 300, 80, 520, 64, 44, kGold, "Enjoying the game?");
+    Label("Stars", card, 300, 190, 520, 80, 64, kGold, "\u2605\u2605\u2605\u2605\u2605");
+    Label("Text", card, 300, 290, 520, 90, 28, kInk, "A rating on the store helps us make it better.");
+    Ref<MainControll> to(main);
+    MakeButton("OpenComments", card, 300, 400, 400, 96, "Rate now", kGreen)->onClick.Subscribe([to] {
+        if (to) to->OpenComments();
+    });
+    MakeButton("closeRataUs", card, 300, 500, 300, 64, "Not now", kGrey)->onClick.Subscribe([to] {
+        if (to) to->closeRataUs();
+    });
+    return panel;
+}
+
 // The debug panel's frame; its tools come with the panel itself.
 GameObject* debugPanel(GameObject* controller, MainControll* main) {
     GameObject* gm = emptyPanel("GameGM", controller);
@@ -140,7 +157,7 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     main->exchangeRecordPanel = emptyPanel("ExchangeRecordPanel", parent);
     main->banacePanel = emptyPanel("BanacePanel", parent);
     main->contactUs = emptyPanel("ContactUs", parent);
-    main->RataUs = emptyPanel("RataUs", parent);
+    main->RataUs = rateUsPanel(parent, main);
     main->EmailUs = emptyPanel("EmailUs", parent);
     for (auto* field : {&main->exchangePanel, &main->exchangeNew1}) {
         GameObject* catalogue = emptyPanel(field == &main->exchangePanel ? "ExchangePanel" : "ExchangeNew1", parent);

@@ -195,6 +195,11 @@ bool Renderer::Open(const Options& options) {
             if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
             SDL_GetWindowSize(gWindow, &Screen::windowWidth, &Screen::windowHeight);
         }
+        // Only a program with a window hands links and text to the desktop; headless runs log them.
+        Application::openURLHandler = [](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("Renderer cannot open ") + url + ": " + SDL_GetError());
+        };
+        Application::clipboardHandler = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
     }
     if (!gRenderer) {
         Log::Error(std::string("Renderer cannot create a renderer: ") + SDL_GetError());
@@ -216,6 +221,8 @@ void Renderer::Close() {
     gRenderer = nullptr;
     gSurface = nullptr;
     gWindow = nullptr;
+    Application::openURLHandler = nullptr;
+    Application::clipboardHandler = nullptr;
 }
 
 void Renderer::Shutdown() {

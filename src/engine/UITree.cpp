@@ -62,13 +62,7 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
 
 Ref<PointerClickHandler> gPressed;
 bool gPressedInteractable = false;
-
-PointerClickHandler* handlerFor(Graphic* g) {
-    for (GameObject* o = g ? g->gameObject() : nullptr; o; o = o->parent())
-        for (auto* h : o->GetComponents<PointerClickHandler>())
-            if (h->enabled()) return h;
-    return nullptr;
-}
+bool gPressTaken = false;
 
 } // namespace
 
@@ -87,7 +81,18 @@ Graphic* EventSystem::RaycastUI(Vec2 point) {
     return top;
 }
 
+PointerClickHandler* EventSystem::HandlerFor(Graphic* g) {
+    for (GameObject* o = g ? g->gameObject() : nullptr; o; o = o->parent())
+        for (auto* h : o->GetComponents<PointerClickHandler>())
+            if (h->enabled()) return h;
+    return nullptr;
+}
+
 bool EventSystem::IsPointerOverUI() { return RaycastUI(Input::mousePosition()) != nullptr; }
+
+bool EventSystem::PressTakenByUI() { return gPressTaken && (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)); }
+
+bool EventSystem::PointerReachesWorld() { return !PressTakenByUI() && !IsPointerOverUI(); }
 
 void EventSystem::Update() {
     if (Input::GetMouseButtonDown(0)) {
@@ -99,18 +104,22 @@ void EventSystem::Update() {
                 interactable = v.interactable;
             }
         });
-        gPressed = handlerFor(hit);
+        gPressed = HandlerFor(hit);
         gPressedInteractable = interactable;
+        gPressTaken = hit != nullptr;
     }
     if (Input::GetMouseButtonUp(0)) {
         Ref<PointerClickHandler> pressed = gPressed;
         gPressed.reset();
         if (!pressed || !gPressedInteractable) return;
-        if (handlerFor(RaycastUI(Input::mousePosition())) != pressed.get()) return;
+        if (HandlerFor(RaycastUI(Input::mousePosition())) != pressed.get()) return;
         if (pressed->AcceptsClicks() && pressed->isActiveAndEnabled()) pressed->OnPointerClick();
     }
 }
 
-void EventSystem::Reset() { gPressed.reset(); }
+void EventSystem::Reset() {
+    gPressed.reset();
+    gPressTaken = false;
+}
 
 } // namespace engine

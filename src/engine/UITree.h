@@ -5,6 +5,8 @@
 
 namespace engine {
 
+class PointerClickHandler;
+
 // Walks the interface in drawing order: canvases by sorting order, then each tree depth first.
 struct UIVisit {
     Graphic* graphic;
@@ -27,7 +29,15 @@ public:
     static void Reset();
     // The topmost graphic under a design-space point that takes the pointer.
     static Graphic* RaycastUI(Vec2 point);
+    // The handler a press on `graphic` goes to: the first enabled one on it or above it.
+    static PointerClickHandler* HandlerFor(Graphic* graphic);
     static bool IsPointerOverUI();
+    // The press now held (or released this frame) landed on an interface element: the world
+    // under the interface does not get it, wherever the pointer slides.
+    static bool PressTakenByUI();
+    // What the world below the interface may take: the pointer is neither over an interface
+    // element that takes touches nor part of a press that one took.
+    static bool PointerReachesWorld();
 };
 
 } // namespace engine

@@ -6,11 +6,12 @@
 void GameButtonAD::GameEnd() {
     auto& ppc = PpcManager::Instance();
     MainControll* main = MainControll::MainControl();
-    if (ppc.mIsOpen && ppc.checkNetAvailable() && !ppc.HasVideo()) {
+    int T = ppc.getTotelLevel();
+    // Stage 4 teaches the skip and costs no video, so it never waits for one to load.
+    if (T != 4 && ppc.mIsOpen && ppc.checkNetAvailable() && !ppc.HasVideo()) {
         if (main) main->showGameTip(""); // the toast's own text: no video loaded
         return;
     }
-    int T = ppc.getTotelLevel();
     ppc.saveTotelLevel();
     if (seneLoader) seneLoader->LoadScene("Game");
     if (T != 4 && main) main->skipLevel();

@@ -32,28 +32,8 @@ void GameScreenFixture::load(int stage) {
     Run(2.5); // the board fills and unlocks
 }
 
-void GameScreenFixture::rebuild(const std::vector<std::vector<int>>& columns) {
-    board->ClearAllGameTiles();
-    Run(1.2);
-    std::vector<std::vector<int>> open(columns.size(), std::vector<int>(columns[0].size(), 1));
-    board->Spawn(columns, open);
-    Frames(2);
-}
-
 Tessaro::Hex::GameTile* GameScreenFixture::tile(int column, int row) const {
     return Tessaro::Hex::GameTileRaycast::AtCell(*board, column, row);
-}
-
-void GameScreenFixture::drag(const std::vector<std::pair<int, int>>& cells) {
-    auto at = [](std::pair<int, int> c) { return *content::CellScreenPosition(c.first, c.second); };
-    PointerDown(at(cells.front()));
-    Frames(2);
-    for (size_t i = 1; i < cells.size(); ++i) {
-        PointerMove(at(cells[i]));
-        Frames(2);
-    }
-    PointerUp(at(cells.back()));
-    Run(1.5);
 }
 
 void GameScreenFixture::tap(GameObject* o) {

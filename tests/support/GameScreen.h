@@ -16,11 +16,7 @@ class GameScreenFixture : public BridgeFixture {
 protected:
     // Loads the screen at stage `stage` and lets the plugin report the switch.
     void load(int stage = 1);
-    // A board of its own: levels by column, row 0 first, every tile selectable.
-    void rebuild(const std::vector<std::vector<int>>& columns);
     Tessaro::Hex::GameTile* tile(int column, int row) const;
-    // Drags over the cells (column, row) the way a finger does, then lets the turn finish.
-    void drag(const std::vector<std::pair<int, int>>& cells);
     void tap(engine::GameObject* o);
 
     MainControll* main = nullptr;

@@ -10,29 +10,21 @@ using namespace engine;
 
 namespace testing_support {
 
-void CashPopupStandIn::collect(int multi) {
+namespace {
+// What a real popup does when the player settles it: tell the listener, leave the screen.
+void settle(CollectListenerPtr& listener, engine::GameObject* popup, bool collected, int multi) {
     auto l = std::move(listener);
-    gameObject()->SetActive(false);
-    if (l) l->collectFinish(multi);
+    if (l && collected) l->collectFinish(multi);
+    else if (l) l->close();
+    popup->SetActive(false);
+    if (l) l->popupHidden();
 }
+} // namespace
 
-void CashPopupStandIn::dismiss() {
-    auto l = std::move(listener);
-    gameObject()->SetActive(false);
-    if (l) l->close();
-}
-
-void CoinPopupStandIn::collect(int multi) {
-    auto l = std::move(listener);
-    gameObject()->SetActive(false);
-    if (l) l->collectFinish(multi);
-}
-
-void CoinPopupStandIn::dismiss() {
-    auto l = std::move(listener);
-    gameObject()->SetActive(false);
-    if (l) l->close();
-}
+void CashPopupStandIn::collect(int multi) { settle(listener, gameObject(), true, multi); }
+void CashPopupStandIn::dismiss() { settle(listener, gameObject(), false, 1); }
+void CoinPopupStandIn::collect(int multi) { settle(listener, gameObject(), true, multi); }
+void CoinPopupStandIn::dismiss() { settle(listener, gameObject(), false, 1); }
 
 void RequesterListener::collectFinish(int multi) {
     heard.push_back("collectFinish " + std::to_string(multi));

@@ -34,6 +34,10 @@ protected:
     void PointerDown(engine::Vec2 p);
     void PointerMove(engine::Vec2 p);
     void PointerUp(engine::Vec2 p);
+    // A finger over board cells (column, row) of the running game, then the turn plays out.
+    void DragCells(const std::vector<std::pair<int, int>>& cells);
+    // Replaces the running game's tiles: levels by column, row 0 first, every tile selectable.
+    void RebuildBoard(const std::vector<std::vector<int>>& columns);
 
     std::unique_ptr<TempDir> dir;
     std::vector<std::string> logLines;

@@ -1,6 +1,7 @@
 #include "Ppc/anim/CounterPpcCoin.h"
 
 #include "Ppc/PpcManager.h"
+#include "Ppc/anim/UICurrencyCollect.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -30,6 +31,10 @@ bool CounterPpcCoin::isCashCounter() const { return gameObject()->name == kPpcNa
 
 void CounterPpcCoin::Awake() {
     if (!txt) txt = gameObject()->GetComponent<Text>();
+    Ref<CounterPpcCoin> self(this);
+    balanceToken_ = PpcManager::Instance().onBalanceChanged.Subscribe([self] {
+        if (self) self->followBalance();
+    });
 }
 
 void CounterPpcCoin::Start() {
@@ -41,16 +46,42 @@ void CounterPpcCoin::Start() {
 }
 
 void CounterPpcCoin::OnDestroy() {
+    PpcManager::Instance().onBalanceChanged.Unsubscribe(balanceToken_);
     if (mIsOpenListener) PpcManager::Instance().removeIsOpenListener(mIsOpenListener.get());
     mIsOpenListener.reset();
 }
 
 void CounterPpcCoin::OnEnable() { showBalance(); }
 
-void CounterPpcCoin::showBalance() {
+float CounterPpcCoin::storedBalance() const {
     auto& ppc = PpcManager::Instance();
-    if (isCashCounter()) setTextPpc(ppc.getPPC());
-    else if (gameObject()->name == kCoinName && txt) txt->text = std::to_string(ppc.GetTotalGems());
+    return isCashCounter() ? ppc.getPPC() : float(ppc.GetTotalGems());
+}
+
+void CounterPpcCoin::showBalance() {
+    if (rollSequence_) StopSequence(rollSequence_);
+    rollSequence_ = 0;
+    shown_ = storedBalance();
+    if (isCashCounter()) setTextPpc(shown_);
+    else if (gameObject()->name == kCoinName && txt) txt->text = std::to_string(int(shown_));
+}
+
+void CounterPpcCoin::followBalance() {
+    if (!gameObject()->activeInHierarchy()) return; // shown afresh when it appears
+    if (!isCashCounter() && gameObject()->name != kCoinName) return;
+    if (rollSequence_) StopSequence(rollSequence_);
+    rollSequence_ = StartSequence(rollWhenLanded(shown_, storedBalance(), isCashCounter()));
+}
+
+engine::Sequence CounterPpcCoin::rollWhenLanded(float from, float to, bool cash) {
+    // A popup's payout is credited as its flight takes off; the number moves when it lands.
+    auto landed = [cash] {
+        UICurrencyCollect* flight = UICurrencyCollect::Instance;
+        return !flight || !flight->isPlaying() || flight->isPpc != cash;
+    };
+    if (!landed()) co_await Until(landed);
+    co_await roll(from, to, cash);
+    rollSequence_ = 0;
 }
 
 void CounterPpcCoin::setTextPpc(float ppc) {
@@ -64,7 +95,7 @@ void CounterPpcCoin::updatePpcCoins(bool cash, float ppcCoin, PPCCoinFrom from) 
     increment = ppcCoin;
     if (isCashCounter() && cash) befValue = ppc.getPPC();
     else if (gameObject()->name == kCoinName) befValue = float(ppc.GetTotalGems());
-    CoinAdd();
+    // The stored balance changes at once; the counters roll to it through onBalanceChanged.
     if (cash) ppc.savePPC(ppcCoin, from);
     else ppc.AddGems(int(std::trunc(ppcCoin)), from);
 }
@@ -76,11 +107,12 @@ void CounterPpcCoin::UpdateCoins() { CoinAdd(); }
 Sequence CounterPpcCoin::roll(float from, float to, bool cash) {
     for (float elapsed = 0; elapsed < kRollLength;) {
         float shown = Lerp(from, to, elapsed / kRollLength);
+        shown_ = shown;
         if (txt) txt->text = cash ? "$" + Format::TwoDecimals(shown) : std::to_string(int(std::floor(shown)));
         elapsed += float(change_speed) * Time::deltaTime;
         co_await EndOfFrame();
     }
-    befValue = to;
+    befValue = shown_ = to;
     if (cash) setTextPpc(to);
     else if (txt) txt->text = std::to_string(int(std::trunc(to)));
 }

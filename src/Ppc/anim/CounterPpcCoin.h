@@ -2,13 +2,15 @@
 #include "Ppc/Listeners.h"
 #include "Ppc/PPCCoinFrom.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Graphic.h"
 #include "engine/Ref.h"
 
 #include <memory>
 
 // A balance counter of the top bar, told apart by its object's name: "Text_ppc" shows the cash
-// balance, "Text_coin" the coins. Every payout is credited here, and the number rolls up to it.
+// balance, "Text_coin" the coins. Popup payouts are credited here; whatever changes the stored
+// balance, the number rolls to it once the payout's flight has landed.
 class CounterPpcCoin : public engine::Component {
 public:
     static inline const std::string kPpcName = "Text_ppc";
@@ -34,6 +36,13 @@ public:
 
 private:
     bool isCashCounter() const;
+    float storedBalance() const;
     void showBalance();
+    void followBalance();
+    engine::Sequence rollWhenLanded(float from, float to, bool cash);
     engine::Sequence roll(float from, float to, bool cash);
+
+    engine::Event<>::Token balanceToken_ = 0;
+    int rollSequence_ = 0;
+    float shown_ = 0; // the number on screen now
 };

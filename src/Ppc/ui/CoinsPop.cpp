@@ -24,8 +24,7 @@ void CoinsPop::OnEnable() {
 }
 
 void CoinsPop::setCoins(int coins, PPCCoinFrom from) {
-    opening_ = true;
-    collecting_ = false;
+    beginOpening();
     isClick = false;
     mCoins = coins;
     mFrom = from;
@@ -94,9 +93,10 @@ void CoinsPop::realCollectionAnim(bool isDouble, bool isShowChap) {
     auto finish = std::make_shared<CollectAnimFinish>();
     finish->mInstance = this;
     finish->mIsShowChap = isShowChap;
-    if (UICurrencyCollect* flight = UICurrencyCollect::Instance)
-        flight->StartCollection(false, mFrom, float(mCoins * mMulti), finish);
-    else finish->collectFinish(1); // no flight on this screen: the payout is still the player's
+    UICurrencyCollect* flight = UICurrencyCollect::Instance;
+    if (flight) flight->StartCollection(false, mFrom, float(mCoins * mMulti), finish);
+    tellOnce(true, mMulti); // credited as the flight takes off; the flight and the interstitial only follow
+    if (!flight) finish->collectFinish(1); // no flight on this screen: go on as if it had landed
 }
 
 void CoinsPop::CollectAnimFinish::collectFinish(int /*multi*/) {
@@ -130,31 +130,9 @@ void CoinsPop::ShowChapListener::onInterstitialAdClose(const std::string& /*game
     if (mInstance) mInstance->closeEnumeratorSpin();
 }
 
-void CoinsPop::closeEnumeratorSpin() {
-    tellOnce(true);
-    if (gameObject()->activeInHierarchy()) StartSequence(closeCoins());
-    else realClose();
-}
+void CoinsPop::closeEnumeratorSpin() { closeAfter(kCloseDelay); }
 
-engine::Sequence CoinsPop::closeCoins() {
-    co_await engine::Seconds(kCloseDelay);
-    realClose();
-}
-
-void CoinsPop::close() {
-    if (collecting_) return; // the coins are on their way and close the popup themselves
-    tellOnce(false);
-    realClose();
-}
-
-void CoinsPop::tellOnce(bool collected) {
-    if (!opening_) return;
-    opening_ = false;
-    auto listener = std::exchange(mCollectListener, nullptr);
-    if (!listener) return;
-    if (collected) listener->collectFinish(mMulti);
-    else listener->close();
-}
+void CoinsPop::close() { closeUncollected(); }
 
 void CoinsPop::realClose() {
     collecting_ = false;

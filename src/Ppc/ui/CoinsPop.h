@@ -4,6 +4,7 @@
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/anim/ICollectListener.h"
 #include "Ppc/anim/activeShow.h"
+#include "Ppc/ui/PayoutPopup.h"
 #include "engine/Component.h"
 #include "engine/Graphic.h"
 #include "engine/Ref.h"
@@ -12,7 +13,7 @@
 
 // The coin reward popup: "+" and the amount, collected once — doubled after a rewarded video,
 // or single with a possible interstitial afterwards — then flown to the coin counter.
-class CoinsPop : public engine::Component, public ICoinRewardPopup {
+class CoinsPop : public PayoutPopup, public ICoinRewardPopup {
 public:
     class ShowVideoListener : public engine::Object, public IShowVideoListener {
     public:
@@ -45,7 +46,6 @@ public:
     engine::Ref<activeShow> activeshow; // the delayed buttons, taken when first shown
 
     int mCoins = 0;
-    CollectListenerPtr mCollectListener;
     PPCCoinFrom mFrom = PPCCoinFrom::RewardContinuousConsumption;
     bool isClick = false;
     bool showVideoBtn = false; // the player holds more than the no-video coin line
@@ -65,18 +65,13 @@ public:
     void realCollectionAnim(bool isDouble, bool isShowChap);
     void showChap(bool isShowChap);
     void closeEnumeratorSpin();
-    void realClose();
+    void realClose() override;
 
     void OnEnable() override;
 
     static constexpr double kCloseDelay = 0.1;
 
 private:
-    engine::Sequence closeCoins();
-    void tellOnce(bool collected);
-
     ShowVideoListener showVideoListener_;
     std::unique_ptr<ShowChapListener> showChapListener_; // a new one for every interstitial
-    bool opening_ = false;    // filled and not yet told collect or close
-    bool collecting_ = false; // coins are flying or the interstitial runs
 };

@@ -40,8 +40,7 @@ void PpcPop::OnEnable() {
 
 void PpcPop::setPpcs(float ppc, PPCCoinFrom from) {
     auto& manager = PpcManager::Instance();
-    opening_ = true;
-    collecting_ = false;
+    beginOpening();
     waitingVideo_ = false;
     mFrom = from;
     befVideoTimesPpc = 0;
@@ -145,39 +144,19 @@ void PpcPop::collectionAnim() {
     if (mFrom == PPCCoinFrom::TreasureBox) PpcManager::Instance().saveLevelTreasureBox(level);
     auto finish = std::make_shared<CollectAnimFinish>();
     finish->mInstance = this;
-    if (UICurrencyCollect* flight = UICurrencyCollect::Instance) flight->StartCollection(true, mFrom, mPpc, finish);
-    else finish->collectFinish(1); // no flight on this screen: the payout is still the player's
+    UICurrencyCollect* flight = UICurrencyCollect::Instance;
+    if (flight) flight->StartCollection(true, mFrom, mPpc, finish);
+    tellOnce(true); // credited as the flight takes off, which only shows it; this popup never multiplies
+    if (!flight) finish->collectFinish(1); // no flight on this screen: close as if it had landed
 }
 
 void PpcPop::CollectAnimFinish::collectFinish(int /*multi*/) {
     if (mInstance) mInstance->closeEnumeratorPpc();
 }
 
-void PpcPop::closeEnumeratorPpc() {
-    tellOnce(true); // this popup never multiplies
-    if (gameObject()->activeInHierarchy()) StartSequence(closePpcs());
-    else realClose();
-}
+void PpcPop::closeEnumeratorPpc() { closeAfter(kCloseDelay); }
 
-engine::Sequence PpcPop::closePpcs() {
-    co_await engine::Seconds(kCloseDelay);
-    realClose();
-}
-
-void PpcPop::close() {
-    if (collecting_) return; // the payout is on its way and closes the popup itself
-    tellOnce(false);
-    realClose();
-}
-
-void PpcPop::tellOnce(bool collected) {
-    if (!opening_) return;
-    opening_ = false;
-    auto listener = std::exchange(mCollectListener, nullptr);
-    if (!listener) return;
-    if (collected) listener->collectFinish(1);
-    else listener->close();
-}
+void PpcPop::close() { closeUncollected(); }
 
 void PpcPop::realClose() {
     collecting_ = false;

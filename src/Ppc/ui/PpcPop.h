@@ -3,6 +3,7 @@
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/anim/ICollectListener.h"
+#include "Ppc/ui/PayoutPopup.h"
 #include "engine/Component.h"
 #include "engine/Graphic.h"
 #include "engine/Ref.h"
@@ -12,7 +13,7 @@
 // The cash reward popup: one payout in dollars, collected after a rewarded video once the
 // balance reaches $5 (the first two such videos add a one-off extra), then flown to the cash
 // counter. Both the main screen and the end screen carry one.
-class PpcPop : public engine::Component, public ICashRewardPopup {
+class PpcPop : public PayoutPopup, public ICashRewardPopup {
 public:
     // Hears the video for this popup.
     class ShowVideoListener : public engine::Object, public IShowVideoListener {
@@ -38,7 +39,6 @@ public:
     engine::Ref<engine::Image> progressBar; // the balance on its way to $200
 
     float mPpc = 0; // credited on collect: base plus extra
-    CollectListenerPtr mCollectListener;
     PPCCoinFrom mFrom = PPCCoinFrom::RewardContinuousConsumption;
     float befVideoTimesPpc = 0;
     int level = 0;
@@ -57,7 +57,7 @@ public:
     void collectionAnim();
     void showRataUs();
     void closeEnumeratorPpc();
-    void realClose();
+    void realClose() override;
 
     float getPpc() const override { return getPpC(); }
     void setCollectListener(CollectListenerPtr listener) override { registICollectListener(std::move(listener)); }
@@ -71,12 +71,6 @@ public:
     static constexpr double kCloseDelay = 0.01;
 
 private:
-    engine::Sequence closePpcs();
-    engine::Sequence rataUsLater();
-    void tellOnce(bool collected);
-
     ShowVideoListener showVideoListener_;
-    bool opening_ = false;    // filled and not yet told collect or close
-    bool collecting_ = false;   // the payout is flying: taps wait for it
     bool waitingVideo_ = false; // a video was asked for; closing still lets the player go
 };

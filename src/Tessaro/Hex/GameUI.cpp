@@ -15,9 +15,8 @@ void GameUI::OnEnable() {
     });
     auto& ppc = PpcManager::Instance();
     ppc.registIsOpenListener(this);
-    bool cashOn = ppc.mIsOpen && ppc.checkNetAvailable();
-    for (auto& object : outObj)
-        if (object) object->SetActive(cashOn);
+    // The switch may have been reported while this screen was hidden.
+    refreshIsOpen(ppc.mIsOpen && ppc.checkNetAvailable());
 }
 
 void GameUI::OnDisable() {

@@ -125,4 +125,9 @@ void HexCashHooks::Update(HexGameMode& mode) {
     mode.ADButtonEffects(true);
 }
 
+bool HexCashHooks::BoardTakesTouches() {
+    MainControll* main = MainControll::MainControl();
+    return !main || main->recordCountPop == 0;
+}
+
 } // namespace Tessaro::Hex

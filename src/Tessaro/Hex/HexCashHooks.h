@@ -17,6 +17,7 @@ public:
     void RulesReset(HexGameMode& mode) override;
     void ScriptedBoardBuilt(HexGameMode& mode, int stage) override;
     void Update(HexGameMode& mode) override;
+    bool BoardTakesTouches() override;
 
 private:
     bool cashPopupOpened_ = false; // the last payout is showing in the cash popup

@@ -10,6 +10,8 @@
 #include "Tessaro/Hex/ProcessInput.h"
 #include "Tessaro/Hex/PuzzleHooks.h"
 #include "Tessaro/Hex/Score.h"
+#include "Tessaro/Hex/GameTile.h"
+#include "Tessaro/Hex/TileInterfaces.h"
 #include "game/UpdataTotelLevel.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -104,8 +106,18 @@ engine::Sequence HexGameMode::StartGame() {
     co_await engine::NextFrame();
 }
 
+bool HexGameMode::StageWon() const {
+    if (!gameBoard) return false;
+    for (GameTile* tile : gameBoard->GameTiles())
+        if (auto* leveled = dynamic_cast<ICanLevelUp*>(tile); leveled && leveled->CurrentLevel() >= 10) return true;
+    return false;
+}
+
 engine::Sequence HexGameMode::RunGame() {
     for (;;) {
+        // The merge that made the top tile ends the stage itself: no game-over test after it,
+        // or a won board without moves would end twice.
+        if (StageWon()) co_return;
         if (IsGameOver()) {
             co_await engine::Seconds(1.0);
             co_return;
@@ -116,7 +128,7 @@ engine::Sequence HexGameMode::RunGame() {
 }
 
 engine::Sequence HexGameMode::EndGame() {
-    GameEvents<UIEventType>::Trigger(UIEventType::GameOver);
+    if (!StageWon()) GameEvents<UIEventType>::Trigger(UIEventType::GameOver);
     if (savesystem) savesystem->SaveGoldNoumber(Score::Value);
     co_return;
 }

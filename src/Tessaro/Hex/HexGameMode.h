@@ -55,6 +55,8 @@ public:
     engine::Sequence EndGame() override;
 
     bool IsGameOver() { return gameOverCheck->IsGameOver(); }
+    // A level-10 tile stands on the board: the stage is won.
+    bool StageWon() const;
     void ResetBoard();
     void RestGameRule();
     void ClearLayer(float delaytime);

@@ -30,6 +30,8 @@ public:
     virtual void ScriptedBoardBuilt(HexGameMode& /*mode*/, int /*stage*/) {}
     // Every frame of the game mode.
     virtual void Update(HexGameMode& /*mode*/) {}
+    // False while something above the board (a popup) must be answered first.
+    virtual bool BoardTakesTouches() { return true; }
 
     static PuzzleHooks& Current();
     // Installs the hooks in use (none: back to the do-nothing ones).

@@ -1,0 +1,40 @@
+#include "Ppc/ui/PayoutPopup.h"
+
+#include "engine/GameObject.h"
+
+#include <utility>
+
+void PayoutPopup::beginOpening() {
+    opening_ = true;
+    collecting_ = false;
+}
+
+void PayoutPopup::tellOnce(bool collected, int multi) {
+    if (!opening_) return;
+    opening_ = false;
+    if (!mCollectListener) return;
+    if (collected) mCollectListener->collectFinish(multi);
+    else mCollectListener->close(); // the listener is kept until the popup has gone
+}
+
+void PayoutPopup::closeUncollected() {
+    if (collecting_) return;
+    tellOnce(false);
+    realClose();
+}
+
+void PayoutPopup::closeAfter(double seconds) {
+    if (gameObject()->activeInHierarchy()) StartSequence(closeLater(seconds));
+    else realClose();
+}
+
+engine::Sequence PayoutPopup::closeLater(double seconds) {
+    co_await engine::Seconds(seconds);
+    realClose();
+}
+
+void PayoutPopup::OnDisable() {
+    // However the popup leaves the screen, its payout is settled and its opener told it went.
+    tellOnce(false);
+    if (auto listener = std::exchange(mCollectListener, nullptr)) listener->popupHidden();
+}

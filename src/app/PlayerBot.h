@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class PointerClickHandler;
+} // namespace engine
+
+// Plays the "Game" screen as a new player would. It reads whatever it likes to decide (the
+// board, the popups, what is drawn on top), but acts only by queueing pointer events, so a
+// panel that swallows every touch stops it exactly as it would stop a finger.
+class PlayerBot {
+public:
+    explicit PlayerBot(uint64_t seed);
+
+    // Once per frame, before the world steps; `now` is game time in seconds.
+    void Update(double now);
+
+    // What takes the touches on screen now, most of the screen first:
+    // "ShellCanvas/MainControll/ParentPanel/RataUs 100%, ...". Empty when nothing does.
+    std::string OnTop() const;
+
+    int Taps(const std::string& name) const; // taps on buttons of that name so far
+    int Drags() const { return drags_; }
+
+private:
+    struct Target {
+        engine::PointerClickHandler* handler;
+        engine::GameObject* object;
+        engine::Vec2 point;
+    };
+    struct Pending {
+        int kind; // an engine::Input::EventKind
+        engine::Vec2 point;
+        int waitFrames; // frames to let pass before this one is queued
+    };
+
+    std::vector<Target> tappable() const;
+    bool answerPopups(const std::vector<Target>& targets, double now);
+    bool playBoard(double now);
+    bool boardIdle() const;
+    std::vector<engine::Vec2> bestChain();
+    void tap(const Target& t, double now);
+    void afterAction(double now, double minPause, double maxPause);
+    double uniform(double lo, double hi);
+    bool chance(double p);
+    const Target* pick(const std::vector<std::pair<const Target*, int>>& weighted);
+
+    std::mt19937_64 rng_;
+    std::deque<Pending> pending_;
+    double nextAt_ = 0;     // no new decision before this
+    double lastActAt_ = 0;  // the last tap or drag
+    engine::Ref<engine::GameObject> adSeen_; // the ad overlay already decided on
+    std::map<std::string, int> taps_;
+    int drags_ = 0;
+};

@@ -1,0 +1,90 @@
+// The player bot: it touches only what a finger could reach, and the command line runs it.
+#include "support/TestWorld.h"
+
+#include "app/PlayerBot.h"
+#include "Ppc/MainControll.h"
+#include "content/Scenes.h"
+#include "engine/CanvasGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+#include <nlohmann/json.hpp>
+
+using testing_support::RunCommand;
+using testing_support::TempDir;
+using testing_support::WorldFixture;
+
+namespace {
+
+class PlayerBotTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::Settings::Set("plugin.switch", "false");
+        content::RegisterScenes();
+        engine::World::LoadScene("Game");
+        play(3); // the board fills and unlocks
+    }
+    void play(double seconds) {
+        for (double end = engine::Time::time + seconds; engine::Time::time < end;) {
+            bot.Update(engine::Time::time);
+            Frames(1);
+        }
+    }
+    int popupTaps() const {
+        int n = 0;
+        for (const char* name : {"btnDouble", "btnNoVideo", "btnCollect", "btnClose"}) n += bot.Taps(name);
+        return n;
+    }
+    PlayerBot bot{7};
+};
+
+// A full-screen sheet over a coin popup and the board: nothing under it is touched, and the bot
+// names the sheet as what covers the screen. Once it goes, the popup is answered.
+TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
+    int dragsBefore = bot.Drags();
+    EXPECT_GT(dragsBefore, 0) << "the open board is played";
+    play(3);
+    MainControll::MainControl()->showCoins(PPCCoinFrom::Daily, 100, nullptr);
+    engine::GameObject* sheet = engine::GameObject::Create("Sheet");
+    engine::RectTransform::Stretch(sheet);
+    sheet->AddComponent<engine::Canvas>()->sortingOrder = 500;
+    sheet->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.5f);
+
+    int drags = bot.Drags(), taps = popupTaps();
+    play(20);
+    EXPECT_EQ(popupTaps(), taps);
+    EXPECT_EQ(bot.Drags(), drags);
+    EXPECT_EQ(MainControll::MainControl()->recordCountPop, 1);
+    EXPECT_EQ(bot.OnTop(), "Sheet 100%");
+
+    engine::GameObject::Destroy(sheet);
+    play(10);
+    EXPECT_GT(popupTaps(), taps);
+    EXPECT_EQ(MainControll::MainControl()->recordCountPop, 0) << "the popup was answered through the screen";
+    EXPECT_NE(bot.OnTop().find("TopCanvas/TopBar"), std::string::npos) << bot.OnTop();
+}
+
+// What the hook at the end of a session runs: exit 0, the bot's lines, then the stored prefs.
+TEST(PlayerBotCommandLine, PlaysHeadlessAndPrintsThePrefsLast) {
+    TempDir dir;
+    std::string out;
+    int status = RunCommand(std::string(HEXMERGE_BINARY) + " --headless --bot --seed 11 --data-dir " + dir.file("d") +
+                                " --frames 1800 --dump-prefs 2>/dev/null",
+                            out);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("bot: stage 1 at "), std::string::npos) << out;
+    EXPECT_NE(out.find("bot: 30.00 s played, "), std::string::npos) << out;
+    ASSERT_NE(out.find('{'), std::string::npos) << out;
+    auto prefs = nlohmann::json::parse(out.substr(out.find('{')));
+    EXPECT_GE(prefs.value("TotelLevel", 0), 2) << "half a minute gets past the first teaching board";
+    size_t last = out.rfind("bot: stage ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(prefs.value("TotelLevel", 0), std::stoi(out.substr(last + 11))) << "the last stage line is the stage reached";
+}
+
+} // namespace
