@@ -82,6 +82,18 @@ TEST_F(LedgerFaults, AKillBetweenTheBalanceAndItsLineLosesNoLineAndDoublesNone) 
     }
 }
 
+TEST_F(LedgerFaults, ALineTheFileRefusedIsAppendedWithTheNextChange) {
+    std::string ledger = files.getFileLocalPath();
+    fs::create_directories(ledger); // a folder where the file should be: every append fails
+    PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);
+    EXPECT_EQ(PlayerPrefs::PendingLines().size(), 1u) << "kept in the store";
+    fs::remove(ledger);
+    PpcManager::Instance().savePPC(1.5f, PPCCoinFrom::Daily);
+    EXPECT_EQ(ReadLines(ledger),
+              (std::vector<std::string>{"2026/03/01 12:00:00|GM|50", "2026/03/01 12:00:00|Daily|$1.5"}));
+    EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
+}
+
 class SaveRefusedInPlay : public ShellFixture {};
 
 TEST_F(SaveRefusedInPlay, ThePlayerIsToldAndTheChangeGoesInWithTheNextSave) {
