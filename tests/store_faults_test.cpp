@@ -220,12 +220,19 @@ TEST_F(StoreFaults, LinesAreCommittedWithTheirValuesAndHandedOverAfterAKill) {
         EXPECT_EQ(PlayerPrefs::GetInt("coins"), 50) << c.name;
         EXPECT_EQ(handed, std::vector<std::string>{"t|GM|50"}) << c.name;
         EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
-        PlayerPrefs::SetInt("coins", 60);
-        ASSERT_TRUE(PlayerPrefs::Save());
-        PlayerPrefs::Close();
+        PlayerPrefs::Close(); // with nothing else to save
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM ledger;", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), 0) << "written lines leave the store by the close: " << c.name;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
         handed.clear();
         ASSERT_TRUE(PlayerPrefs::Open(p));
         EXPECT_TRUE(handed.empty()) << "a line taken once is not handed over again: " << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 50);
         PlayerPrefs::Close();
     }
 }

@@ -225,6 +225,8 @@ void writeLines() {
 
 void markDirty(const std::string& key) { store().dirty.insert(key); }
 
+bool save(bool dropWritten);
+
 } // namespace
 
 bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
@@ -273,7 +275,7 @@ const std::string& PlayerPrefs::OpenError() { return store().openError; }
 void PlayerPrefs::Close() {
     auto& s = store();
     if (s.db) {
-        if (!s.dirty.empty() || !s.queued.empty() || !s.written.empty()) Save();
+        if (!s.dirty.empty() || !s.queued.empty() || !s.written.empty()) save(true);
         sqlite3_close(s.db);
         s.db = nullptr;
     }
@@ -345,7 +347,12 @@ std::vector<PlayerPrefs::Line> PlayerPrefs::PendingLines() {
     return out;
 }
 
-bool PlayerPrefs::Save() {
+bool PlayerPrefs::Save() { return save(false); }
+
+namespace {
+// Rows of lines already written are dropped with the next commit; at close they get one of their own.
+bool save(bool dropWritten) {
+    using Value = PlayerPrefs::Value;
     auto& s = store();
     if (!s.db) {
         s.dirty.clear();
@@ -359,7 +366,7 @@ bool PlayerPrefs::Save() {
     }
     if (s.dirty.empty() && s.queued.empty()) {
         writeLines(); // lines a writer refused before get another chance
-        return true;
+        if (!dropWritten || s.written.empty()) return true;
     }
     std::string error;
     if (!exec(s.db, "BEGIN IMMEDIATE;", nullptr, &error)) {
@@ -433,6 +440,7 @@ bool PlayerPrefs::Save() {
     Log::Error("PlayerPrefs Could not store preference value: " + error);
     return false;
 }
+} // namespace
 
 std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
     std::vector<Entry> out;
