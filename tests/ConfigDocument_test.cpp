@@ -202,9 +202,14 @@ TEST(DocumentVersion, IsHandedOnBeforeTheSectionsAndStaysAfterAFault) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], "version 7 whiteBag 0");
 
-    seen.clear();
-    EXPECT_TRUE(model.parseConfigXml(doc("", " version=\"seven\"")));
-    EXPECT_TRUE(seen.empty()) << "a version that is not a number is not handed on";
+    // A version that is no whole number keeps no version, and the sections still apply.
+    for (const char* bad : {"seven", "7.5", "+-7", ""}) {
+        seen.clear();
+        model.whiteBag = false;
+        EXPECT_FALSE(model.parseConfigXml(doc("<whiteBag>1</whiteBag>", std::string(" version=\"") + bad + "\""))) << bad;
+        EXPECT_TRUE(seen.empty()) << bad;
+        EXPECT_TRUE(model.whiteBag) << bad;
+    }
 }
 
 TEST(DocumentErrors, AreLogged) {

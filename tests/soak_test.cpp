@@ -14,7 +14,12 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
 
 using testing_support::EventLog;
 using testing_support::LedgerTotals;
@@ -23,6 +28,20 @@ using testing_support::WorldFixture;
 namespace {
 
 long cents(float dollars) { return std::lround(double(dollars) * 100); }
+
+// HEXMERGE_SOAK_STAGES raises a soak's stage count for a long run by hand; it never lowers it.
+int soakStages(int stages) {
+    const char* env = std::getenv("HEXMERGE_SOAK_STAGES");
+    int wanted = env ? std::atoi(env) : 0;
+    return std::max(stages, wanted);
+}
+
+long residentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 class SoakTest : public WorldFixture {
 protected:
@@ -50,6 +69,8 @@ protected:
 
 void SoakTest::playStages(int stages) {
     EventLog events; // after the fixture's reset, which empties the event channels
+    stages = soakStages(stages);
+    long residentAtTen = 0;
     StallWatch watch(kStallSeconds);
     engine::Ref<MainControll> screen;
     int popsOnScreen = 0;
@@ -74,6 +95,7 @@ void SoakTest::playStages(int stages) {
             continue;
         }
         ++left;
+        if (left == 10) residentAtTen = residentKb();
         auto& ppc = PpcManager::Instance();
         LedgerTotals ledger = testing_support::ReadLedger();
         int stage = ppc.getTotelLevel();
@@ -93,6 +115,9 @@ void SoakTest::playStages(int stages) {
     EXPECT_EQ(bot.Taps("ADButton"), 1) << "only stage 4 has nothing to touch";
     EXPECT_GE(events.win + events.over, left - bot.Taps("ADButton"))
         << "every stage not skipped ends by a top tile or game over";
+    // Memory that grows with the stages played shows here on a long run.
+    std::cout << "soak: " << left << " stages, resident " << residentAtTen << " kB after 10, " << residentKb()
+              << " kB at the end\n";
     RecordProperty("wins", events.win);
     RecordProperty("seconds", int(engine::Time::time));
 }

@@ -1,5 +1,6 @@
 #include "Ppc/PpcManager.h"
 
+#include "Ppc/MainControll.h"
 #include "Ppc/file/FileManager.h"
 #include "engine/Application.h"
 #include "engine/DateTime.h"
@@ -9,6 +10,7 @@
 #include "engine/Random.h"
 
 #include <cstdlib>
+#include <utility>
 #include <new>
 
 using engine::Log;
@@ -55,28 +57,26 @@ PpcManager::PpcManager() {
     refreshIsOpen(false); // the cash layer stays off until the plugin reports the switch
 }
 
+// A refused save keeps its changes pending for the next one; the player is told. Inside a
+// store transaction nothing is saved until its end.
 void PpcManager::flush() {
-    if (transactionDepth_ == 0) PlayerPrefs::Save();
+    if (transactionDepth_ > 0) return;
+    if (PlayerPrefs::Save()) return;
+    if (MainControll* main = MainControll::MainControl()) main->showGameTip(kNotSavedTip);
 }
 
 PpcManager::StoreTransaction::StoreTransaction() { ++transactionDepth_; }
 
+// The ledger lines queued meanwhile are committed with the rest and written out after.
 PpcManager::StoreTransaction::~StoreTransaction() {
     if (--transactionDepth_ > 0) return;
-    PlayerPrefs::Save();
-    std::vector<HeldLine> lines;
-    lines.swap(heldLines_);
-    for (const HeldLine& l : lines) FileManager::Instance().appendLineData(l.from, l.amount, l.isPpc);
-    if (!lines.empty()) Instance().onBalanceChanged.Invoke();
+    flush();
+    if (std::exchange(balanceChangeHeld_, false)) Instance().onBalanceChanged.Invoke();
 }
 
-void PpcManager::ledgerLine(PPCCoinFrom from, float amount, bool isPpc) {
-    if (transactionDepth_ > 0) {
-        heldLines_.push_back({from, amount, isPpc});
-        return;
-    }
-    FileManager::Instance().appendLineData(from, amount, isPpc);
-    onBalanceChanged.Invoke();
+void PpcManager::balanceChanged() {
+    if (transactionDepth_ > 0) balanceChangeHeld_ = true;
+    else onBalanceChanged.Invoke();
 }
 
 float PpcManager::getPPC() const { return engine::Format::RoundToCents(PlayerPrefs::GetFloat(kPpc, 0)); }
@@ -85,16 +85,18 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     float old = getPPC();
     Log::Debug("savePPC oldPpc:" + engine::Format::Shortest(old) + ", ppc:" + engine::Format::Shortest(ppc));
     PlayerPrefs::SetFloat(kPpc, old + ppc);
+    FileManager::Instance().appendLineData(from, ppc, true); // committed with the balance
     flush();
-    ledgerLine(from, ppc, true);
+    balanceChanged();
 }
 
 int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
 
 void PpcManager::AddGems(int count, PPCCoinFrom from) {
     PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
+    FileManager::Instance().appendLineData(from, float(count), false); // committed with the balance
     flush();
-    ledgerLine(from, float(count), false);
+    balanceChanged();
 }
 
 bool PpcManager::checkNetAvailable() const {

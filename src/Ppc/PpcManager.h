@@ -56,9 +56,9 @@ public:
     // Raised after every stored change of either balance; the counters follow it.
     engine::Event<> onBalanceChanged;
 
-    // While one is alive, the store's writes are held and committed together when the last one
-    // goes, so that a kill in between leaves none of them; the ledger lines and the balance
-    // events of those writes follow the commit.
+    // While one is alive, the store's writes (their ledger lines included) are held and committed
+    // together when the last one goes, so that a kill in between leaves none of them; the lines
+    // reach the ledger file and the balance event is raised after that commit.
     class StoreTransaction {
     public:
         StoreTransaction();
@@ -220,6 +220,8 @@ public:
     static constexpr const char* kFeedbackEndpointSetting = "endpoint.feedback"; // scheme and host
     static constexpr const char* kFeedbackMobileSetting = "feedback.mobile";
     static constexpr const char* kFeedbackMobileDefault = "0000000000";
+    // The toast when the store refused a save; the values stay pending and go with the next one.
+    static constexpr const char* kNotSavedTip = "Progress could not be saved. The game will try again.";
     static constexpr const char* kStoreHostSetting = "store.host"; // host of the store's web pages
     static constexpr const char* kStoreHostDefault = "play.google.com";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
@@ -247,13 +249,8 @@ public:
 private:
     PpcManager();
     static void flush();
-    void ledgerLine(PPCCoinFrom from, float amount, bool isPpc);
+    void balanceChanged(); // raised now, or when the store transaction in progress ends
 
-    struct HeldLine {
-        PPCCoinFrom from;
-        float amount;
-        bool isPpc;
-    };
     static inline int transactionDepth_ = 0;
-    static inline std::vector<HeldLine> heldLines_;
+    static inline bool balanceChangeHeld_ = false;
 };

@@ -9,6 +9,8 @@
 #include "engine/UITree.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,11 +18,17 @@ using engine::Input;
 using engine::Vec2;
 
 namespace {
+// Bounds that keep a headless run finite: a step later than a day never comes, and points and
+// cells far off any screen mean a typing error.
+constexpr double kLatestStep = 86400;
+constexpr double kLargestCoordinate = 1e6;
+constexpr size_t kLargestScript = 4 << 20;
+
 bool number(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
-        return used == s.size();
+        return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
     }
@@ -28,14 +36,29 @@ bool number(const std::string& s, double& out) {
 } // namespace
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script \"" + path + "\" is a folder, not a file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open the script \"" + path + "\"";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    // Read with a bound: a device such as /dev/zero never ends.
+    std::string text(kLargestScript + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kLargestScript) {
+        error = "the script \"" + path + "\" is larger than " + std::to_string(kLargestScript >> 20) + " MB";
+        return std::nullopt;
+    }
+    if (in.bad()) {
+        error = "cannot read the script \"" + path + "\"";
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name, std::string& error) {
@@ -63,12 +86,15 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         double at = 0;
         if (w.size() < 3 || w[0] != "at" || !number(w[1], at) || at < 0)
             return fail("a command starts with \"at SECONDS\" and names what to do");
+        if (at > kLatestStep) return fail("a step comes at most " + std::to_string(int(kLatestStep)) + " seconds in");
         std::string cmd = w[2];
         std::vector<double> nums;
         if (cmd == "tap" || cmd == "drag" || cmd == "drag-cells") {
             for (size_t i = 3; i < w.size(); ++i) {
                 double v = 0;
                 if (!number(w[i], v)) return fail("\"" + w[i] + "\" is not a number");
+                if (std::fabs(v) > kLargestCoordinate) return fail("\"" + w[i] + "\" is far off the screen");
+                if (cmd == "drag-cells" && v != std::floor(v)) return fail("\"" + w[i] + "\" is not a whole cell number");
                 nums.push_back(v);
             }
         }

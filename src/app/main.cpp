@@ -7,10 +7,12 @@
 #include "content/Scenes.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/PpcProperties.h"
+#include "Ppc/file/FileManager.h"
 #include "VelarixNS/VelarixDesktop.h"
 #include "engine/AndroidPlatform.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/DataFolderLock.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Http.h"
@@ -21,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Settings.h"
+#include "engine/StartFailure.h"
 #include "engine/TextLayout.h"
 #include "engine/Time.h"
 #include "engine/UITree.h"
@@ -66,7 +69,8 @@ void dumpPrefs() {
         else if (auto* f = std::get_if<float>(&e.value)) out[e.key] = std::stod(Format::Shortest(*f));
         else out[e.key] = std::get<std::string>(e.value);
     }
-    std::cout << out.dump(2) << std::endl;
+    // A stored text need not be valid UTF-8: bad bytes print as U+FFFD instead of aborting.
+    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << std::endl;
 }
 
 // What the bot prints: the stages it reaches, and what covers the screen when play is stuck.
@@ -157,7 +161,11 @@ int run(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) {
-        std::cerr << "hexmerge: cannot create the data folder \"" << dataDir << "\": " << ec.message() << "\n";
+        ReportStartFailure("cannot create the data folder \"" + dataDir + "\": " + ec.message(), !options->headless);
+        return 1;
+    }
+    if (std::string lockError; !DataFolderLock::Acquire(dataDir, lockError)) {
+        ReportStartFailure(lockError, !options->headless);
         return 1;
     }
     Application::SetPersistentDataPath(dataDir);
@@ -165,7 +173,13 @@ int run(int argc, char** argv) {
     Application::SetStreamingAssetsPath(Settings::Get("resources"));
     Application::headless = options->headless;
     Log::SetFile(dataDir + "/hexmerge.log");
-    PlayerPrefs::Open(dataDir + "/prefs.sqlite");
+    // A store that cannot be opened stops the start: playing on would show stage 1 and save nothing.
+    if (!PlayerPrefs::Open(dataDir + "/prefs.sqlite")) {
+        ReportStartFailure(PlayerPrefs::OpenError() + "; your progress is kept and the file is left as it is",
+                           !options->headless);
+        return 1;
+    }
+    FileManager::Instance().attachLedger(); // ledger lines a kill kept from the file go in now
     std::string seed = Settings::Get("seed", "");
     const uint64_t seedValue = seed.empty() ? uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())
                                             : uint64_t(std::strtoull(seed.c_str(), nullptr, 10));

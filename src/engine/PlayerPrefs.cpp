@@ -5,9 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <set>
 
 namespace engine {
@@ -16,8 +16,14 @@ namespace {
 struct Store {
     sqlite3* db = nullptr;
     std::string path;
+    std::string openError;
     std::map<std::string, PlayerPrefs::Value> values;
-    std::set<std::string> dirty; // keys changed or deleted since the last Save
+    std::set<std::string> dirty;            // keys changed or deleted since the last Save
+    std::vector<PlayerPrefs::Line> queued;    // lines waiting for the next commit
+    std::vector<PlayerPrefs::Line> committed; // committed, not yet taken by the writer
+    std::vector<std::int64_t> written;      // taken by the writer; their rows go with the next commit
+    std::int64_t nextMemoryId = 1;          // ids of lines while no file is open
+    PlayerPrefs::LineWriter writer;
 };
 
 Store& store() {
@@ -25,9 +31,35 @@ Store& store() {
     return s;
 }
 
-bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+// Why a file could not be opened decides what happens to it: only a file that is not a store
+// of ours is set aside; anything else is the machine's trouble and the file must stay as it is.
+enum class Fault { None, NotOurs, Locked, Io };
+
+struct OpenFailure {
+    Fault fault = Fault::None;
+    std::string message;
+};
+
+Fault classify(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT: return Fault::NotOurs;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Fault::Locked;
+    default: return Fault::Io;
+    }
+}
+
+OpenFailure failure(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return {classify(rc), text};
+}
+
+bool exec(sqlite3* db, const char* sql, int* rcOut = nullptr, std::string* error = nullptr) {
     char* msg = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rcOut) *rcOut = sqlite3_extended_errcode(db);
     if (rc != SQLITE_OK) {
         if (error) *error = msg ? msg : sqlite3_errstr(rc);
         sqlite3_free(msg);
@@ -36,90 +68,214 @@ bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
     return true;
 }
 
-// Opens the file and reads every value; an error text when the file is no usable store.
-std::optional<std::string> openAndLoad(const std::string& path, sqlite3** out,
-                                       std::map<std::string, PlayerPrefs::Value>& values) {
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::string error;
-    if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        return error;
-    }
-    sqlite3_busy_timeout(db, 2000);
-    if (!exec(db, "PRAGMA journal_mode=WAL;", &error) || !exec(db, "PRAGMA synchronous=FULL;", &error) ||
-        !exec(db,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-              " value NOT NULL);",
-              &error)) {
-        sqlite3_close(db);
-        return error;
-    }
+// Runs a query of one text column, collecting the texts.
+int column(sqlite3* db, const char* sql, std::vector<std::string>& out) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs;", -1, &st, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return error;
-    }
-    values.clear();
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        int type = sqlite3_column_int(st, 1);
-        if (type == 0) values[key] = static_cast<int>(sqlite3_column_int64(st, 2));
-        // A float widened to double and back is exact.
-        else if (type == 1) values[key] = static_cast<float>(sqlite3_column_double(st, 2));
-        else {
-            const unsigned char* t = sqlite3_column_text(st, 2);
-            values[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
-        }
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        out.push_back(t ? reinterpret_cast<const char*>(t) : "");
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        error = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return error;
+    return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+}
+
+// Our tables, when present, must have our columns; a file holding only other tables is not ours.
+OpenFailure checkTables(sqlite3* db) {
+    std::vector<std::string> tables;
+    if (int rc = column(db, "SELECT name FROM sqlite_schema WHERE type='table';", tables)) return failure(db, rc);
+    bool prefs = false;
+    for (auto& t : tables) prefs |= t == "prefs";
+    if (!tables.empty() && !prefs) return {Fault::NotOurs, "it holds other tables and no preferences"};
+    struct Want {
+        const char* table;
+        const char* sql;
+        std::set<std::string> columns;
+    } wants[] = {{"prefs", "SELECT name FROM pragma_table_info('prefs');", {"key", "type", "value"}},
+                 {"ledger", "SELECT name FROM pragma_table_info('ledger');", {"id", "line", "pos"}}};
+    for (auto& w : wants) {
+        std::vector<std::string> names;
+        if (int rc = column(db, w.sql, names)) return failure(db, rc);
+        if (names.empty()) continue;
+        std::set<std::string> have(names.begin(), names.end());
+        if (have != w.columns) return {Fault::NotOurs, std::string("its table ") + w.table + " is not ours"};
     }
-    *out = db;
-    return std::nullopt;
+    return {};
+}
+
+// Reads one row of the prefs table; false for a row this program did not write.
+bool readRow(sqlite3_stmt* st, std::string& key, PlayerPrefs::Value& value) {
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT) return false;
+    key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    int kind = sqlite3_column_type(st, 2);
+    switch (sqlite3_column_int(st, 1)) {
+    case 0:
+        if (kind != SQLITE_INTEGER) return false;
+        {
+            sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            if (v < INT32_MIN || v > INT32_MAX) return false;
+            value = static_cast<int>(v);
+        }
+        return true;
+    case 1: {
+        if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) return false;
+        // A float widened to double and back is exact.
+        float f = static_cast<float>(sqlite3_column_double(st, 2));
+        if (!std::isfinite(f)) return false;
+        value = f;
+        return true;
+    }
+    case 2:
+        if (kind != SQLITE_TEXT) return false;
+        value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                            static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+        return true;
+    default: return false;
+    }
+}
+
+// Opens the file and reads every value and every line not yet written.
+OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        OpenFailure f = failure(db, rc);
+        f.fault = Fault::Io; // the file could not even be opened: nothing says it is not ours
+        sqlite3_close(db);
+        return f;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, lockWaitMs);
+    auto fail = [&](OpenFailure f) {
+        sqlite3_close(db);
+        return f;
+    };
+    if (sqlite3_db_readonly(db, "main") == 1) return fail({Fault::Io, "the file is read-only"});
+    std::string error;
+    // Reading the schema is the first touch of the file: it tells a stranger file from ours.
+    if (OpenFailure f = checkTables(db); f.fault != Fault::None) return fail(f);
+    std::vector<std::string> check;
+    if (int c = column(db, "PRAGMA quick_check;", check)) return fail(failure(db, c));
+    if (check.empty() || check[0] != "ok")
+        return fail({Fault::NotOurs, "it is corrupt (" + (check.empty() ? std::string("no answer") : check[0]) + ")"});
+    if (!exec(db, "PRAGMA journal_mode=WAL;", &rc, &error) || !exec(db, "PRAGMA synchronous=FULL;", &rc, &error) ||
+        !exec(db,
+              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+              " value NOT NULL);"
+              "CREATE TABLE IF NOT EXISTS ledger (id INTEGER PRIMARY KEY, line TEXT NOT NULL,"
+              " pos INTEGER NOT NULL);",
+              &rc, &error))
+        return fail({classify(rc), error});
+
+    s.values.clear();
+    s.committed.clear();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs;", -1, &st, nullptr) != SQLITE_OK)
+        return fail(failure(db, sqlite3_extended_errcode(db)));
+    int skipped = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key;
+        PlayerPrefs::Value value;
+        if (readRow(st, key, value)) s.values[key] = std::move(value);
+        else ++skipped;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(failure(db, sqlite3_extended_errcode(db)));
+    if (skipped)
+        Log::Error("PlayerPrefs " + path + ": skipped " + std::to_string(skipped) +
+                   " row(s) that this game did not write (no key, or a value that does not fit its type)");
+
+    if (sqlite3_prepare_v2(db, "SELECT id, line, pos FROM ledger ORDER BY id;", -1, &st, nullptr) != SQLITE_OK)
+        return fail(failure(db, sqlite3_extended_errcode(db)));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 1) != SQLITE_TEXT) continue;
+        PlayerPrefs::Line line;
+        line.id = sqlite3_column_int64(st, 0);
+        line.text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        line.offset = sqlite3_column_int64(st, 2);
+        s.committed.push_back(std::move(line));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(failure(db, sqlite3_extended_errcode(db)));
+    sqlite3_busy_timeout(db, 2000); // during play a save waits less than the start does
+    s.db = db;
+    return {};
+}
+
+std::string describe(const OpenFailure& f, const std::string& path, int lockWaitMs) {
+    switch (f.fault) {
+    case Fault::Locked:
+        return "the preference store " + path + " is locked by another program (waited " +
+               std::to_string(lockWaitMs) + " ms): " + f.message;
+    case Fault::Io: return "cannot open the preference store " + path + ": " + f.message;
+    default: return path + ": " + f.message;
+    }
+}
+
+// Hands committed lines to the writer in order; the first refusal stops it (order matters).
+void writeLines() {
+    auto& s = store();
+    if (!s.writer) return;
+    size_t done = 0;
+    while (done < s.committed.size() && s.writer(s.committed[done])) s.written.push_back(s.committed[done++].id);
+    s.committed.erase(s.committed.begin(), s.committed.begin() + static_cast<long>(done));
+    if (!s.db) s.written.clear();
 }
 
 void markDirty(const std::string& key) { store().dirty.insert(key); }
 
+bool save(bool dropWritten);
+
 } // namespace
 
-bool PlayerPrefs::Open(const std::string& path) {
+bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     Close();
     auto& s = store();
     s.values.clear();
     s.dirty.clear();
+    s.queued.clear();
+    s.committed.clear();
+    s.written.clear();
+    s.openError.clear();
     s.path = path;
-    auto error = openAndLoad(path, &s.db, s.values);
-    if (!error) return true;
-
-    // Keep the unreadable file (and its journal) aside rather than overwrite it.
-    std::string aside = path + ".broken-" + Clock::Now().Format("yyyyMMdd-HHmmss");
-    bool moved = std::rename(path.c_str(), aside.c_str()) == 0;
-    std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
-    std::rename((path + "-shm").c_str(), (aside + "-shm").c_str());
-    if (!moved) {
-        Log::Error("PlayerPrefs cannot open " + path + " (" + *error + ") nor move it aside; values stay in memory");
+    OpenFailure f = openAndLoad(path, lockWaitMs, s);
+    if (f.fault == Fault::None) {
+        writeLines();
+        return true;
+    }
+    if (f.fault != Fault::NotOurs) {
+        s.openError = describe(f, path, lockWaitMs);
+        Log::Error("PlayerPrefs " + s.openError + "; the file is left as it is");
         return false;
     }
-    Log::Error("PlayerPrefs " + path + " is not a valid preference store (" + *error + "); kept as " + aside +
+
+    // Keep the file that is not ours (and its journal) aside rather than overwrite it.
+    std::string aside = path + ".broken-" + Clock::Now().Format("yyyyMMdd-HHmmss");
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        s.openError = "cannot open " + path + " (" + f.message + ") nor move it aside";
+        Log::Error("PlayerPrefs " + s.openError);
+        return false;
+    }
+    std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
+    std::rename((path + "-shm").c_str(), (aside + "-shm").c_str());
+    Log::Error("PlayerPrefs " + path + " is not a valid preference store (" + f.message + "); kept as " + aside +
                ", starting a fresh store");
-    error = openAndLoad(path, &s.db, s.values);
-    if (error) {
-        Log::Error("PlayerPrefs cannot create " + path + ": " + *error + "; values stay in memory");
+    f = openAndLoad(path, lockWaitMs, s);
+    if (f.fault != Fault::None) {
+        s.openError = "cannot create " + describe(f, path, lockWaitMs);
+        Log::Error("PlayerPrefs " + s.openError);
         return false;
     }
     return true;
 }
 
+const std::string& PlayerPrefs::OpenError() { return store().openError; }
+
 void PlayerPrefs::Close() {
     auto& s = store();
     if (s.db) {
-        if (!s.dirty.empty()) Save();
+        if (!s.dirty.empty() || !s.queued.empty() || !s.written.empty()) save(true);
         sqlite3_close(s.db);
         s.db = nullptr;
     }
@@ -153,7 +309,15 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& fa
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { store().values[key] = value; markDirty(key); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { store().values[key] = value; markDirty(key); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    // SQLite keeps NaN as NULL, which the table refuses: one NaN would block every later save.
+    if (!std::isfinite(value)) {
+        Log::Error("PlayerPrefs refused a value that is not a finite number for \"" + key + "\"; it keeps its value");
+        return;
+    }
+    store().values[key] = value;
+    markDirty(key);
+}
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     store().values[key] = value;
     markDirty(key);
@@ -167,23 +331,58 @@ void PlayerPrefs::DeleteAll() {
     store().values.clear();
 }
 
-bool PlayerPrefs::Save() {
+void PlayerPrefs::QueueLine(const std::string& text, std::int64_t offset) {
+    store().queued.push_back({0, text, offset});
+}
+
+void PlayerPrefs::SetLineWriter(LineWriter writer) {
+    store().writer = std::move(writer);
+    writeLines();
+}
+
+std::vector<PlayerPrefs::Line> PlayerPrefs::PendingLines() {
     auto& s = store();
-    if (s.dirty.empty()) return true;
+    std::vector<Line> out = s.committed;
+    out.insert(out.end(), s.queued.begin(), s.queued.end());
+    return out;
+}
+
+bool PlayerPrefs::Save() { return save(false); }
+
+namespace {
+// Rows of lines already written are dropped with the next commit; at close they get one of their own.
+bool save(bool dropWritten) {
+    using Value = PlayerPrefs::Value;
+    auto& s = store();
     if (!s.db) {
         s.dirty.clear();
+        for (auto& line : s.queued) {
+            line.id = s.nextMemoryId++;
+            s.committed.push_back(std::move(line));
+        }
+        s.queued.clear();
+        writeLines();
         return true;
     }
+    if (s.dirty.empty() && s.queued.empty()) {
+        writeLines(); // lines a writer refused before get another chance
+        if (!dropWritten || s.written.empty()) return true;
+    }
     std::string error;
-    if (!exec(s.db, "BEGIN IMMEDIATE;", &error)) {
+    if (!exec(s.db, "BEGIN IMMEDIATE;", nullptr, &error)) {
         Log::Error("PlayerPrefs Could not store preference value: " + error);
         return false;
     }
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* addLine = nullptr;
+    sqlite3_stmt* dropLine = nullptr;
     bool ok = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?);", -1, &put,
                                  nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?;", -1, &del, nullptr) == SQLITE_OK;
+              sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?;", -1, &del, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(s.db, "INSERT INTO ledger (line, pos) VALUES (?, ?);", -1, &addLine, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_prepare_v2(s.db, "DELETE FROM ledger WHERE id = ?;", -1, &dropLine, nullptr) == SQLITE_OK;
     for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
         const std::string& key = *it;
         auto found = s.values.find(key);
@@ -206,17 +405,42 @@ bool PlayerPrefs::Save() {
         }
         ok = sqlite3_step(st) == SQLITE_DONE;
     }
+    std::vector<std::int64_t> ids;
+    for (auto& line : s.queued) {
+        if (!ok) break;
+        sqlite3_reset(addLine);
+        sqlite3_bind_text(addLine, 1, line.text.c_str(), static_cast<int>(line.text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(addLine, 2, line.offset);
+        ok = sqlite3_step(addLine) == SQLITE_DONE;
+        ids.push_back(sqlite3_last_insert_rowid(s.db));
+    }
+    for (std::int64_t id : s.written) {
+        if (!ok) break;
+        sqlite3_reset(dropLine);
+        sqlite3_bind_int64(dropLine, 1, id);
+        ok = sqlite3_step(dropLine) == SQLITE_DONE;
+    }
     if (!ok) error = sqlite3_errmsg(s.db);
     sqlite3_finalize(put);
     sqlite3_finalize(del);
-    if (ok && exec(s.db, "COMMIT;", &error)) {
+    sqlite3_finalize(addLine);
+    sqlite3_finalize(dropLine);
+    if (ok && exec(s.db, "COMMIT;", nullptr, &error)) {
         s.dirty.clear();
+        s.written.clear();
+        for (size_t i = 0; i < s.queued.size(); ++i) {
+            s.queued[i].id = ids[i];
+            s.committed.push_back(std::move(s.queued[i]));
+        }
+        s.queued.clear();
+        writeLines();
         return true;
     }
     exec(s.db, "ROLLBACK;");
     Log::Error("PlayerPrefs Could not store preference value: " + error);
     return false;
 }
+} // namespace
 
 std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
     std::vector<Entry> out;

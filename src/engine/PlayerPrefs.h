@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -8,6 +10,10 @@ namespace engine {
 // Typed int, float and string values by key. Writes stay in memory until Save(),
 // which commits them together in one transaction (SQLite, WAL, synchronous=FULL):
 // once Save() has returned true, a crash or kill loses nothing.
+//
+// Lines for a text file (the ledger) can ride along: a queued line is committed in the
+// same transaction as the values it describes and handed to the line writer only after
+// the commit, so a kill between the two never loses it; the next start hands it over again.
 class PlayerPrefs {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -15,11 +21,21 @@ public:
         std::string key;
         Value value;
     };
+    struct Line {
+        std::int64_t id = 0;
+        std::string text;
+        std::int64_t offset = -1; // where the writer expects it to land in its file; -1 unknown
+    };
+    // Writes one committed line; false keeps it for the next commit or start.
+    using LineWriter = std::function<bool(const Line&)>;
 
-    // Opens the store file, creating it. A file that is not a valid store is kept
-    // beside it under a time-stamped name and a fresh store is started.
-    // Returns false only when no store could be opened at all (values then live in memory).
-    static bool Open(const std::string& path);
+    // Opens the store file, creating it. Only a file that is not a store of ours (not a
+    // database, corrupt, or tables of something else) is kept beside it under a time-stamped
+    // name, and a fresh store is started. A lock is waited for up to `lockWaitMs`; a lock still
+    // held, an I/O error, a full disk or a read-only file leave the file untouched and return
+    // false with OpenError() saying why (values then live in memory).
+    static bool Open(const std::string& path, int lockWaitMs = 5000);
+    static const std::string& OpenError();
     static void Close();
     static bool IsOpen();
     static std::string Path();
@@ -28,14 +44,22 @@ public:
     static float GetFloat(const std::string& key, float fallback = 0);
     static std::string GetString(const std::string& key, const std::string& fallback = "");
     static void SetInt(const std::string& key, int value);
+    // A NaN or infinity is refused (logged); the key keeps its value.
     static void SetFloat(const std::string& key, float value);
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // Commits every change since the last Save(). False (and an error line) when the store refused.
+    // Commits every change since the last Save(). False (and an error line) when the store
+    // refused; the changes then stay pending and go with the next Save().
     static bool Save();
+
+    static void QueueLine(const std::string& text, std::int64_t offset);
+    // Committed lines not yet written are handed over at once, then after every commit.
+    static void SetLineWriter(LineWriter writer);
+    // Lines the writer has not taken yet, committed or not, oldest first.
+    static std::vector<Line> PendingLines();
 
     // Every key in key order, as the program sees it now.
     static std::vector<Entry> Entries();

@@ -55,7 +55,7 @@ CounterPpcCoin* counter(const std::string& name, GameObject* topBar) {
 } // namespace
 
 void ShellFixture::build(int frames) {
-    PpcProperties::Instance().isParseConfigFinish = false; // each start-up parses afresh
+    PpcProperties::Instance() = PpcProperties(); // each start-up is a run of its own
 
     GameObject* topBar = GameObject::Create("TopBar");
     topBar->SetActive(false);

@@ -2,7 +2,13 @@
 
 #include "Ppc/file/PpcProperties.h"
 
+#include "engine/Log.h"
+
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 
 #include <charconv>
 #include <cmath>
@@ -26,7 +32,8 @@ std::string_view trim(std::string_view s) {
 // Decimal digits with an optional sign, white space around them allowed.
 int parseInt(const std::string& text, const std::string& where) {
     std::string_view t = trim(text);
-    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    // One sign only: "+-42" is no number.
+    if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
     int value = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size())
@@ -37,7 +44,7 @@ int parseInt(const std::string& text, const std::string& where) {
 // A decimal with "." as separator, whatever the process locale is.
 float parseDecimal(const std::string& text, const std::string& where) {
     std::string_view t = trim(text);
-    if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+    if (t.size() > 1 && t[0] == '+' && t[1] != '-') t.remove_prefix(1);
     float value = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::general);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value))
@@ -46,17 +53,94 @@ float parseDecimal(const std::string& text, const std::string& where) {
 }
 
 // All text below the node, read as a whole; comments inside a value do not count.
-void collectText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) out += child.value();
-        else if (child.type() == pugi::node_element) collectText(child, out);
+// Walked without recursion: a cached document may nest elements as deep as it likes.
+std::string innerText(pugi::xml_node node) {
+    std::string text;
+    pugi::xml_node at = node.first_child();
+    while (at) {
+        if (at.type() == pugi::node_pcdata || at.type() == pugi::node_cdata) text += at.value();
+        if (at.type() == pugi::node_element && at.first_child()) {
+            at = at.first_child();
+            continue;
+        }
+        while (at && !at.next_sibling() && at != node) at = at.parent();
+        if (!at || at == node) break;
+        at = at.next_sibling();
+    }
+    return text;
+}
+
+bool validUtf8(std::string_view s, size_t& bad) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return bad = i, false;
+        uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1f : n == 3 ? c & 0x0f : c & 0x07;
+        for (size_t k = 1; k < n; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 0x2) return bad = i, false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        bool overlong = (n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+        if (overlong || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return bad = i, false;
+        i += n;
+    }
+    return true;
+}
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ':'; }
+
+// The XML parser lets a bare "&" through as text; the document is malformed all the same.
+void requireReferences(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        // Comments, CDATA and processing instructions may hold any "&".
+        for (auto [open, close] : {std::pair<std::string_view, std::string_view>{"<!--", "-->"},
+                                   {"<![CDATA[", "]]>"},
+                                   {"<?", "?>"}}) {
+            if (s.substr(i, open.size()) == open) {
+                size_t end = s.find(close, i + open.size());
+                i = end == std::string_view::npos ? s.size() : end + close.size() - 1;
+                break;
+            }
+        }
+        if (i >= s.size() || s[i] != '&') continue;
+        size_t semi = s.find(';', i);
+        std::string_view ref = semi == std::string_view::npos ? std::string_view{} : s.substr(i + 1, semi - i - 1);
+        bool ok = ref == "lt" || ref == "gt" || ref == "amp" || ref == "quot" || ref == "apos";
+        if (!ok && ref.size() > 1 && ref[0] == '#') {
+            bool hex = ref[1] == 'x';
+            std::string_view digits = ref.substr(hex ? 2 : 1);
+            ok = !digits.empty() && std::all_of(digits.begin(), digits.end(), [hex](char c) {
+                return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : std::isdigit(static_cast<unsigned char>(c)) != 0;
+            });
+        }
+        if (!ok) {
+            size_t shown = 0;
+            while (i + 1 + shown < s.size() && shown < 12 && isNameChar(s[i + 1 + shown])) ++shown;
+            fault("malformed XML: \"&" + std::string(s.substr(i + 1, shown)) + "\" is not a reference (a bare & must be &amp;) at byte " +
+                      std::to_string(i),
+                  "(document)");
+        }
     }
 }
 
-std::string innerText(pugi::xml_node node) {
-    std::string text;
-    collectText(node, text);
-    return text;
+// Every element of the document, without recursion: no attribute name may come twice.
+void requireUniqueAttributes(pugi::xml_node root) {
+    pugi::xml_node at = root;
+    while (at) {
+        for (pugi::xml_attribute a = at.first_attribute(); a; a = a.next_attribute())
+            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+                if (std::string_view(a.name()) == b.name())
+                    fault("malformed XML: the attribute \"" + std::string(a.name()) + "\" comes twice on <" + at.name() + ">",
+                          "(document)");
+        pugi::xml_node next = at.first_child();
+        if (!next) {
+            while (at && at != root && !at.next_sibling()) at = at.parent();
+            if (!at || at == root) break;
+            next = at.next_sibling();
+        }
+        at = next;
+    }
 }
 
 std::string describe(pugi::xml_node node) {
@@ -235,25 +319,39 @@ void applyChild(pugi::xml_node child, PpcProperties& m) {
 std::optional<ConfigParseError> ConfigXmlReader::Apply(const std::string& text, PpcProperties& model,
                                                        const std::function<void(int)>& onVersion) {
     try {
+        if (size_t bad = 0; !validUtf8(text, bad))
+            fault("malformed XML: the text is not valid UTF-8 at byte " + std::to_string(bad), "(document)");
+        requireReferences(text);
         pugi::xml_document doc;
         // Comments and processing instructions are kept so that the walk sees them where only
         // elements may stand; white space between elements is not text.
-        unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+        // As a fragment the parser keeps text outside the root, which a document may not have.
+        unsigned flags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
         pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
         if (!parsed)
             fault(std::string("malformed XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset),
                   "(document)");
         int roots = 0;
-        for (pugi::xml_node node : doc.children())
+        for (pugi::xml_node node : doc.children()) {
             if (node.type() == pugi::node_element) ++roots;
+            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+                fault("malformed XML: text outside the root element", "(document)");
+        }
         if (roots > 1) fault("malformed XML: more than one root element", "(document)");
+        requireUniqueAttributes(doc.document_element());
         pugi::xml_node root = doc.document_element();
         if (std::string_view(root.name()) != "config")
             fault("the root element is \"" + std::string(root.name()) + "\", not \"config\"", "(document)");
         pugi::xml_attribute version = root.attribute("version");
         if (!version) fault("the root has no version attribute", "config");
-        int v = parseInt(version.value(), "config/@version");
-        if (onVersion) onVersion(v);
+        // A version that is no whole number keeps no version; the sections still apply.
+        std::optional<int> v;
+        try {
+            v = parseInt(version.value(), "config/@version");
+        } catch (const Fault& f) {
+            engine::Log::Error("parseConfigXml version ignored: " + f.error.what());
+        }
+        if (v && onVersion) onVersion(*v);
 
         int position = 0;
         for (pugi::xml_node child : root.children()) {

@@ -2,6 +2,7 @@
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/PpcCoinModel.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,15 @@ public:
     std::string getPath(const std::string& path);
     void writeFromResource(const std::string& fpath, const std::string& xmlFileName);
 
+    // Queues the line in the store: it is committed with the balance change by the next flush
+    // and appended to the file after the commit.
     void appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc);
+    // Makes the store hand its committed lines to the ledger file; lines a kill kept from the
+    // file are appended at once. Done on first use; again after replacing the store's writer.
+    void attachLedger();
     std::vector<PpcCoinModel> LoadFileForPpcCoinModel();
 
 private:
-    FileManager() = default;
+    FileManager();
+    bool writeLedgerLine(const std::string& text, std::int64_t offset);
 };

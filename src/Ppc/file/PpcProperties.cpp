@@ -36,6 +36,15 @@ std::optional<ConfigParseError> PpcProperties::parseConfigXml(const std::string&
 engine::Sequence PpcProperties::loadConfig() { co_await LoadConfigXml(); }
 
 engine::Sequence PpcProperties::LoadConfigXml() {
+    if (loadStarted_) {
+        // A reloaded scene asks again: the sections must not be applied twice. A load still
+        // under way sends the finish message itself.
+        if (!isParseConfigFinish) co_return;
+        co_await engine::Seconds(0); // the asking screen finishes its start first, as on a first load
+        PpcManager::Instance().sendParseConfigFinishMsg();
+        co_return;
+    }
+    loadStarted_ = true;
     std::string path = FileManager::Instance().getFilePersistentOrResourceDataPath(CONFIG_FILE, ".xml");
     Log::Debug("LoadXml path:" + path + " ");
     std::error_code ec;

@@ -62,4 +62,7 @@ public:
     // The live list; a list of 7 or fewer items is first replaced by the 8 default items.
     std::vector<Exchange>& getExchanges();
     void createExchangeNew();
+
+private:
+    bool loadStarted_ = false; // the document is read once per run, however often a scene asks
 };

@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// A start that cannot go on: the message goes to stderr, and in a window also to a message box.
+void ReportStartFailure(const std::string& message, bool window);
+
+} // namespace engine

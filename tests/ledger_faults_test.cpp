@@ -1,0 +1,127 @@
+// The ledger under faults: a torn last line, a kill between the balance and its line, a refused
+// save that the player is told about and that goes in with the next one.
+#include "support/ShellFixture.h"
+#include "support/TestWorld.h"
+
+#include "Ppc/PpcManager.h"
+#include "Ppc/file/FileManager.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Graphic.h"
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace engine;
+using testing_support::ReadLines;
+using testing_support::ShellFixture;
+using testing_support::WorldFixture;
+
+namespace {
+
+class LedgerFaults : public WorldFixture {
+protected:
+    FileManager& files = FileManager::Instance();
+    void TearDown() override {
+        files.attachLedger();
+        WorldFixture::TearDown();
+    }
+};
+
+TEST_F(LedgerFaults, ATornLastLineDoesNotSwallowTheNextEntry) {
+    {
+        std::ofstream out(files.getFileLocalPath(), std::ios::binary);
+        out << "2026/03/01 11:00:00|Daily|$15\n2026/03/01 11:00:01|G"; // cut short by a full disk
+    }
+    PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);
+    auto lines = ReadLines(files.getFileLocalPath());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "2026/03/01 11:00:01|G");
+    EXPECT_EQ(lines[2], "2026/03/01 12:00:00|GM|50");
+}
+
+// A kill right after the commit, before or after the text append: after the restart the
+// ledger holds the change exactly once.
+TEST_F(LedgerFaults, AKillBetweenTheBalanceAndItsLineLosesNoLineAndDoublesNone) {
+    for (bool appendFirst : {false, true}) {
+        fs::remove(files.getFileLocalPath());
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::Save();
+        PpcManager::Instance().AddGems(7, PPCCoinFrom::GM); // an earlier, settled change
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PlayerPrefs::SetLineWriter([&](const PlayerPrefs::Line& l) {
+                if (appendFirst) {
+                    std::ofstream out(files.getFileLocalPath(), std::ios::app | std::ios::binary);
+                    out << l.text << '\n';
+                }
+                raise(SIGKILL);
+                return false;
+            });
+            // The same text twice in one second: only the position tells them apart.
+            PpcManager::Instance().AddGems(7, PPCCoinFrom::GM);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        std::string store = PlayerPrefs::Path();
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(store));
+        files.attachLedger(); // what the start does
+        EXPECT_EQ(PpcManager::Instance().GetTotalGems(), 14) << appendFirst;
+        auto lines = ReadLines(files.getFileLocalPath());
+        EXPECT_EQ(lines, std::vector<std::string>(2, "2026/03/01 12:00:00|GM|7")) << appendFirst;
+    }
+}
+
+TEST_F(LedgerFaults, ALineTheFileRefusedIsAppendedWithTheNextChange) {
+    std::string ledger = files.getFileLocalPath();
+    fs::create_directories(ledger); // a folder where the file should be: every append fails
+    PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);
+    EXPECT_EQ(PlayerPrefs::PendingLines().size(), 1u) << "kept in the store";
+    fs::remove(ledger);
+    PpcManager::Instance().savePPC(1.5f, PPCCoinFrom::Daily);
+    EXPECT_EQ(ReadLines(ledger),
+              (std::vector<std::string>{"2026/03/01 12:00:00|GM|50", "2026/03/01 12:00:00|Daily|$1.5"}));
+    EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
+}
+
+class SaveRefusedInPlay : public ShellFixture {};
+
+TEST_F(SaveRefusedInPlay, ThePlayerIsToldAndTheChangeGoesInWithTheNextSave) {
+    build();
+    auto& ppc = PpcManager::Instance();
+    ppc.AddGems(10, PPCCoinFrom::GM);
+    std::string ledger = FileManager::Instance().getFileLocalPath();
+    ASSERT_EQ(ReadLines(ledger).size(), 1u);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(PlayerPrefs::Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ppc.AddGems(20, PPCCoinFrom::GM);
+    GameObject* tip = root->Find("GameTip");
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->activeSelf());
+    EXPECT_EQ(tip->Find("TipText")->GetComponent<Text>()->text, PpcManager::kNotSavedTip);
+    EXPECT_EQ(ReadLines(ledger).size(), 1u) << "no line for a change the store did not keep";
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ppc.AddGems(5, PPCCoinFrom::GM);
+    EXPECT_EQ(ReadLines(ledger), (std::vector<std::string>{"2026/03/01 12:00:00|GM|10", "2026/03/01 12:00:00|GM|20",
+                                                           "2026/03/01 12:00:00|GM|5"}));
+    std::string store = PlayerPrefs::Path();
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(store));
+    EXPECT_EQ(ppc.GetTotalGems(), 35);
+}
+
+} // namespace

@@ -1,0 +1,355 @@
+// The preference store under faults: which files are set aside, which stop the start and are
+// left alone, rows that are not ours, values that cannot be stored, lines committed with values.
+#include "support/TestWorld.h"
+
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace engine;
+using testing_support::TempDir;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+void sql(const std::string& path, const std::string& text) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* msg = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, text.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_close(db);
+}
+
+std::vector<std::string> brokenCopies(const std::string& folder) {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(".broken-") != std::string::npos) out.push_back(e.path().string());
+    return out;
+}
+
+class StoreFaults : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string path = dir.file("prefs.sqlite");
+    std::vector<std::string> errors;
+    int token = 0;
+    void SetUp() override {
+        token = Log::Subscribe([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) errors.push_back(line);
+        });
+    }
+    void TearDown() override {
+        Log::Unsubscribe(token);
+        PlayerPrefs::SetLineWriter(nullptr);
+        PlayerPrefs::Close();
+    }
+};
+
+TEST_F(StoreFaults, OnlyAFileThatIsNotOursIsSetAside) {
+    struct Case {
+        const char* name;
+        std::string setup; // SQL run on the file before the open
+        bool setAside;
+    } cases[] = {
+        {"an empty database", "", false},
+        {"our store", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+                      "INSERT INTO prefs VALUES ('kept', 0, 9);",
+         false},
+        {"another program's tables", "CREATE TABLE songs (title TEXT);", true},
+        {"a prefs table that is not ours", "CREATE TABLE prefs (name TEXT, colour TEXT);", true},
+        {"a ledger table that is not ours",
+         "CREATE TABLE prefs (key TEXT, type INTEGER, value); CREATE TABLE ledger (x INTEGER);", true},
+    };
+    for (auto& c : cases) {
+        TempDir d;
+        std::string p = d.file("prefs.sqlite");
+        if (!c.setup.empty()) {
+            sql(p, c.setup);
+        } else {
+            std::ofstream(p).close();
+        }
+        errors.clear();
+        EXPECT_TRUE(PlayerPrefs::Open(p)) << c.name;
+        EXPECT_EQ(brokenCopies(d.path()).size(), c.setAside ? 1u : 0u) << c.name;
+        EXPECT_EQ(errors.size(), c.setAside ? 1u : 0u) << c.name;
+        if (std::string(c.name) == "our store") {
+            EXPECT_EQ(PlayerPrefs::GetInt("kept"), 9);
+        }
+        PlayerPrefs::SetInt("fresh", 1);
+        EXPECT_TRUE(PlayerPrefs::Save()) << c.name;
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(StoreFaults, ACorruptStoreIsSetAside) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("k" + std::to_string(i), std::string(200, 'x'));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    sql(path, "PRAGMA wal_checkpoint(TRUNCATE);");
+    {
+        // Scribble over the pages after the header: the file still says it is a database.
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 + 100);
+        std::string junk(20000, '\x5a');
+        f.write(junk.data(), std::streamsize(junk.size()));
+    }
+    EXPECT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(brokenCopies(dir.path()).size(), 1u);
+    EXPECT_FALSE(PlayerPrefs::HasKey("k1"));
+}
+
+TEST_F(StoreFaults, ALockedStoreIsWaitedForThenLeftUntouched) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetInt("coins", 120);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    std::string before = readAll(path);
+
+    // Another program holds the file in exclusive locking mode with a write under way.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(PlayerPrefs::Open(path, 300));
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GE(waited, 0.25) << "the lock is waited for";
+    EXPECT_NE(PlayerPrefs::OpenError().find("locked"), std::string::npos) << PlayerPrefs::OpenError();
+    EXPECT_TRUE(brokenCopies(dir.path()).empty());
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(readAll(path), before);
+
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 120) << "progress survives the lock";
+}
+
+TEST_F(StoreFaults, ARowThatIsNotOursIsSkippedAndLogged) {
+    // An older or foreign writer left rows our table would refuse.
+    sql(path, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+              "INSERT INTO prefs VALUES (NULL, 0, 5);"
+              "INSERT INTO prefs VALUES ('coins', 0, 7);"
+              "INSERT INTO prefs VALUES ('int as text', 0, 'seven');"
+              "INSERT INTO prefs VALUES ('float as null', 1, NULL);"
+              "INSERT INTO prefs VALUES ('odd type', 9, 1);"
+              "INSERT INTO prefs VALUES ('too big', 0, 99999999999);"
+              "INSERT INTO prefs VALUES ('blob', 2, x'00ff');"
+              "INSERT INTO prefs VALUES ('name', 2, 'Ann');");
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_TRUE(brokenCopies(dir.path()).empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 7);
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Ann");
+    EXPECT_EQ(PlayerPrefs::Entries().size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("skipped 6 row"), std::string::npos) << errors[0];
+    PlayerPrefs::SetInt("coins", 8);
+    EXPECT_TRUE(PlayerPrefs::Save());
+}
+
+TEST_F(StoreFaults, ANonFiniteValueIsRefusedAndLaterSavesGoOn) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetFloat("bm_PPC", 1.5f);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+        errors.clear();
+        PlayerPrefs::SetFloat("bm_PPC", bad);
+        EXPECT_EQ(PlayerPrefs::GetFloat("bm_PPC"), 1.5f);
+        EXPECT_EQ(errors.size(), 1u);
+        PlayerPrefs::SetFloat("new", bad);
+        EXPECT_FALSE(PlayerPrefs::HasKey("new"));
+    }
+    PlayerPrefs::SetInt("totCore", 30);
+    EXPECT_TRUE(PlayerPrefs::Save()) << "a refused value blocks nothing";
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(PlayerPrefs::GetFloat("bm_PPC"), 1.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 30);
+}
+
+// Lines ride in the transaction of their values and reach the writer only after the commit.
+TEST_F(StoreFaults, LinesAreCommittedWithTheirValuesAndHandedOverAfterAKill) {
+    struct Case {
+        const char* name;
+        bool writeBeforeKill; // the kill comes after the writer took the line
+    } cases[] = {{"kill before the line is written", false}, {"kill after the line is written", true}};
+    for (auto& c : cases) {
+        TempDir d;
+        std::string p = d.file("prefs.sqlite");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            PlayerPrefs::Open(p);
+            bool write = c.writeBeforeKill;
+            PlayerPrefs::SetLineWriter([write](const PlayerPrefs::Line&) {
+                if (write) raise(SIGKILL);
+                return false;
+            });
+            PlayerPrefs::SetInt("coins", 50);
+            PlayerPrefs::QueueLine("t|GM|50", 0);
+            PlayerPrefs::Save();
+            raise(SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.name;
+
+        std::vector<std::string> handed;
+        PlayerPrefs::SetLineWriter([&](const PlayerPrefs::Line& l) {
+            handed.push_back(l.text);
+            return true;
+        });
+        ASSERT_TRUE(PlayerPrefs::Open(p)) << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 50) << c.name;
+        EXPECT_EQ(handed, std::vector<std::string>{"t|GM|50"}) << c.name;
+        EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
+        PlayerPrefs::Close(); // with nothing else to save
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM ledger;", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), 0) << "written lines leave the store by the close: " << c.name;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        handed.clear();
+        ASSERT_TRUE(PlayerPrefs::Open(p));
+        EXPECT_TRUE(handed.empty()) << "a line taken once is not handed over again: " << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 50);
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(StoreFaults, ARefusedSaveKeepsItsLinesFromTheWriter) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    std::vector<std::string> handed;
+    PlayerPrefs::SetLineWriter([&](const PlayerPrefs::Line& l) {
+        handed.push_back(l.text);
+        return true;
+    });
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    PlayerPrefs::SetInt("coins", 10);
+    PlayerPrefs::QueueLine("t|GM|10", 0);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_TRUE(handed.empty()) << "no line for a change the store did not keep";
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    PlayerPrefs::SetInt("coins", 15);
+    PlayerPrefs::QueueLine("t|GM|5", 10);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(handed, (std::vector<std::string>{"t|GM|10", "t|GM|5"}));
+}
+
+// A small file system of our own, for the faults a normal folder cannot show. Needs root.
+class SmallDisk {
+public:
+    SmallDisk() {
+        if (geteuid() != 0) return;
+        if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=512k") == 0) mounted = true;
+    }
+    ~SmallDisk() {
+        if (mounted) ::umount2(dir.path().c_str(), MNT_DETACH);
+    }
+    void fill() {
+        std::ofstream out(dir.file("filler"), std::ios::binary);
+        std::string block(4096, 'f');
+        while (out.write(block.data(), std::streamsize(block.size()))) {}
+    }
+    void unfill() { fs::remove(dir.file("filler")); }
+    bool readOnly() { return ::mount("tmpfs", dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=512k") == 0; }
+    TempDir dir;
+    bool mounted = false;
+};
+
+TEST_F(StoreFaults, AFullDiskOrReadOnlyFolderStopsTheOpenAndLeavesTheFile) {
+    struct Case {
+        const char* name;
+        bool existing; // a store with progress is already there
+        bool readOnly;
+        const char* said;
+    } cases[] = {
+        {"full disk, no store yet", false, false, "full"},
+        {"read-only folder with a store", true, true, "read-only"},
+    };
+    for (auto& c : cases) {
+        SmallDisk disk;
+        if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
+        std::string p = disk.dir.file("prefs.sqlite");
+        std::string before;
+        if (c.existing) {
+            ASSERT_TRUE(PlayerPrefs::Open(p));
+            PlayerPrefs::SetInt("TotelLevel", 12);
+            ASSERT_TRUE(PlayerPrefs::Save());
+            PlayerPrefs::Close();
+            before = readAll(p);
+        }
+        if (c.readOnly) {
+            ASSERT_TRUE(disk.readOnly());
+        } else {
+            disk.fill();
+        }
+        errors.clear();
+        EXPECT_FALSE(PlayerPrefs::Open(p)) << c.name;
+        EXPECT_NE(PlayerPrefs::OpenError().find(c.said), std::string::npos) << c.name << ": " << PlayerPrefs::OpenError();
+        EXPECT_TRUE(brokenCopies(disk.dir.path()).empty()) << c.name;
+        if (c.existing) {
+            EXPECT_EQ(readAll(p), before) << c.name;
+        }
+    }
+}
+
+TEST_F(StoreFaults, ADiskFullDuringPlayKeepsTheChangesPendingUntilThereIsRoom) {
+    SmallDisk disk;
+    if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    std::string p = disk.dir.file("prefs.sqlite");
+    std::vector<std::string> handed;
+    PlayerPrefs::SetLineWriter([&](const PlayerPrefs::Line& l) {
+        handed.push_back(l.text);
+        return true;
+    });
+    ASSERT_TRUE(PlayerPrefs::Open(p));
+    PlayerPrefs::SetInt("coins", 10);
+    PlayerPrefs::QueueLine("t|GM|10", 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    disk.fill();
+    bool refused = false;
+    // The WAL may still have room for a page or two: write until the disk says no.
+    for (int i = 0; i < 200 && !refused; ++i) {
+        PlayerPrefs::SetString("big" + std::to_string(i), std::string(8000, 'b'));
+        PlayerPrefs::QueueLine("t|GM|" + std::to_string(i), 0);
+        refused = !PlayerPrefs::Save();
+    }
+    ASSERT_TRUE(refused);
+    size_t handedBefore = handed.size();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                            [](auto& l) { return l.find("Could not store preference value") != std::string::npos; }));
+    disk.unfill();
+    ASSERT_TRUE(PlayerPrefs::Save()) << "the pending changes go in once there is room";
+    EXPECT_EQ(handed.size(), handedBefore + 1);
+    auto keys = PlayerPrefs::Entries().size();
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(p));
+    EXPECT_EQ(PlayerPrefs::Entries().size(), keys);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
+}
+
+} // namespace
