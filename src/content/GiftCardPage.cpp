@@ -54,19 +54,6 @@ void card(GameObject* page, ui::Exchange* screen, int num) {
     });
 }
 
-Text* toast(GameObject* page) {
-    GameObject* box = GameObject::Create("Toast", page);
-    RectTransform::Place(box, kWidth / 2, kHeight - 120, 560, 90);
-    auto* bg = box->AddComponent<Image>();
-    bg->color = Color(0, 0, 0, 0.8f);
-    bg->raycastTarget = false;
-    auto* text = box->AddComponent<Text>();
-    text->fontSize = 30;
-    text->bold = true;
-    text->raycastTarget = false;
-    box->SetActive(false);
-    return text;
-}
 } // namespace
 
 void BuildGiftCardPage(MainControll* main) {
@@ -79,7 +66,7 @@ void BuildGiftCardPage(MainControll* main) {
     page->AddComponent<Image>()->color = kDeep; // the list below takes no touch through it
     auto* screen = page->AddComponent<ui::Exchange>();
     for (int num = 1; num <= 8; ++num) card(page, screen, num);
-    screen->txtToast = toast(page);
+    screen->txtToast = HiddenToast(page, kWidth / 2, kHeight - 120);
     screen->exchangePop = main->exchangePop;
     page->SetActive(false);
 

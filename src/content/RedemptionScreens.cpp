@@ -60,19 +60,6 @@ ScrollRect* scrollView(GameObject* parent, float top, float height, RectTransfor
     return scroll;
 }
 
-Text* toast(GameObject* parent) {
-    GameObject* box = GameObject::Create("Toast", parent);
-    RectTransform::Place(box, 360, 1120, 560, 90);
-    auto* bg = box->AddComponent<Image>();
-    bg->color = Color(0, 0, 0, 0.8f);
-    bg->raycastTarget = false;
-    auto* text = box->AddComponent<Text>();
-    text->fontSize = 30;
-    text->bold = true;
-    text->raycastTarget = false;
-    box->SetActive(false);
-    return text;
-}
 
 SpritePtr statePicture(Color color, const std::string& mark) {
     Bitmap b = Paint::Circle(64, color, Color::Rgb(0xFFFFFF), 3);
@@ -158,7 +145,7 @@ GameObject* cashCatalogue(GameObject* parent, MainControll* main) {
     catalogue->addScript = builder;
     catalogue->rec = content;
     catalogue->cards = {statePicture(kProcessing, "1"), statePicture(kPending, "2"), statePicture(kSucceed, "3")};
-    catalogue->txtToast = toast(panel);
+    catalogue->txtToast = HiddenToast(panel, 360, 1120);
     return panel;
 }
 
@@ -204,7 +191,7 @@ GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
     builder->item = Prefab{"ExchangeItem", [catalogue](GameObject* o) { giftItem(o, catalogue); }};
     catalogue->addScript = builder;
     catalogue->rec = content;
-    catalogue->txtToast = toast(panel);
+    catalogue->txtToast = HiddenToast(panel, 360, 1120);
     return panel;
 }
 

@@ -49,4 +49,18 @@ Button* MakeButton(const std::string& name, GameObject* parent, float cx, float 
     return o->AddComponent<Button>();
 }
 
+Text* HiddenToast(GameObject* parent, float cx, float cy) {
+    GameObject* box = GameObject::Create("Toast", parent);
+    RectTransform::Place(box, cx, cy, 560, 90);
+    auto* bg = box->AddComponent<Image>();
+    bg->color = Color(0, 0, 0, 0.8f);
+    bg->raycastTarget = false;
+    auto* text = box->AddComponent<Text>();
+    text->fontSize = 30;
+    text->bold = true;
+    text->raycastTarget = false;
+    box->SetActive(false);
+    return text;
+}
+
 } // namespace content

@@ -12,6 +12,8 @@ engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, f
                           engine::Color color, int radius = 18);
 engine::Text* Label(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
                     int size, engine::Color color, const std::string& text = "");
+// A toast's text on a dark box, hidden until shown; it never takes a touch.
+engine::Text* HiddenToast(engine::GameObject* parent, float cx, float cy);
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
                            const std::string& caption, engine::Color color);
 

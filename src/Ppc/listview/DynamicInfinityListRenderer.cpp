@@ -1,5 +1,6 @@
 #include "Ppc/listview/DynamicInfinityListRenderer.h"
 
+#include "Ppc/listview/GiftCardRequest.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
@@ -30,13 +31,7 @@ ExchangeItemView ItemRender::view() const {
 }
 
 void DynamicInfinityListRenderer::doExchange(ItemRender* item) {
-    auto& ppc = PpcManager::Instance();
-    if (ppc.GetTotalGems() < ppc.exchangePpcBaseCoins) {
-        toast_.Show(this, txtToast, "Insufficient gold coins !");
-        return;
-    }
-    if (auto* pop = exchangePop ? exchangePop->GetComponent<IExchangePop>() : nullptr) pop->setExchangeItem(item->view());
-    if (exchangePop) exchangePop->SetActive(true);
+    if (!RequestGiftCard(this, toast_, txtToast, exchangePop, item->view())) return;
     mHasInited = false;
     if (auto* main = MainControll::MainControl()) {
         main->closeExchangePanel();

@@ -1,5 +1,6 @@
 #include "Ppc/listview/ExchangeScript.h"
 
+#include "Ppc/listview/GiftCardRequest.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/ExchangeChannels.h"
@@ -51,13 +52,7 @@ engine::GameObject* ExchangeScript::firstItem() const {
 }
 
 void ExchangeScript::doExchange(listview::ExchangeItem* item) {
-    auto& ppc = PpcManager::Instance();
-    if (ppc.GetTotalGems() < ppc.exchangePpcBaseCoins) {
-        toast_.Show(this, txtToast, "Insufficient gold coins !");
-        return;
-    }
-    if (auto* pop = exchangePop ? exchangePop->GetComponent<IExchangePop>() : nullptr) pop->setExchangeItem(item->view());
-    if (exchangePop) exchangePop->SetActive(true);
+    if (!RequestGiftCard(this, toast_, txtToast, exchangePop, item->view())) return;
     if (auto* main = MainControll::MainControl()) {
         main->closeExchangePanel();
         main->goBack();

@@ -1,5 +1,6 @@
 #include "Ppc/ui/Exchange.h"
 
+#include "Ppc/listview/GiftCardRequest.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
@@ -28,14 +29,7 @@ void Exchange::OnDisable() {
 }
 
 void Exchange::doExchange(ExchangeItem* item) {
-    if (!item) return;
-    auto& ppc = PpcManager::Instance();
-    if (ppc.GetTotalGems() < ppc.exchangePpcBaseCoins) {
-        toast_.Show(this, txtToast, "Insufficient gold coins !");
-        return;
-    }
-    if (auto* pop = exchangePop ? exchangePop->GetComponent<IExchangePop>() : nullptr) pop->setExchangeItem(item->view());
-    if (exchangePop) exchangePop->SetActive(true);
+    if (!item || !RequestGiftCard(this, toast_, txtToast, exchangePop, item->view())) return;
     closeExchange();
     if (auto* main = MainControll::MainControl()) main->goBack();
 }
