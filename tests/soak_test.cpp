@@ -95,6 +95,7 @@ void SoakTest::playStages(int stages) {
             continue;
         }
         ++left;
+        logLines.clear(); // a long soak would keep every line it logged; the error lines stay
         if (left == 10) residentAtTen = residentKb();
         auto& ppc = PpcManager::Instance();
         LedgerTotals ledger = testing_support::ReadLedger();
