@@ -26,25 +26,11 @@ ExchangeItemView ExchangeItem::view() const {
 } // namespace listview
 
 void ExchangeScript::SetActive(bool isActive) {
-    if (!isActive) {
-        if (addScript) addScript->destroyAll();
-        listUnit.clear();
-        gameObject()->SetActive(false);
-        return;
-    }
-    if (!addScript) return;
-    addScript->destroyAll();
-    addScript->CreateTable();
-    listUnit = addScript->listUnit;
     const auto& cardsList = PpcManager::Instance().getExchanges();
-    for (size_t i = 0; i < cardsList.size() && i < listUnit.size(); ++i)
-        if (listUnit[i]) {
-            if (i < cards.size()) listUnit[i]->OnRenderer(cardsList[i], cards[i]);
-            else listUnit[i]->OnRenderer(cardsList[i]);
-        }
-    if (auto* scroll = gameObject()->GetComponent<engine::ScrollRect>()) scroll->SetContentPosition({0, 0});
-    else if (rec) rec->anchoredPosition = {0, 0};
-    gameObject()->SetActive(true);
+    ShowGrid(*this, addScript.get(), listUnit, rec.get(), isActive, cardsList.size(), [&](listview::ExchangeItem& item, size_t i) {
+        if (i < cards.size()) item.OnRenderer(cardsList[i], cards[i]);
+        else item.OnRenderer(cardsList[i]);
+    });
 }
 
 engine::GameObject* ExchangeScript::firstItem() const {

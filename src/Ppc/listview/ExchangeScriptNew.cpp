@@ -6,23 +6,10 @@
 #include "engine/ScrollRect.h"
 
 void ExchangeScriptNew::SetActive(bool isActive) {
-    if (!isActive) {
-        if (addScript) addScript->destroyAll();
-        listUnit.clear();
-        gameObject()->SetActive(false);
-        return;
-    }
-    if (!addScript) return;
-    addScript->destroyAll();
-    addScript->CreateTable();
-    listUnit = addScript->listUnit;
     const auto& tiers = PpcManager::Instance().getExchangeNews();
-    for (size_t i = 0; i < tiers.size() && i < listUnit.size(); ++i)
-        if (listUnit[i]) listUnit[i]->OnRenderer(tiers[i], [this](engine::Image* image, int index) { getSpriteByIndex(image, index); });
-    // Opened at the top of the list.
-    if (auto* scroll = gameObject()->GetComponent<engine::ScrollRect>()) scroll->SetContentPosition({0, 0});
-    else if (rec) rec->anchoredPosition = {0, 0};
-    gameObject()->SetActive(true);
+    ShowGrid(*this, addScript.get(), listUnit, rec.get(), isActive, tiers.size(), [&](ExchangeItemNew& item, size_t i) {
+        item.OnRenderer(tiers[i], [this](engine::Image* image, int index) { getSpriteByIndex(image, index); });
+    });
 }
 
 engine::GameObject* ExchangeScriptNew::firstItem() const {

@@ -5,6 +5,7 @@
 #include "engine/Prefab.h"
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
+#include "engine/ScrollRect.h"
 
 #include <vector>
 
@@ -44,3 +45,26 @@ public:
         count = 0;
     }
 };
+
+// What a catalogue's list does when shown or hidden: hidden, its grid goes; shown, the grid is
+// built afresh, each of its first `count` items rendered by `render(item, i)`, and the list opens
+// at its top.
+template <typename Item, typename Render>
+void ShowGrid(engine::Component& list, GridBuilder<Item>* grid, std::vector<engine::Ref<Item>>& units,
+              engine::RectTransform* content, bool show, size_t count, Render render) {
+    if (!show) {
+        if (grid) grid->destroyAll();
+        units.clear();
+        list.gameObject()->SetActive(false);
+        return;
+    }
+    if (!grid) return;
+    grid->destroyAll();
+    grid->CreateTable();
+    units = grid->listUnit;
+    for (size_t i = 0; i < count && i < units.size(); ++i)
+        if (units[i]) render(*units[i], i);
+    if (auto* scroll = list.gameObject()->GetComponent<engine::ScrollRect>()) scroll->SetContentPosition({0, 0});
+    else if (content) content->anchoredPosition = {0, 0};
+    list.gameObject()->SetActive(true);
+}
