@@ -164,7 +164,7 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     Button* makeUp = MakeButton("btn_2", tile, w / 2, by, w - 16, 40, "Make up", kViolet);
     onTap(makeUp->gameObject(), d, &DayReward::doClick);
     d->btn_2 = makeUp->gameObject();
-    d->btn_3 = Label("btn_3", tile, w / 2, by, w - 16, 40, 20, Color::Rgb(0x7CFC9A), "Collected")->gameObject();
+    d->btn_3 = Label("btn_3", tile, w / 2, by, w - 16, 40, 20, kMint, "Collected")->gameObject();
     d->btn_4 = Label("btn_4", tile, w / 2, by, w - 16, 40, 20, kGrey, "Soon")->gameObject();
     return d;
 }

@@ -17,7 +17,6 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr Color kCash = Color::Rgb(0x7CFC9A);
 // The catalogue's list area, which the page covers.
 constexpr float kTop = 250, kHeight = 990, kWidth = 640;
 constexpr float kCardW = 300, kCardH = 225, kGap = 20;
@@ -39,7 +38,7 @@ void card(GameObject* page, ui::Exchange* screen, int num) {
     RectTransform::Place(picture, kCardW / 2, 70, 186, 116);
     item->mBg = picture->AddComponent<Image>();
     item->mBg->raycastTarget = false;
-    item->mTxtBalace = Label("mTxtBalace", o, 70, 152, 110, 36, 28, kCash, ExchangeChannels::kBalanceText);
+    item->mTxtBalace = Label("mTxtBalace", o, 70, 152, 110, 36, 28, kMint, ExchangeChannels::kBalanceText);
     GameObject* coin = GameObject::Create("CoinIcon", o);
     RectTransform::Place(coin, 152, 152, 24, 24);
     auto* icon = coin->AddComponent<Image>();

@@ -7,6 +7,7 @@ inline constexpr engine::Color kInk = engine::Color::Rgb(0xFFFFFF);   // text on
 inline constexpr engine::Color kPanel = engine::Color::Rgb(0x2B3350); // cards and bars
 inline constexpr engine::Color kDeep = engine::Color::Rgb(0x161B2C);  // wells inside them
 inline constexpr engine::Color kGold = engine::Color::Rgb(0xFFD34D);  // coins, hints, highlights
+inline constexpr engine::Color kMint = engine::Color::Rgb(0x7CFC9A);  // cash amounts, good news
 inline constexpr engine::Color kGreen = engine::Color::Rgb(0x43A047); // collect and continue
 inline constexpr engine::Color kViolet = engine::Color::Rgb(0x7E57C2);
 inline constexpr engine::Color kGrey = engine::Color::Rgb(0x5C6480);

@@ -21,7 +21,6 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr Color kCash = Color::Rgb(0x7CFC9A);
 constexpr Color kError = Color::Rgb(0xFF6B6B);
 
 // A full-screen shade that takes every touch, with a card in the middle.
@@ -106,7 +105,7 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     GameObject* picture = GameObject::Create("imgBg", card);
     RectTransform::Place(picture, X + 310, Y + 170, 256, 160);
     pop->imgBg = picture->AddComponent<Image>();
-    pop->txtPpc = Label("txtPpc", card, X + 310, Y + 290, 400, 70, 56, kCash);
+    pop->txtPpc = Label("txtPpc", card, X + 310, Y + 290, 400, 70, 56, kMint);
     pop->txtCoins = Label("txtCoins", card, X + 310, Y + 345, 400, 40, 28, kGold);
 
     Label("EmailLabel", card, X + 310, Y + 400, 560, 36, 24, kGrey, "Payout e-mail address");
@@ -142,7 +141,7 @@ void BuildRulesScreens(GameObject* controller, MainControll* main) {
     GameObject* dollars = GameObject::Create("panel_dollor", panel);
     RectTransform::Place(dollars, 360, 470, 560, 90);
     Label("Label", dollars, 280, 10, 560, 30, 24, kGrey, "Your cash balance");
-    Label("Text_dollor", dollars, 280, 55, 560, 60, 48, kCash);
+    Label("Text_dollor", dollars, 280, 55, 560, 60, 48, kMint);
     GameObject* need = GameObject::Create("panel_need200", panel);
     RectTransform::Place(need, 360, 600, 560, 110);
     Label("Label", need, 280, 20, 560, 40, 24, kGrey, "Cash-out opens at $200.00; you have");

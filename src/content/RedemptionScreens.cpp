@@ -25,7 +25,6 @@ namespace {
 constexpr Color kProcessing = Color::Rgb(0x1E88E5);
 constexpr Color kPending = Color::Rgb(0xFB8C00);
 constexpr Color kSucceed = Color::Rgb(0x43A047);
-constexpr Color kCash = Color::Rgb(0x7CFC9A);
 
 // The list area of every redemption panel, below its title.
 constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640;
@@ -79,7 +78,7 @@ GameObject* badge(const std::string& name, GameObject* parent, const std::string
 void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     auto* item = o->AddComponent<ExchangeItemNew>();
     o->AddComponent<Image>()->sprite = std::make_shared<Sprite>(Paint::RoundedRect(600, 180, 24, kPanel));
-    item->mTxtPpc = Label("mTxtPpc", o, 100, 60, 180, 80, 52, kCash);
+    item->mTxtPpc = Label("mTxtPpc", o, 100, 60, 180, 80, 52, kMint);
     Label("PayPal", o, 100, 120, 180, 40, 24, kInk, "PayPal cash");
     Ref<ExchangeScriptNew> to(catalogue);
     Ref<ExchangeItemNew> self(item);
@@ -158,7 +157,7 @@ void giftItem(GameObject* o, ExchangeScript* catalogue) {
     RectTransform::Place(picture, 150, 95, 256, 160);
     item->mBg = picture->AddComponent<Image>();
     item->mBg->raycastTarget = false;
-    item->mTxtBalace = Label("mTxtBalace", o, 150, 196, 260, 40, 34, kCash);
+    item->mTxtBalace = Label("mTxtBalace", o, 150, 196, 260, 40, 34, kMint);
     GameObject* coin = GameObject::Create("CoinIcon", o);
     RectTransform::Place(coin, 80, 234, 28, 28);
     auto* icon = coin->AddComponent<Image>();
@@ -204,7 +203,7 @@ void recordRow(GameObject* o, const char* first, const char* second, const char*
     bg->raycastTarget = false;
     Label(first, o, 110, 36, 200, 64, 20, kInk);
     Label(second, o, 360, 36, 300, 64, 17, kGold);
-    Label(third, o, 575, 36, 120, 64, 20, kCash);
+    Label(third, o, 575, 36, 120, 64, 20, kMint);
 }
 
 GameObject* requestRecords(GameObject* parent, MainControll* main) {
@@ -244,7 +243,7 @@ GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     GameObject* o = Panel("ExchangeDownCountTimePop", parent, 360, 640, 600, 640, kPanel, 28);
     auto* pop = o->AddComponent<ExchangeDownCountTimePop>();
     pop->ppc = Label("ppc", o, 300, 70, 520, 60, 40, kGold);
-    pop->dollor = Label("dollor", o, 300, 150, 520, 70, 60, kCash);
+    pop->dollor = Label("dollor", o, 300, 150, 520, 70, 60, kMint);
     GameObject* days = GameObject::Create("sucCloseDay", o);
     RectTransform::Place(days, 300, 260, 520, 80);
     pop->sucCloseDay = days;

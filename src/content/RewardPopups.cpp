@@ -69,7 +69,7 @@ PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOpti
     GameObject* fill = GameObject::Create("progressBar", track);
     RectTransform::Stretch(fill);
     auto* bar = fill->AddComponent<Image>();
-    bar->color = Color::Rgb(0x7CFC9A);
+    bar->color = kMint;
     bar->raycastTarget = false;
     popup->progressBar = bar;
     Label("progressGoal", card, kCardW / 2, 490, 460, 34, 22, Color::Rgb(0x9FA8DA), "$200 to cash out");

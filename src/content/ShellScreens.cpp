@@ -96,7 +96,7 @@ void contactUs(GameObject* controller, MainControll* main) {
     GameObject* card = Panel("Card", panel, 360, 640, 620, 520, kPanel, 28);
     Label("Title", card, 310, 70, 560, 70, 44, kGold, "Contact us");
     Label("Text", card, 310, 160, 560, 80, 26, kInk, "Questions or ideas? Write to us:");
-    contact->TextEmail = Label("TextEmail", card, 310, 240, 580, 60, 30, Color::Rgb(0x7CFC9A), PpcManager::SupportEmail());
+    contact->TextEmail = Label("TextEmail", card, 310, 240, 580, 60, 30, kMint, PpcManager::SupportEmail());
     MakeButton("OnCopy", card, 310, 350, 360, 84, "Copy address", kGreen)->onClick.Listen(call(contact, &ContactUs::OnCopy));
     MakeButton("closeContactUs", card, 310, 450, 260, 64, "Close", kGrey)
         ->onClick.Listen(call(main, &MainControll::closeContactUs));

@@ -40,7 +40,7 @@ GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* game
 }
 
 void BuildCashOnlyObjects(GameObject* gameUIObject, Tessaro::Hex::GameUI* gameUI) {
-    Text* tip = Label("PpcTip", gameUIObject, 360, 965, 600, 40, 24, Color::Rgb(0x7CFC9A),
+    Text* tip = Label("PpcTip", gameUIObject, 360, 965, 600, 40, 24, kMint,
                       "Merge the $ tiles to win cash");
     gameUI->outObj.emplace_back(tip->gameObject());
 }
