@@ -20,6 +20,7 @@ public:
     static void Reset();
 
     static inline const std::string KEY_EXCHANGE_NEW_RECORD = "k_exc_nw_recrd";
+    static constexpr const char* KEY_EXCHANGE_ORDER = "k_exc_order_indx"; // the tiers in the order their status moved
     static inline const std::string KEY_EXCHANGE_RECORD = "k_exchange_record";
 
     // Tunables, with the values every run starts from.

@@ -11,7 +11,6 @@ using engine::PlayerPrefs;
 
 namespace {
 const char* const kStatusPrefix = "k_exe_nw_recrd_tims_";
-const char* const kOrder = "k_exc_order_indx";
 const char* const kEmail = "k_uemail";
 
 std::string recordKey(const ExchangeNew& tier) { return PpcManager::KEY_EXCHANGE_NEW_RECORD + std::to_string(tier.index); }
@@ -50,11 +49,11 @@ void PpcManager::saveExchangeNewStatus(const ExchangeNew& tier) {
     saveExchangeNewStatus(tier, getExchangeNewStatus(tier) + 1);
 }
 
-std::string PpcManager::getExchangeNewOrderIndex() const { return PlayerPrefs::GetString(kOrder, ""); }
+std::string PpcManager::getExchangeNewOrderIndex() const { return PlayerPrefs::GetString(KEY_EXCHANGE_ORDER, ""); }
 
 void PpcManager::saveExchangeNewOrderIndex(int index) {
     std::string order = getExchangeNewOrderIndex();
-    PlayerPrefs::SetString(kOrder, order.empty() ? std::to_string(index) : order + "-" + std::to_string(index));
+    PlayerPrefs::SetString(KEY_EXCHANGE_ORDER, order.empty() ? std::to_string(index) : order + "-" + std::to_string(index));
     flush();
 }
 

@@ -20,7 +20,6 @@ namespace {
 const char* const kPpcVideoTimes = "k_pc_vide_tims";
 const char* const kSpinTimes = "SpinTimes";
 const char* const kJumpAd = "IsJumpAD";
-const char* const kExchangeOrder = "k_exc_order_indx";
 
 // One entry of the redemption order record; none when it is not a number.
 std::optional<int> orderEntry(const std::string& text) {
@@ -144,7 +143,7 @@ bool PpcManager::checkShowVideoBtn() const { return defaultNoVideoCoins < float(
 int PpcManager::getProgressVideoTimesTotal(const ExchangeNew& exchange) const {
     const auto& news = PpcProperties::Instance().exchangeNews;
     int total = getVideoTimes();
-    std::string order = PlayerPrefs::GetString(kExchangeOrder, "");
+    std::string order = PlayerPrefs::GetString(KEY_EXCHANGE_ORDER, "");
     Log::Debug("getProgressVideoTimesTotal index:" + std::to_string(exchange.index) +
                ", totTimes:" + std::to_string(total) + ", orderRecord:" + order);
     if (order.empty()) return std::min(total, exchange.videoNum);

@@ -1,6 +1,5 @@
 #include "app/PlayerBot.h"
 
-#include "Ppc/MainControll.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
 #include "Ppc/ui/BonusSpin/BonusSpin.h"
 #include "Ppc/ui/ChestBox.h"
@@ -192,17 +191,6 @@ void PlayerBot::Update(double now) {
     }
 }
 
-namespace {
-// Under the controller's container of full-screen panels (catalogues, records, history).
-bool insideParentPanel(GameObject* o) {
-    MainControll* main = MainControll::MainControl();
-    GameObject* container = main ? main->parentPanel.get() : nullptr;
-    for (GameObject* p = o; p && container; p = p->parent())
-        if (p == container) return true;
-    return false;
-}
-} // namespace
-
 bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
     std::vector<std::pair<const Target*, int>> cash, coins, rate, daily, wheel, shell, open;
     const Target *guide = nullptr, *next = nullptr;
@@ -257,8 +245,6 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             if (browse) open.emplace_back(&t, 1);
         } else if (n == "goBack") {
             shell.emplace_back(&t, 1);
-        } else if (n.rfind("close", 0) == 0 && insideParentPanel(t.object)) {
-            shell.emplace_back(&t, 1); // a catalogue or record screen: a look, then back to play
         } else if (n == "NoviceGuideMaskBtn") {
             guide = &t;
         } else if (n == "btnContinue") {

@@ -268,4 +268,28 @@ std::string Http::EndpointUrl(const std::string& settingKey, const std::string& 
     return base + path;
 }
 
+void CappedBody::Finish(const HttpResponse& response) {
+    if (error.empty() && !response.ok())
+        error = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
+}
+
+HttpHandle Http::GetCapped(const std::string& url, size_t maxBytes, std::shared_ptr<CappedBody> into) {
+    HttpRequest request;
+    request.url = url;
+    request.onReply = [into](long status, const HttpHeaders&) {
+        if (status >= 200 && status < 300) return true;
+        into->error = "HTTP " + std::to_string(status);
+        return false;
+    };
+    request.onData = [into, maxBytes](std::string_view piece) {
+        if (into->body.size() + piece.size() > maxBytes) {
+            into->error = "the reply is longer than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        into->body.append(piece);
+        return true;
+    };
+    return Send(std::move(request));
+}
+
 } // namespace engine

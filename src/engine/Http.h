@@ -49,6 +49,14 @@ private:
 };
 using HttpHandle = std::shared_ptr<const HttpOperation>;
 
+// A GET reply kept whole in memory, up to a size; filled as it arrives.
+struct CappedBody {
+    std::string body;
+    std::string error; // why it is not the whole reply (an error status, too long, a failed transfer)
+    // Once the transfer is done: its own failure, when nothing else was found wrong first.
+    void Finish(const HttpResponse& response);
+};
+
 // The HTTP(S) client. Transfers move on only inside Poll(), which the frame loop runs as a
 // service, so completions and callbacks always happen on the main thread.
 class Http {
@@ -59,6 +67,9 @@ public:
     static HttpHandle Send(HttpRequest request, Callback onComplete = {});
     static HttpHandle Get(const std::string& url, Callback onComplete = {});
     static HttpHandle Post(const std::string& url, std::string body, HttpHeaders headers, Callback onComplete = {});
+    // A GET into `into`: an error status or a body over `maxBytes` ends it with the reason set.
+    // The transfer shares `into`, so it may outlive whoever waits on it.
+    static HttpHandle GetCapped(const std::string& url, size_t maxBytes, std::shared_ptr<CappedBody> into);
 
     // The frame-loop service: World::AddService(Http::Poll).
     static void Poll();

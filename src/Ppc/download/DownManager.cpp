@@ -88,10 +88,6 @@ std::string shortened(const std::string& text) {
     return text.size() <= kShown ? text : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-struct Reply {
-    std::string body;
-    std::string error;
-};
 } // namespace
 
 std::string DownManager::CONFIG_APP_URL() {
@@ -115,28 +111,10 @@ void DownManager::startCheckOnce() {
 
 engine::Sequence DownManager::CheckDowAppConfig() {
     auto started = std::chrono::steady_clock::now();
-    auto reply = std::make_shared<Reply>();
-    engine::HttpRequest request;
-    request.url = CONFIG_APP_URL();
-    Reply* r = reply.get();
-    request.onReply = [r](long status, const engine::HttpHeaders&) {
-        if (status >= 200 && status < 300) return true;
-        r->error = "HTTP " + std::to_string(status);
-        return false;
-    };
-    request.onData = [r](std::string_view piece) {
-        if (r->body.size() + piece.size() > kMaxReplyBytes) {
-            r->error = "the reply is longer than " + std::to_string(kMaxReplyBytes) + " bytes";
-            return false;
-        }
-        r->body.append(piece);
-        return true;
-    };
-    engine::HttpHandle op = engine::Http::Send(std::move(request));
+    auto reply = std::make_shared<engine::CappedBody>();
+    engine::HttpHandle op = engine::Http::GetCapped(CONFIG_APP_URL(), kMaxReplyBytes, reply);
     co_await engine::Until([p = op.get()] { return p->isDone(); });
-    const engine::HttpResponse& response = op->response();
-    if (reply->error.empty() && !response.ok())
-        reply->error = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
+    reply->Finish(op->response());
     engine::Log::Info("DownManager CheckDowAppConfig result:" +
                       (reply->error.empty() ? shortened(reply->body) : "(none: " + reply->error + ")"));
 

@@ -21,36 +21,19 @@ float WWWDownloadItem::GetProcess() const {
 }
 
 engine::Sequence WWWDownloadItem::transfer(std::shared_ptr<WWWDownloadItem> self, Callback callback) {
-    engine::HttpRequest request;
-    request.url = self->m_srcUrl;
-    WWWDownloadItem* item = self.get();
-    request.onReply = [item](long status, const engine::HttpHeaders&) {
-        if (status >= 200 && status < 300) return true;
-        item->error_ = "HTTP " + std::to_string(status);
-        return false;
-    };
-    request.onData = [item](std::string_view piece) {
-        if (item->body_.size() + piece.size() > kMaxBytes) {
-            item->error_ = "longer than " + std::to_string(kMaxBytes) + " bytes";
-            return false;
-        }
-        item->body_.append(piece);
-        return true;
-    };
-    self->mWww = engine::Http::Send(std::move(request));
+    auto reply = std::make_shared<engine::CappedBody>();
+    self->mWww = engine::Http::GetCapped(self->m_srcUrl, kMaxBytes, reply);
     self->m_isStartDownload = true;
     co_await engine::Until([op = self->mWww.get()] { return op->isDone(); });
     self->m_isStartDownload = false;
-    const engine::HttpResponse& reply = self->mWww->response();
-    if (self->error_.empty() && !reply.ok())
-        self->error_ = reply.error.empty() ? "HTTP " + std::to_string(reply.status) : reply.error;
+    reply->Finish(self->mWww->response());
+    self->error_ = reply->error;
     if (self->error_.empty()) {
-        FileTool::CreatFile(self->m_saveFilePath, std::vector<char>(self->body_.begin(), self->body_.end()));
-        self->m_currentLength = long(self->body_.size());
+        FileTool::CreatFile(self->m_saveFilePath, std::vector<char>(reply->body.begin(), reply->body.end()));
+        self->m_currentLength = long(reply->body.size());
     } else {
         engine::Log::Debug("Download Error:" + self->error_);
     }
-    self->body_.clear();
     self->running_ = false;
     if (callback) callback(self->m_saveFilePath);
 }

@@ -19,6 +19,5 @@ public:
 private:
     static engine::Sequence transfer(std::shared_ptr<WWWDownloadItem> self, Callback callback);
     engine::HttpHandle mWww;
-    std::string body_;
     std::string error_;
 };
