@@ -73,11 +73,11 @@ Image* picture(const std::string& name, GameObject* parent, float cx, float cy, 
 }
 
 SpritePtr tickSprite() {
-    static SpritePtr sprite = [] {
+    static SpritePtr sprite = std::make_shared<Sprite>(44, 44, [] {
         Bitmap b = Paint::Circle(44, kGreen);
         Paint::CenteredText(b, "\u2713", 32, kInk);
-        return std::make_shared<Sprite>(std::move(b));
-    }();
+        return b;
+    });
     return sprite;
 }
 
@@ -227,7 +227,7 @@ GameObject* BuildBonusSpin(GameObject* parent, BonusSpinButton* opener) {
     GameObject* wheel = GameObject::Create("wheel", card);
     RectTransform::Place(wheel, kW / 2, 390, kWheel, kWheel);
     auto* disc = wheel->AddComponent<Image>();
-    disc->sprite = std::make_shared<Sprite>(Paint::Circle(int(kWheel), kDeep, kGold, 8));
+    disc->sprite = std::make_shared<Sprite>(int(kWheel), int(kWheel), [] { return Paint::Circle(int(kWheel), kDeep, kGold, 8); });
     disc->raycastTarget = false;
     // Drag that brings the wheel nearly to rest 3.5 s after the drive stops.
     wheel->AddComponent<Rigidbody2D>()->angularDrag = 2;

@@ -28,7 +28,7 @@ void card(GameObject* page, ui::Exchange* screen, int num) {
     GameObject* o = GameObject::Create("ExchangeItem" + std::to_string(num), page);
     RectTransform::Place(o, cx, cy, kCardW, kCardH);
     auto* bg = o->AddComponent<Image>();
-    bg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(int(kCardW), int(kCardH), 22, kPanel));
+    bg->sprite = RoundedSprite(int(kCardW), int(kCardH), 22, kPanel);
     bg->raycastTarget = false;
     auto* item = o->AddComponent<ui::ExchangeItem>();
     item->index = num;

@@ -100,7 +100,7 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     GameObject* paypal = GameObject::Create("imgPaypalBg", card);
     RectTransform::Place(paypal, X + 310, Y + 170, 256, 120);
     pop->imgPaypalBg = paypal->AddComponent<Image>();
-    pop->imgPaypalBg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(256, 120, 18, Color::Rgb(0x1565C0)));
+    pop->imgPaypalBg->sprite = RoundedSprite(256, 120, 18, Color::Rgb(0x1565C0));
     Label("PayPal", paypal, 128, 60, 240, 60, 34, kInk, "PayPal");
     GameObject* picture = GameObject::Create("imgBg", card);
     RectTransform::Place(picture, X + 310, Y + 170, 256, 160);

@@ -61,9 +61,11 @@ ScrollRect* scrollView(GameObject* parent, float top, float height, RectTransfor
 
 
 SpritePtr statePicture(Color color, const std::string& mark) {
-    Bitmap b = Paint::Circle(64, color, Color::Rgb(0xFFFFFF), 3);
-    Paint::CenteredText(b, mark, 30, Color::Rgb(0xFFFFFF));
-    return std::make_shared<Sprite>(std::move(b), "state " + mark);
+    return std::make_shared<Sprite>(64, 64, [=] {
+        Bitmap b = Paint::Circle(64, color, Color::Rgb(0xFFFFFF), 3);
+        Paint::CenteredText(b, mark, 30, Color::Rgb(0xFFFFFF));
+        return b;
+    }, "state " + mark);
 }
 
 GameObject* badge(const std::string& name, GameObject* parent, const std::string& text, Color color) {
@@ -77,7 +79,7 @@ GameObject* badge(const std::string& name, GameObject* parent, const std::string
 
 void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     auto* item = o->AddComponent<ExchangeItemNew>();
-    o->AddComponent<Image>()->sprite = std::make_shared<Sprite>(Paint::RoundedRect(600, 180, 24, kPanel));
+    o->AddComponent<Image>()->sprite = RoundedSprite(600, 180, 24, kPanel);
     item->mTxtPpc = Label("mTxtPpc", o, 100, 60, 180, 80, 52, kMint);
     Label("PayPal", o, 100, 120, 180, 40, 24, kInk, "PayPal cash");
     Ref<ExchangeScriptNew> to(catalogue);
@@ -152,7 +154,7 @@ GameObject* cashCatalogue(GameObject* parent, MainControll* main) {
 
 void giftItem(GameObject* o, ExchangeScript* catalogue) {
     auto* item = o->AddComponent<listview::ExchangeItem>();
-    o->AddComponent<Image>()->sprite = std::make_shared<Sprite>(Paint::RoundedRect(300, 300, 24, kPanel));
+    o->AddComponent<Image>()->sprite = RoundedSprite(300, 300, 24, kPanel);
     GameObject* picture = GameObject::Create("mBg", o);
     RectTransform::Place(picture, 150, 95, 256, 160);
     item->mBg = picture->AddComponent<Image>();
@@ -199,7 +201,7 @@ GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
 void recordRow(GameObject* o, const char* first, const char* second, const char* third) {
     RectTransform::Of(o)->sizeDelta = {kListWidth, 80};
     auto* bg = o->AddComponent<Image>();
-    bg->sprite = std::make_shared<Sprite>(Paint::RoundedRect(int(kListWidth), 72, 14, kPanel));
+    bg->sprite = RoundedSprite(int(kListWidth), 72, 14, kPanel);
     bg->raycastTarget = false;
     Label(first, o, 110, 36, 200, 64, 20, kInk);
     Label(second, o, 360, 36, 300, 64, 17, kGold);

@@ -8,23 +8,21 @@
 using namespace engine;
 
 namespace content {
-namespace {
-// Rounded panels are cached by size and colour.
-SpritePtr roundedSprite(int w, int h, int radius, Color color) {
+
+SpritePtr RoundedSprite(int w, int h, int radius, Color color) {
     static std::map<std::tuple<int, int, int, float, float, float, float>, SpritePtr> cache;
     auto key = std::make_tuple(w, h, radius, color.r, color.g, color.b, color.a);
     auto& slot = cache[key];
-    if (!slot) slot = std::make_shared<Sprite>(Paint::RoundedRect(w, h, radius, color));
+    if (!slot) slot = std::make_shared<Sprite>(w, h, [=] { return Paint::RoundedRect(w, h, radius, color); });
     return slot;
 }
-} // namespace
 
 GameObject* Panel(const std::string& name, GameObject* parent, float cx, float cy, float w, float h, Color color,
                   int radius) {
     GameObject* o = GameObject::Create(name, parent);
     RectTransform::Place(o, cx, cy, w, h);
     auto* image = o->AddComponent<Image>();
-    if (radius > 0) image->sprite = roundedSprite(int(w), int(h), radius, color);
+    if (radius > 0) image->sprite = RoundedSprite(int(w), int(h), radius, color);
     else image->color = color;
     return o;
 }

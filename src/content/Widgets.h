@@ -8,6 +8,8 @@
 namespace content {
 
 // Interface pieces placed by centre and size in their parent's rect.
+// A rounded panel picture, one per size and colour, painted when first drawn.
+engine::SpritePtr RoundedSprite(int w, int h, int radius, engine::Color color);
 engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
                           engine::Color color, int radius = 18);
 engine::Text* Label(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,

@@ -18,10 +18,11 @@ std::vector<AudioSource*> gSources;
 std::vector<AudioSource*> gChannelOwner; // channel -> source that last played on it
 
 Mix_Chunk* chunkOf(const AudioClip& clip) {
-    if (!gDevice || clip.samples.empty()) return nullptr;
+    if (!gDevice || clip.length() <= 0) return nullptr;
     if (!clip.chunk) {
-        Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.samples.data())),
-                                         Uint32(clip.samples.size() * sizeof(int16_t)));
+        const std::vector<int16_t>& samples = clip.samples();
+        Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+                                         Uint32(samples.size() * sizeof(int16_t)));
         if (!c) return nullptr;
         clip.chunk = std::shared_ptr<void>(c, [](void* p) {
             if (gDevice) Mix_FreeChunk(static_cast<Mix_Chunk*>(p));
@@ -44,22 +45,38 @@ int play(AudioSource* owner, const AudioClip& clip, bool loop, float v) {
 }
 } // namespace
 
+AudioClip::AudioClip(std::string clipName, std::vector<int16_t> samples)
+    : name(std::move(clipName)), sampleCount_(samples.size()), samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string clipName, size_t sampleCount, std::function<std::vector<int16_t>()> make)
+    : name(std::move(clipName)), sampleCount_(sampleCount), make_(std::move(make)) {}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+    if (make_) {
+        samples_ = make_();
+        samples_.resize(sampleCount_); // its length was told before it was made
+        make_ = nullptr;
+    }
+    return samples_;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Tones(const std::string& name, const std::vector<float>& notes, float seconds,
                                             float gain, bool square) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
-    int per = int(seconds * kRate);
-    clip->samples.reserve(size_t(per) * notes.size());
-    const double pi = 3.14159265358979;
-    for (float f : notes)
-        for (int i = 0; i < per; ++i) {
-            double t = double(i) / kRate;
-            double env = std::min(1.0, i / (0.005 * kRate)) * std::exp(-3.0 * i / per);
-            double wave = f <= 0 ? 0 : std::sin(2 * pi * f * t);
-            if (square && f > 0) wave = wave >= 0 ? 0.6 : -0.6;
-            clip->samples.push_back(int16_t(std::lround(wave * env * gain * 32767)));
-        }
-    return clip;
+    const int per = int(seconds * kRate);
+    return std::make_shared<AudioClip>(name, size_t(per) * notes.size(), [=] {
+        std::vector<int16_t> samples;
+        samples.reserve(size_t(per) * notes.size());
+        const double pi = 3.14159265358979;
+        for (float f : notes)
+            for (int i = 0; i < per; ++i) {
+                double t = double(i) / kRate;
+                double env = std::min(1.0, i / (0.005 * kRate)) * std::exp(-3.0 * i / per);
+                double wave = f <= 0 ? 0 : std::sin(2 * pi * f * t);
+                if (square && f > 0) wave = wave >= 0 ? 0.6 : -0.6;
+                samples.push_back(int16_t(std::lround(wave * env * gain * 32767)));
+            }
+        return samples;
+    });
 }
 
 AudioSource::~AudioSource() {

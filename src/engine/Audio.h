@@ -2,6 +2,7 @@
 #include "engine/Component.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,16 +10,25 @@
 namespace engine {
 
 // Mono 16-bit samples at 44.1 kHz.
-struct AudioClip {
+class AudioClip {
+public:
     static constexpr int kRate = 44100;
     std::string name;
-    std::vector<int16_t> samples;
-    float length() const { return float(samples.size()) / kRate; }
+    explicit AudioClip(std::string name, std::vector<int16_t> samples);
+    // Made when first played: a run without a sound device makes none.
+    AudioClip(std::string name, size_t sampleCount, std::function<std::vector<int16_t>()> make);
+    const std::vector<int16_t>& samples() const;
+    float length() const { return float(sampleCount_) / kRate; }
     mutable std::shared_ptr<void> chunk; // the mixer's copy
 
     // A short synthesised sound: notes of `seconds` each (Hz; 0 = rest), with a soft envelope.
     static std::shared_ptr<AudioClip> Tones(const std::string& name, const std::vector<float>& notes, float seconds,
                                             float gain = 0.35f, bool square = false);
+
+private:
+    size_t sampleCount_;
+    mutable std::vector<int16_t> samples_;
+    mutable std::function<std::vector<int16_t>()> make_;
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 

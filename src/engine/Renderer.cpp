@@ -69,7 +69,7 @@ SDL_Texture* textureOf(const Sprite& sprite) {
     SDL_Texture* t = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width(),
                                        sprite.height());
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, sprite.bitmap.pixels.data(), sprite.width() * 4);
+    SDL_UpdateTexture(t, nullptr, sprite.pixels().pixels.data(), sprite.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     int generation = gGeneration;

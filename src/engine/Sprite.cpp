@@ -1,5 +1,6 @@
 #include "engine/Sprite.h"
 
+#include "engine/Log.h"
 #include "engine/TextLayout.h"
 
 #include <algorithm>
@@ -30,29 +31,48 @@ Bitmap shape(int w, int h, Color fill, Color borderColor, int border, const Insi
         return inside(float(x), float(y), by) && inside(float(x + 1), float(y), by) &&
                inside(float(x), float(y + 1), by) && inside(float(x + 1), float(y + 1), by);
     };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (whole(x, y, inset)) {
-                bmp.at(x, y) = solid;
-                continue;
-            }
-            int outer = 0, inner = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    float px = x + (sx + 0.5f) / kSamples, py = y + (sy + 0.5f) / kSamples;
-                    if (inside(px, py, 0)) {
-                        ++outer;
-                        if (border <= 0 || inside(px, py, float(border))) ++inner;
-                    }
+    auto sampled = [&](int x, int y) {
+        int outer = 0, inner = 0;
+        for (int sy = 0; sy < kSamples; ++sy)
+            for (int sx = 0; sx < kSamples; ++sx) {
+                float px = x + (sx + 0.5f) / kSamples, py = y + (sy + 0.5f) / kSamples;
+                if (inside(px, py, 0)) {
+                    ++outer;
+                    if (border <= 0 || inside(px, py, float(border))) ++inner;
                 }
-            if (!outer) continue;
-            const float n = kSamples * kSamples;
-            if (inner) bmp.Blend(x, y, fill, inner / n);
-            if (outer > inner) bmp.Blend(x, y, borderColor, (outer - inner) / n);
-        }
+            }
+        if (!outer) return;
+        const float n = kSamples * kSamples;
+        if (inner) bmp.Blend(x, y, fill, inner / n);
+        if (outer > inner) bmp.Blend(x, y, borderColor, (outer - inner) / n);
+    };
+    // In a convex shape the whole pixels of a row are one run: find its ends from both sides,
+    // sampling the pixels passed on the way, and fill the run between.
+    for (int y = 0; y < h; ++y) {
+        int left = 0;
+        for (; left < w && !whole(left, y, inset); ++left) sampled(left, y);
+        if (left == w) continue;
+        int right = w - 1;
+        for (; right > left && !whole(right, y, inset); --right) sampled(right, y);
+        std::fill(bmp.pixels.begin() + size_t(y) * w + left, bmp.pixels.begin() + size_t(y) * w + right + 1, solid);
+    }
     return bmp;
 }
 } // namespace
+
+const Bitmap& Sprite::pixels() const {
+    if (!painted_) {
+        bitmap_ = paint_();
+        paint_ = nullptr;
+        painted_ = true;
+        if (bitmap_.width != width_ || bitmap_.height != height_) { // the texture is made at the promised size
+            Log::Error("Sprite " + name + " painted " + std::to_string(bitmap_.width) + "x" +
+                       std::to_string(bitmap_.height) + ", not " + std::to_string(width_) + "x" + std::to_string(height_));
+            bitmap_ = Bitmap(width_, height_);
+        }
+    }
+    return bitmap_;
+}
 
 void Bitmap::Blend(int x, int y, Color c, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
@@ -104,7 +124,7 @@ Bitmap RoundedRect(int w, int h, int radius, Color fill, Color borderColor, int 
 Bitmap Circle(int d, Color fill, Color borderColor, int border) {
     return shape(d, d, fill, borderColor, border, [=](float x, float y, float inset) {
         float r = d / 2.f - inset, dx = x - d / 2.f, dy = y - d / 2.f;
-        return dx * dx + dy * dy <= r * r;
+        return r >= 0 && dx * dx + dy * dy <= r * r; // a border wider than the radius leaves no fill
     });
 }
 

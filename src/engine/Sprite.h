@@ -2,6 +2,7 @@
 #include "engine/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,12 +28,16 @@ struct Bitmap {
 class Sprite {
 public:
     explicit Sprite(Bitmap pixels, std::string name = "")
-        : bitmap(std::move(pixels)), name(std::move(name)), serial(nextSerial()) {}
-    Bitmap bitmap;
+        : name(std::move(name)), serial(nextSerial()), width_(pixels.width), height_(pixels.height),
+          bitmap_(std::move(pixels)), painted_(true) {}
+    // Painted on first use: a screen never opened, or a run without a window, paints nothing.
+    Sprite(int width, int height, std::function<Bitmap()> paint, std::string name = "")
+        : name(std::move(name)), serial(nextSerial()), width_(width), height_(height), paint_(std::move(paint)) {}
     std::string name;
     const uint64_t serial; // never reused, unlike an address: tells one picture from another
-    int width() const { return bitmap.width; }
-    int height() const { return bitmap.height; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Bitmap& pixels() const;
     mutable std::shared_ptr<void> texture; // the renderer's copy
 
 private:
@@ -40,6 +45,10 @@ private:
         static uint64_t next = 0;
         return ++next;
     }
+    int width_, height_;
+    mutable Bitmap bitmap_;
+    mutable std::function<Bitmap()> paint_;
+    mutable bool painted_ = false;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 
