@@ -6,6 +6,8 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+#include <limits>
+
 using namespace engine;
 using testing_support::WorldFixture;
 
@@ -259,3 +261,27 @@ TEST_F(WorldTest, RefReadsEmptyOnceItsTargetIsGone) {
 }
 
 } // namespace
+
+// What a quiet window loop may sleep for: the nearest wait that ends by the clock, in real
+// seconds; a frame wait or a new component is due at once, a condition never by itself.
+TEST_F(WorldTest, TheNextDueWaitIsTheNearestTimedOne) {
+    auto* r = GameObject::Create("o")->AddComponent<Runner>();
+    Frames(1); // the runner has started
+    EXPECT_EQ(World::SecondsToNextDue(), std::numeric_limits<double>::infinity()) << "nothing waits";
+    bool flag = false;
+    r->Run([](bool* f) -> Sequence { co_await Until([f] { return *f; }); }(&flag));
+    EXPECT_EQ(World::SecondsToNextDue(), std::numeric_limits<double>::infinity()) << "a condition";
+    r->Run([]() -> Sequence { co_await Seconds(3); }());
+    r->Run([]() -> Sequence { co_await Realtime(2); }());
+    EXPECT_NEAR(World::SecondsToNextDue(), 2.0, 1e-9);
+    Time::timeScale = 2; // game seconds pass twice as fast
+    EXPECT_NEAR(World::SecondsToNextDue(), 1.5, 1e-9);
+    Time::timeScale = 0; // a paused game: only real time is due
+    EXPECT_NEAR(World::SecondsToNextDue(), 2.0, 1e-9);
+    Time::timeScale = 1;
+    GameObject::Create("late")->AddComponent<Runner>();
+    EXPECT_EQ(World::SecondsToNextDue(), 0) << "a component waiting to start";
+    Frames(1);
+    r->Run([]() -> Sequence { co_await NextFrame(); }());
+    EXPECT_EQ(World::SecondsToNextDue(), 0) << "a frame wait";
+}

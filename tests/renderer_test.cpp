@@ -1,5 +1,5 @@
-// The renderer draws only frames that differ from the one shown, and its cached copies of
-// scaled and tinted sprites leave the picture as the plain scaled drawing makes it.
+// The renderer draws only frames that differ from the one shown, and only where they differ;
+// its cached copies of scaled and tinted sprites leave the picture as plain scaling makes it.
 #include "support/TestWorld.h"
 
 #include "Ppc/MainControll.h"
@@ -18,8 +18,13 @@ class RendererTest : public testing_support::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
+        open(0, 0);
+    }
+    void open(int width, int height) {
         Renderer::Options options;
         options.headless = true;
+        options.surfaceWidth = width;
+        options.surfaceHeight = height;
         ASSERT_TRUE(Renderer::Open(options));
     }
     // A random board of stage 12 with the cash popup open over it: scaled tiles, dimmed and
@@ -39,6 +44,22 @@ protected:
         Renderer::Render(); // a copy is made on its second use
         return Renderer::Capture();
     }
+
+    // Two pictures that look the same: no channel more than 8 apart, and few more than 2.
+    static void expectAlike(const Bitmap& expected, const Bitmap& actual) {
+        ASSERT_EQ(actual.width, expected.width);
+        ASSERT_EQ(actual.height, expected.height);
+        int worst = 0;
+        size_t off = 0;
+        for (size_t i = 0; i < expected.pixels.size(); ++i)
+            for (int shift : {0, 8, 16, 24}) {
+                int d = std::abs(int((expected.pixels[i] >> shift) & 0xFF) - int((actual.pixels[i] >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                off += d > 2;
+            }
+        EXPECT_LE(worst, 8) << "the worst channel difference";
+        EXPECT_LE(off, expected.pixels.size() / 1000) << "channels more than 2 apart";
+    }
 };
 
 TEST_F(RendererTest, CachedSpritesDrawTheSamePictureAsPlainScaling) {
@@ -46,18 +67,35 @@ TEST_F(RendererTest, CachedSpritesDrawTheSamePictureAsPlainScaling) {
     Bitmap plain = frame(false);
     Bitmap cached = frame(true);
     ASSERT_EQ(plain.width, 720);
-    ASSERT_EQ(cached.width, plain.width);
-    ASSERT_EQ(cached.height, plain.height);
-    int worst = 0;
-    size_t off = 0;
-    for (size_t i = 0; i < plain.pixels.size(); ++i)
-        for (int shift : {0, 8, 16, 24}) {
-            int d = std::abs(int((plain.pixels[i] >> shift) & 0xFF) - int((cached.pixels[i] >> shift) & 0xFF));
-            worst = std::max(worst, d);
-            off += d > 2;
-        }
-    EXPECT_LE(worst, 8) << "the worst channel difference";
-    EXPECT_LE(off, plain.pixels.size() / 1000) << "channels more than 2 apart";
+    expectAlike(plain, cached);
+}
+
+// Frame after frame drawn only where the drawing changed — tiles falling, a chain, the score,
+// a popup flying in, then gone at once — ends on the picture a whole drawing makes, at the
+// design size and scaled.
+TEST_F(RendererTest, FramesDrawnOnlyWhereTheyChangedAddUpToTheWholePicture) {
+    for (auto [w, h] : {std::pair{0, 0}, std::pair{450, 800}}) {
+        SCOPED_TRACE(testing::Message() << "surface " << w << "x" << h);
+        open(w, h);
+        World::SetRenderer(Renderer::Render);
+        PpcManager::Instance().testTotelLevel(12);
+        content::RegisterScenes();
+        World::LoadScene("Game");
+        Run(2.5);
+        const uint64_t partly = Renderer::PartlyDrawnFrames();
+        RebuildBoard({{1, 1, 2, 3, 4}, {3, 3, 2, 1, 4}, {1, 2, 3, 4, 1}, {4, 4, 1, 2, 3}, {2, 1, 2, 3, 4}});
+        DragCells({{1, 0}, {1, 1}});
+        MainControll::MainControl()->showPpc(PPCCoinFrom::RewardContinuousConsumption, 2.5f, nullptr);
+        Run(0.4); // mid-flight
+        MainControll::MainControl()->ppcPop->SetActive(false); // gone at once: only where it was changes
+        Frames(2);
+        EXPECT_GT(Renderer::PartlyDrawnFrames() - partly, 20u);
+        const Bitmap pieced = Renderer::Capture();
+        Renderer::Invalidate();
+        Renderer::Render();
+        expectAlike(Renderer::Capture(), pieced);
+        World::Reset();
+    }
 }
 
 TEST_F(RendererTest, AFrameLikeTheOneShownIsNotDrawnAgain) {

@@ -15,6 +15,7 @@
 #include "engine/DataFolderLock.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
+#include "engine/FramePacer.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -40,6 +41,9 @@
 using namespace engine;
 
 namespace {
+
+// The longest frame step of a window: more than a quiet loop ever rests.
+constexpr double kLongestStep = 0.25;
 
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hexmerge";
@@ -216,12 +220,15 @@ int run(int argc, char** argv) {
 
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    FramePacer pacer;
     for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        Renderer::PollEvents();
+        const bool hadInput = Renderer::PollEvents();
+        const uint64_t drawnBefore = Renderer::DrawnFrames();
         double dt = 1.0 / 60;
         if (!options->headless) {
+            // Game time follows the clock; a stall (a dragged window, a debugger) is not replayed.
             auto t = clock::now();
-            dt = std::min(0.1, std::chrono::duration<double>(t - last).count());
+            dt = std::min(kLongestStep, std::chrono::duration<double>(t - last).count());
             last = t;
         }
         if (script) {
@@ -235,8 +242,15 @@ int run(int argc, char** argv) {
         if (Application::QuitRequested()) break;
         if (options->headless && options->frames < 0 && scriptDoneAt >= 0 && Time::time - scriptDoneAt > 2) break;
         if (!options->headless && Application::targetFrameRate > 0) {
-            auto next = last + std::chrono::duration<double>(1.0 / Application::targetFrameRate);
-            std::this_thread::sleep_until(next);
+            // An unchanged screen rests until input or the next timed wait instead of ticking.
+            const bool busy = hadInput || Renderer::DrawnFrames() != drawnBefore || Http::Pending() > 0 || bot ||
+                              (script && !script->Finished());
+            bool waitForInput = false;
+            const double rest =
+                pacer.RestAfter(busy, World::SecondsToNextDue(), Application::targetFrameRate, waitForInput);
+            auto next = last + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(rest));
+            if (waitForInput) Renderer::WaitEvents(std::chrono::duration<double>(next - clock::now()).count());
+            else std::this_thread::sleep_until(next);
         }
     }
     if (!options->screenshot.empty()) screenshot(options->headless, options->screenshot);

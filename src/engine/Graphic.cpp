@@ -37,12 +37,15 @@ void Text::Draw(Painter& painter, Rect rect, float alpha) const {
     style.richText = richText;
     style.alignment = alignment;
     style.maxWidth = wrap ? int(rect.w) : 0;
-    std::string key = text + '\x1f' + std::to_string(fontSize) + (bold ? "b" : "r") + std::to_string(style.maxWidth) +
-                      '/' + std::to_string(int(alignment)) + '/' + std::to_string(color.r) + std::to_string(color.g) +
-                      std::to_string(color.b) + std::to_string(color.a);
-    if (!cache_ || key != cacheKey_) {
+    const TextStyle& was = cacheStyle_;
+    const bool same = cache_ && text == cacheText_ && style.size == was.size && style.bold == was.bold &&
+                      style.richText == was.richText && style.maxWidth == was.maxWidth &&
+                      style.alignment == was.alignment && style.color.r == was.color.r &&
+                      style.color.g == was.color.g && style.color.b == was.color.b && style.color.a == was.color.a;
+    if (!same) {
         cache_ = std::make_shared<Sprite>(TextLayout::Render(text, style));
-        cacheKey_ = key;
+        cacheText_ = text;
+        cacheStyle_ = style;
     }
     if (cache_->width() == 0) return;
     float w = float(cache_->width()), h = float(cache_->height());

@@ -39,7 +39,8 @@ public:
 
 private:
     mutable std::shared_ptr<Sprite> cache_;
-    mutable std::string cacheKey_;
+    mutable std::string cacheText_; // what the cached picture shows, and how
+    mutable TextStyle cacheStyle_;
 };
 
 } // namespace engine

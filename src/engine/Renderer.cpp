@@ -2,13 +2,16 @@
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/FrameDamage.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Painter.h"
+#include "engine/Resources.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Stretch.h"
 #include "engine/UITree.h"
 #include "engine/World.h"
 
@@ -24,22 +27,22 @@ namespace {
 
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
-SDL_Surface* gSurface = nullptr; // headless target
+SDL_Surface* gCanvas = nullptr;  // software drawing: the design-size picture, kept between frames
+SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the canvas itself
 int gGeneration = 0;             // textures of an older renderer are gone with it
 bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
-uint64_t gShownSignature = 0;    // what the last drawn frame was made of; 0: draw the next one
+FrameRecord gShown;              // the drawing calls of the picture on screen
+bool gShownValid = false;        // false: the next frame is drawn whole
 uint64_t gDrawnFrames = 0;
+uint64_t gPartlyDrawnFrames = 0;
 bool gPaused = false;
 std::string gPendingShot;        // windowed: written by the next Render, before it is shown
 
 bool writeShot(const std::string& path) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(gRenderer, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok) Log::Error("Renderer cannot save the screenshot \"" + path + "\": " + SDL_GetError());
-    if (shot) SDL_FreeSurface(shot);
+    std::string error = "nothing to read";
+    const Bitmap shot = Renderer::Capture();
+    bool ok = shot.width > 0 && Resources::SavePng(shot, path, error);
+    if (!ok) Log::Error("Renderer cannot save the screenshot \"" + path + "\": " + error);
     return ok;
 }
 
@@ -179,7 +182,8 @@ public:
             clipped_ = false;
             return;
         }
-        SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)), int(std::ceil(clip->w)), int(std::ceil(clip->h))};
+        const Rect p = PixelClip(*clip);
+        SDL_Rect r{int(p.x), int(p.y), int(p.w), int(p.h)};
         SDL_RenderSetClipRect(gRenderer, &r);
         clipped_ = true;
     }
@@ -201,44 +205,6 @@ public:
 
 private:
     bool clipped_ = false;
-};
-
-// Sums up a frame's drawing calls: two frames with the same signature look the same.
-class SignaturePainter : public Painter {
-public:
-    uint64_t value = 1469598103934665603ull; // FNV-1a
-
-    void FillRect(Rect dst, Color c) override {
-        mix(1);
-        mix(dst);
-        mix(c);
-    }
-    void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
-        mix(2);
-        mix(sprite.serial);
-        mix(dst);
-        mix(tint);
-        mix(degrees);
-        mix(fill);
-        mix(int(method));
-    }
-    void DrawPolyline(const std::vector<Vec2>& pts, float width, Color c) override {
-        mix(3);
-        for (Vec2 p : pts) mix(p);
-        mix(width);
-        mix(c);
-    }
-    void SetClip(const Rect* clip) override {
-        mix(4);
-        if (clip) mix(*clip);
-    }
-
-private:
-    template <typename T>
-    void mix(const T& v) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&v);
-        for (size_t i = 0; i < sizeof(T); ++i) value = (value ^ bytes[i]) * 1099511628211ull;
-    }
 };
 
 void collectWorld(GameObject* o, std::vector<Component*>& out) {
@@ -299,6 +265,17 @@ bool hasGpu() {
 #endif
 }
 
+SDL_Renderer* openCanvas() {
+    gCanvas = SDL_CreateRGBSurfaceWithFormat(0, Screen::kDesignWidth, Screen::kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    return gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+}
+
+// A pointer position from SDL in design space: a window drawn by SDL's renderer is letterboxed
+// by it, events included; one with our canvas gets window coordinates.
+Vec2 pointerToDesign(float x, float y) {
+    return gCanvas && gWindow ? Screen::WindowToDesign({x, y}) : Vec2{x, y};
+}
+
 void setPaused(bool paused) {
     if (paused == gPaused) return;
     gPaused = paused;
@@ -314,10 +291,13 @@ bool Renderer::Open(const Options& options) {
             Log::Error(std::string("Renderer cannot start SDL: ") + SDL_GetError());
             return false;
         }
-        gSurface = SDL_CreateRGBSurfaceWithFormat(0, Screen::kDesignWidth, Screen::kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        gRenderer = gSurface ? SDL_CreateSoftwareRenderer(gSurface) : nullptr;
-        Screen::windowWidth = Screen::kDesignWidth;
-        Screen::windowHeight = Screen::kDesignHeight;
+        const int w = options.surfaceWidth > 0 ? options.surfaceWidth : Screen::kDesignWidth;
+        const int h = options.surfaceHeight > 0 ? options.surfaceHeight : Screen::kDesignHeight;
+        if (w != Screen::kDesignWidth || h != Screen::kDesignHeight)
+            gSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        gRenderer = openCanvas();
+        Screen::windowWidth = w;
+        Screen::windowHeight = h;
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             Log::Error(std::string("Renderer cannot start the video system: ") + SDL_GetError() +
@@ -331,11 +311,15 @@ bool Renderer::Open(const Options& options) {
         if (gWindow) {
             // Without a GPU an "accelerated" renderer is a software GL stack, several times the
             // memory of SDL's own software renderer for the same picture.
-            bool gpu = hasGpu();
-            if (gpu) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
-            // The software renderer's window surface is shown by plain copies, not through GL.
-            if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+            if (hasGpu()) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+            if (gRenderer) {
+                SDL_RenderSetLogicalSize(gRenderer, Screen::kDesignWidth, Screen::kDesignHeight);
+            } else {
+                // Drawn at the design size and copied, scaled, into the window's own pixels:
+                // by plain copies, not through GL.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                gRenderer = openCanvas();
+            }
             SDL_GetWindowSize(gWindow, &Screen::windowWidth, &Screen::windowHeight);
         }
         // Only a program with a window hands links and text to the desktop; headless runs log them.
@@ -359,7 +343,7 @@ bool Renderer::Open(const Options& options) {
         return false;
     }
     ++gGeneration;
-    SDL_RenderSetLogicalSize(gRenderer, Screen::kDesignWidth, Screen::kDesignHeight);
+    gShownValid = false;
     return true;
 }
 
@@ -369,14 +353,16 @@ void Renderer::Close() {
         SDL_DestroyRenderer(gRenderer);
     }
     if (gSurface) SDL_FreeSurface(gSurface);
+    if (gCanvas) SDL_FreeSurface(gCanvas);
     if (gWindow) SDL_DestroyWindow(gWindow);
     gRenderer = nullptr;
     gSurface = nullptr;
+    gCanvas = nullptr;
     gWindow = nullptr;
     Application::openURLHandler = nullptr;
     Application::clipboardHandler = nullptr;
     Application::clipboardReader = nullptr;
-    gShownSignature = 0;
+    gShownValid = false;
 }
 
 void Renderer::Shutdown() {
@@ -386,30 +372,36 @@ void Renderer::Shutdown() {
 
 bool Renderer::IsOpen() { return gRenderer != nullptr; }
 
-void Renderer::PollEvents() {
-    if (!gWindow) return;
+void Renderer::WaitEvents(double seconds) {
+    if (!gWindow || seconds <= 0) return;
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(std::min(seconds, 3600.0) * 1000))); // leaves the event queued
+}
+
+bool Renderer::PollEvents() {
+    if (!gWindow) return false;
     SDL_Event e;
+    bool any = false;
     while (SDL_PollEvent(&e)) {
+        any = true;
         switch (e.type) {
         case SDL_QUIT: Application::Quit(); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 Input::Queue(e.type == SDL_MOUSEBUTTONDOWN ? Input::EventKind::PointerDown : Input::EventKind::PointerUp,
-                             {float(e.button.x), float(e.button.y)});
+                             pointerToDesign(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            float lx = 0, ly = 0;
-            SDL_RenderWindowToLogical(gRenderer, x, y, &lx, &ly);
+            Vec2 at = Screen::WindowToDesign({float(x), float(y)}); // the mouse state is in window coordinates
             float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
-            Input::QueueWheel({lx, ly}, notches);
+            Input::QueueWheel(at, notches);
             break;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                Input::Queue(Input::EventKind::PointerMove, {float(e.motion.x), float(e.motion.y)});
+                Input::Queue(Input::EventKind::PointerMove, pointerToDesign(float(e.motion.x), float(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -457,6 +449,7 @@ void Renderer::PollEvents() {
             break;
         }
     }
+    return any;
 }
 
 namespace {
@@ -470,34 +463,106 @@ void paintFrame(Painter& painter) {
     });
     painter.SetClip(nullptr);
 }
+
+void writePendingShot() {
+    if (gPendingShot.empty()) return;
+    writeShot(gPendingShot);
+    gPendingShot.clear();
+}
+
+// Where the canvas is shown: the window's own pixels, a headless surface, or itself.
+SDL_Surface* shownSurface() {
+    if (!gCanvas) return nullptr;
+    if (gWindow) return SDL_GetWindowSurface(gWindow);
+    return gSurface ? gSurface : gCanvas;
+}
+
+PixelView viewOf(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch}; }
+
+// Copies the canvas, or only the given areas of it, scaled into where it is shown.
+void present(bool whole, const std::vector<Rect>& areas) {
+    if (!gCanvas) {
+        SDL_RenderPresent(gRenderer);
+        return;
+    }
+    SDL_RenderFlush(gRenderer);
+    SDL_Surface* out = shownSurface();
+    if (!out || out == gCanvas) return;
+    if (SDL_BYTESPERPIXEL(out->format->format) != 4 || out->format->Bshift != 0 || out->format->Rshift != 16) {
+        Log::Error(std::string("Renderer cannot show pixels of the format ") + SDL_GetPixelFormatName(out->format->format));
+        return;
+    }
+    const float scale = std::min(out->w / float(Screen::kDesignWidth), out->h / float(Screen::kDesignHeight));
+    const Placement placement{scale, {(out->w - Screen::kDesignWidth * scale) / 2, (out->h - Screen::kDesignHeight * scale) / 2}};
+    const PixelView design = viewOf(gCanvas), shown = viewOf(out);
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    std::vector<SDL_Rect> rects;
+    if (whole) {
+        SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
+        StretchArea(design, shown, placement, {0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)});
+    } else {
+        for (const Rect& a : areas)
+            if (PixelRect r = StretchArea(design, shown, placement, a); r.w > 0) rects.push_back({r.x, r.y, r.w, r.h});
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    if (!gWindow) return;
+    const int failed = whole ? SDL_UpdateWindowSurface(gWindow)
+                             : rects.empty() ? 0 : SDL_UpdateWindowSurfaceRects(gWindow, rects.data(), int(rects.size()));
+    if (failed) Log::Warning(std::string("Renderer cannot show the frame: ") + SDL_GetError());
+}
 } // namespace
 
 void Renderer::Render() {
     if (!gRenderer) return;
-    // A frame made of the same drawing calls as the one shown is not drawn again.
-    SignaturePainter signature;
-    paintFrame(signature);
-    if (signature.value == gShownSignature && gPendingShot.empty()) return;
-    gShownSignature = signature.value;
-    ++gDrawnFrames;
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SdlPainter painter;
-    paintFrame(painter);
-    if (!gPendingShot.empty()) {
-        writeShot(gPendingShot);
-        gPendingShot.clear();
+    FrameRecord next;
+    paintFrame(next);
+    // A canvas keeps its pixels between frames; a graphics device's buffer does not.
+    const bool whole = !gShownValid || !gCanvas || !gPendingShot.empty();
+    if (!whole && next.SameAs(gShown)) return; // the picture on screen is this frame's
+    std::vector<Rect> areas;
+    if (!whole) {
+        areas = FrameDamage(gShown, next, {0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)});
+        if (areas.empty()) { // what changed is out of sight
+            gShown = std::move(next);
+            return;
+        }
     }
-    if (gWindow) SDL_RenderPresent(gRenderer);
+    gShown = std::move(next);
+    gShownValid = true;
+    ++gDrawnFrames;
+    SdlPainter painter;
+    if (whole) {
+        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(gRenderer);
+        gShown.Replay(painter);
+    } else {
+        // Only the areas that can differ are drawn again, over the picture the target kept.
+        ++gPartlyDrawnFrames;
+        DamagePainter damage(painter, areas);
+        gShown.Replay(damage);
+    }
+    // A graphics device's buffer is read before it is shown, a canvas's copy once it is.
+    if (!gCanvas) writePendingShot();
+    present(whole, areas);
+    if (gCanvas) writePendingShot();
 }
 
-void Renderer::Invalidate() { gShownSignature = 0; }
+void Renderer::Invalidate() { gShownValid = false; }
 
 uint64_t Renderer::DrawnFrames() { return gDrawnFrames; }
+uint64_t Renderer::PartlyDrawnFrames() { return gPartlyDrawnFrames; }
 
 Bitmap Renderer::Capture() {
     Bitmap frame;
     if (!gRenderer) return frame;
+    if (SDL_Surface* shown = shownSurface()) {
+        SDL_RenderFlush(gRenderer);
+        frame = Bitmap(shown->w, shown->h);
+        if (SDL_ConvertPixels(shown->w, shown->h, shown->format->format, shown->pixels, shown->pitch,
+                              SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), shown->w * 4) != 0)
+            frame = Bitmap();
+        return frame;
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(gRenderer, &w, &h);
     frame = Bitmap(w, h);

@@ -14,6 +14,8 @@ public:
         bool headless = false;
         int width = 450;   // window size in pixels
         int height = 800;
+        int surfaceWidth = 0;  // headless: the surface's size, the design space letterboxed into
+        int surfaceHeight = 0; // it (0: the design size)
         std::string title = "Hex Merge";
     };
     // False with an error line when no window or surface could be made.
@@ -23,14 +25,20 @@ public:
     static void Shutdown();
     static bool IsOpen();
 
-    // Window events to input, pause, resize and quit (nothing to do headless).
-    static void PollEvents();
+    // Window events to input, pause, resize and quit (nothing to do headless). True when any came.
+    static bool PollEvents();
+    // Sleeps until a window event arrives or `seconds` have passed (returns at once headless).
+    static void WaitEvents(double seconds);
     // Draws the world and the interface and shows the result, unless the frame would be made of
-    // exactly the drawing calls of the one already shown (an idle screen costs almost nothing).
+    // exactly the drawing calls of the one already shown (an idle screen costs almost nothing);
+    // on a software target only the areas whose calls changed are drawn and shown.
     static void Render();
     // The next Render() draws whatever it finds (the window was exposed or resized).
     static void Invalidate();
     static uint64_t DrawnFrames(); // frames really drawn since start
+    // Of those, the frames drawn only where they differ from the one shown (a software target
+    // keeps its pixels; a graphics device's buffer does not).
+    static uint64_t PartlyDrawnFrames();
     // Scaled and tinted sprites are copied from a version made once at that size and tint (on);
     // off draws each one scaled every time, the plain way a comparison wants.
     static void SetSpriteCache(bool on);

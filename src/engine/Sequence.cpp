@@ -3,6 +3,9 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine {
 namespace {
 
@@ -60,6 +63,22 @@ bool Sequence::Step(Handle root, bool endOfFrame) {
         }
         Wait::Kind k = leaf.promise().wait.kind;
         if (k != Wait::None && k != Wait::Child) return false;
+    }
+}
+
+double Sequence::SecondsToReady(Handle root) {
+    if (root.done()) return 0;
+    Handle leaf = root;
+    while (leaf.promise().child && !leaf.promise().child.done()) leaf = leaf.promise().child;
+    if (leaf.promise().child) return 0; // a finished child hands back at the next step
+    const Wait& w = leaf.promise().wait;
+    switch (w.kind) {
+    case Wait::Seconds:
+        return Time::timeScale > 0 ? std::max(0.0, (w.until - Time::time) / Time::timeScale)
+                                   : std::numeric_limits<double>::infinity();
+    case Wait::Realtime: return std::max(0.0, w.until - Time::realtimeSinceStartup);
+    case Wait::Condition: return std::numeric_limits<double>::infinity();
+    default: return 0;
     }
 }
 

@@ -68,6 +68,9 @@ public:
     // Resumes the innermost running sequence while its wait is over.
     // Returns true once the whole sequence has finished. `endOfFrame` selects the pass.
     static bool Step(Handle root, bool endOfFrame);
+    // Real seconds until the innermost wait is over: 0 for a frame wait, infinity for a
+    // condition (what makes it true comes from input, a timed wait or a frame that shows it).
+    static double SecondsToReady(Handle root);
 
 private:
     explicit Sequence(Handle h) : handle_(h) {}

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace engine {
@@ -250,6 +251,19 @@ void World::Frame(double dt, double realDt) {
         s.hasPendingScene = false;
         loadNow(s.pendingScene);
     }
+}
+
+double World::SecondsToNextDue() {
+    State& s = S();
+    if (s.hasPendingScene || !s.componentDestroys.empty()) return 0;
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& e : s.sequences)
+        if (!e->killed && e->sequence.Valid()) due = std::min(due, Sequence::SecondsToReady(e->sequence.handle()));
+    for (auto& d : s.destroys)
+        if (d.object && Time::timeScale > 0) due = std::min(due, std::max(0.0, (d.at - Time::time) / Time::timeScale));
+    for (Component* c : activeComponents())
+        if (!c->started() && c->isActiveAndEnabled()) return 0;
+    return due;
 }
 
 int World::AddService(std::function<void()> service) {

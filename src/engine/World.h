@@ -27,6 +27,9 @@ public:
 
     // Advances one frame by `dt` seconds of game time and `realDt` of real time.
     static void Frame(double dt, double realDt);
+    // Real seconds until something timed is due: a sequence's wait, a delayed destroy, a
+    // component to start, a scene to load. A frame loop with nothing to show may sleep that long.
+    static double SecondsToNextDue();
 
     // Runs once per frame before input, e.g. HTTP transfers; removed by token.
     static int AddService(std::function<void()> service);

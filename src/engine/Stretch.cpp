@@ -1,0 +1,71 @@
+#include "engine/Stretch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// One output column or row: the first of its two source pixels and the weight of the second
+// (0..256).
+struct Tap {
+    int first;
+    uint32_t weight;
+};
+
+Tap tapFor(int outIndex, float offset, float scale, int sourceSize) {
+    const float s = (outIndex + 0.5f - offset) / scale - 0.5f;
+    const float clamped = std::clamp(s, 0.f, float(sourceSize - 1));
+    int first = std::min(int(clamped), std::max(0, sourceSize - 2));
+    uint32_t weight = uint32_t(std::lround((clamped - first) * 256));
+    if (sourceSize == 1) first = 0, weight = 0;
+    return {first, std::min(weight, 256u)};
+}
+
+// Mixes two pixels, two channels at a time.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t rb = (((a & 0x00FF00FF) * (256 - w) + (b & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
+    const uint32_t ag = ((((a >> 8) & 0x00FF00FF) * (256 - w) + ((b >> 8) & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
+    return rb | (ag << 8);
+}
+
+} // namespace
+
+PixelRect StretchArea(const PixelView& design, const PixelView& out, Placement p, Rect area) {
+    // The output pixels whose two-by-two source footprint can reach into the area.
+    const float s = p.scale;
+    int x0 = int(std::floor(p.offset.x + (area.x - 1) * s)), x1 = int(std::ceil(p.offset.x + (area.x + area.w + 1) * s));
+    int y0 = int(std::floor(p.offset.y + (area.y - 1) * s)), y1 = int(std::ceil(p.offset.y + (area.y + area.h + 1) * s));
+    // ... and only those the picture covers.
+    x0 = std::max({x0, 0, int(std::floor(p.offset.x))});
+    y0 = std::max({y0, 0, int(std::floor(p.offset.y))});
+    x1 = std::min({x1, out.width, int(std::ceil(p.offset.x + design.width * s))});
+    y1 = std::min({y1, out.height, int(std::ceil(p.offset.y + design.height * s))});
+    if (x1 <= x0 || y1 <= y0 || s <= 0) return {};
+    if (s == 1 && p.offset.x == std::floor(p.offset.x) && p.offset.y == std::floor(p.offset.y)) {
+        const int dx = int(p.offset.x), dy = int(p.offset.y);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(out.row(y) + x0, design.row(y - dy) + (x0 - dx), size_t(x1 - x0) * 4);
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    std::vector<Tap> columns(size_t(x1 - x0));
+    for (int x = x0; x < x1; ++x) columns[size_t(x - x0)] = tapFor(x, p.offset.x, s, design.width);
+    for (int y = y0; y < y1; ++y) {
+        const Tap row = tapFor(y, p.offset.y, s, design.height);
+        const uint32_t* top = design.row(row.first);
+        const uint32_t* bottom = design.height > 1 ? design.row(row.first + 1) : top;
+        uint32_t* dst = out.row(y);
+        for (int x = x0; x < x1; ++x) {
+            const Tap& c = columns[size_t(x - x0)];
+            const int next = design.width > 1 ? c.first + 1 : c.first;
+            const uint32_t upper = mix(top[c.first], top[next], c.weight);
+            const uint32_t lower = mix(bottom[c.first], bottom[next], c.weight);
+            dst[x] = mix(upper, lower, row.weight);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace engine
