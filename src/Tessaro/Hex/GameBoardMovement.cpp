@@ -7,7 +7,7 @@ namespace Tessaro::Hex {
 
 bool GameBoardMovement::IsAnyGameTileMoving() const {
     for (GameTile* tile : board_.GameTiles())
-        if (auto* mover = dynamic_cast<ICanMoveTo*>(tile); mover && mover->IsMoving()) return true;
+        if (ICanMoveTo* mover = tile->Mover(); mover && mover->IsMoving()) return true;
     return false;
 }
 
