@@ -6,6 +6,7 @@
 #include "Tessaro/Hex/GameTileManager.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
 #include "Tessaro/Hex/HexGameOverCheck.h"
+#include "Tessaro/Hex/Score.h"
 #include "Tessaro/Hex/Operations/FillEmptyCells.h"
 #include "Tessaro/Hex/Operations/MergeSelection.h"
 #include "Tessaro/Hex/Operations/ProcessVerticalMovement.h"
@@ -101,6 +102,20 @@ void OneTurnLogic(benchmark::State& state) {
     std::system(("rm -rf " + dir).c_str());
 }
 
+// The part of a turn that is the store's: the merge's coins written through, with their ledger
+// line, as the turn above does once. The rest of the turn is the puzzle's and the frames'.
+void MergeCoinsStored(benchmark::State& state) {
+    char pattern[] = "/dev/shm/hexmerge-bench-XXXXXX";
+    char fallback[] = "/tmp/hexmerge-bench-XXXXXX";
+    char* made = mkdtemp(pattern);
+    std::string dir = made ? made : mkdtemp(fallback);
+    quietWorld(dir);
+    for (auto _ : state) Score::Add(8);
+    engine::World::Reset();
+    engine::PlayerPrefs::Close();
+    std::system(("rm -rf " + dir).c_str());
+}
+
 // A full frame (drawn even when nothing changed) or an idle one (the renderer sees the same
 // picture and draws nothing).
 void gameSceneFrame(benchmark::State& state, bool full) {
@@ -128,6 +143,7 @@ void gameSceneFrame(benchmark::State& state, bool full) {
 }
 
 BENCHMARK(OneTurnLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(MergeCoinsStored)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 void GameSceneFrame(benchmark::State& state) { gameSceneFrame(state, true); }
 void GameSceneIdleFrame(benchmark::State& state) { gameSceneFrame(state, false); }
 

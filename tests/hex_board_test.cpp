@@ -5,12 +5,17 @@
 #include "Tessaro/Hex/GameTileRaycast.h"
 #include "Tessaro/Hex/HexCashHooks.h"
 #include "Tessaro/Hex/HexGameTile.h"
+#include "Tessaro/Hex/Operations/FillEmptyCells.h"
+#include "Tessaro/Hex/Operations/MergeSelection.h"
+#include "Tessaro/Hex/Operations/ProcessVerticalMovement.h"
+#include "Tessaro/Hex/SelectableCounter.h"
 #include "Tessaro/Hex/TileLevelBehaviour.h"
 #include "Tessaro/Hex/PuzzleHooks.h"
 #include "Tessaro/Hex/TileMoveToBehaviour.h"
 #include "engine/SpriteRenderer.h"
 #include <set>
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 
 using namespace Tessaro::Hex;
 using engine::Vec3;
@@ -31,6 +36,33 @@ protected:
         PuzzleHooks::Install(&hooks);
     }
     std::vector<std::vector<int>> uniform(int level) { return std::vector<std::vector<int>>(5, std::vector<int>(5, level)); }
+    // What a point query through the physics layer finds at the centre of cell (x, y).
+    GameTile* queried(int x, int y) const {
+        GameTile* hit = nullptr;
+        GameTileRaycast{board->GetPosition(x, y).xy(), {0, 0}, 0}.Perform(hit);
+        return hit;
+    }
+    // Every cell's tile as the board files it against the physics query; returns the empty cells.
+    int expectCellsMatchQueries(const std::string& when) const {
+        int empty = 0;
+        for (int x = 0; x < board->Width(); ++x)
+            for (int y = 0; y < board->Height(); ++y) {
+                EXPECT_EQ(board->TileAt(x, y), queried(x, y)) << when << ", cell " << x << ", " << y;
+                empty += board->TileAt(x, y) ? 0 : 1;
+            }
+        return empty;
+    }
+};
+
+// The same board seen as a bare grid: the group counter then probes with physics rays.
+struct PlainGrid : IGameGrid {
+    explicit PlainGrid(const GameGrid& g) : grid(g) {}
+    Vec3 BottomLeftCorner() const override { return grid.BottomLeftCorner(); }
+    float CellSize() const override { return grid.CellSize(); }
+    int Height() const override { return grid.Height(); }
+    int Width() const override { return grid.Width(); }
+    Vec3 GetPosition(int x, int y) const override { return grid.GetPosition(x, y); }
+    const GameGrid& grid;
 };
 
 TEST_F(HexBoardTest, OddColumnsSitHalfACellHigher) {
@@ -216,6 +248,114 @@ TEST_F(HexBoardTest, PointQueriesAndRaysSkipDisabledColliders) {
     EXPECT_EQ(hit, nullptr);
     centre->EnableCollider();
     EXPECT_EQ(At(2, 2), centre);
+}
+
+TEST_F(HexBoardTest, CellsFollowMergeGravityAndRefillAsPointQueriesSeeThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> chain; // the merged tile stays on the last cell
+    } cases[] = {
+        {"a pair one above the other", {{0, 1}, {0, 2}}},
+        {"across three columns", {{0, 0}, {1, 0}, {2, 0}}},
+        {"a whole column ending at the top", {{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}}},
+        {"two gaps below the merged tile", {{4, 0}, {4, 2}, {4, 3}}},
+    };
+    LineSelection chain(nullptr);
+    Operations::MergeSelection merge(*board, chain);
+    Operations::ProcessVerticalMovement gravity(*board);
+    Operations::FillEmptyCells fill(*board);
+    GameBoard::MaxReachedLevel = 9; // no spawn-range change, no stage end
+    Build(uniform(1));
+    for (auto& c : cases) {
+        for (auto [x, y] : c.chain) chain.Add(At(x, y));
+        RunToEnd(merge.Execute());
+        EXPECT_EQ(expectCellsMatchQueries(std::string(c.name) + ", merged"), int(c.chain.size()) - 1);
+        RunToEnd(gravity.Execute());
+        EXPECT_EQ(expectCellsMatchQueries(std::string(c.name) + ", fallen"), int(c.chain.size()) - 1);
+        RunToEnd(fill.Execute());
+        EXPECT_EQ(expectCellsMatchQueries(std::string(c.name) + ", refilled"), 0);
+    }
+    // The merged tiles fell to the bottom of their columns.
+    EXPECT_EQ(dynamic_cast<ICanLevelUp*>(At(3, 0))->CurrentLevel(), 3) << "five level-1 tiles make level 3";
+    EXPECT_EQ(dynamic_cast<ICanLevelUp*>(At(4, 1))->CurrentLevel(), 2);
+}
+
+TEST_F(HexBoardTest, CellsSkipDisabledCollidersAndPoppedTiles) {
+    Build(uniform(0));
+    GameTile* tile = At(2, 2);
+    ASSERT_NE(tile, nullptr);
+    tile->DisableCollider();
+    EXPECT_EQ(board->TileAt(2, 2), nullptr);
+    EXPECT_EQ(queried(2, 2), nullptr);
+    tile->EnableCollider();
+    EXPECT_EQ(board->TileAt(2, 2), tile);
+    tile->gameObject()->SetActive(false);
+    EXPECT_EQ(board->TileAt(2, 2), nullptr) << "an inactive tile has no active collider";
+    tile->gameObject()->SetActive(true);
+    EXPECT_EQ(board->TileAt(2, 2), tile);
+
+    GameTile* popped = At(1, 3);
+    popped->Pop();
+    EXPECT_EQ(board->TileAt(1, 3), nullptr);
+    Operations::FillEmptyCells fill(*board);
+    RunToEnd(fill.Execute());
+    EXPECT_NE(board->TileAt(1, 3), nullptr);
+    EXPECT_NE(board->TileAt(1, 3), popped);
+    expectCellsMatchQueries("refilled after a pop");
+    Run(1.1); // the popped tile's object goes
+    expectCellsMatchQueries("after the popped tile went");
+    EXPECT_EQ(board->TileAt(-1, 0), nullptr);
+    EXPECT_EQ(board->TileAt(5, 0), nullptr);
+    EXPECT_EQ(board->TileAt(0, 5), nullptr);
+}
+
+TEST_F(HexBoardTest, ABoardThatMovesFilesItsTilesAfresh) {
+    Build(uniform(0));
+    board->transform().localPosition = {3.5f, -2, 0}; // the tiles move with it
+    expectCellsMatchQueries("moved by half a cell across");
+    EXPECT_EQ(board->TileAt(4, 4), queried(4, 4));
+    EXPECT_NE(board->TileAt(4, 4), nullptr);
+}
+
+TEST_F(HexBoardTest, NeighbourCellsAreTheSixAroundInEvenAndOddColumns) {
+    struct Case {
+        int x, y;
+        std::vector<std::pair<int, int>> expected; // in the counter's direction order
+    } cases[] = {
+        {2, 2, {{2, 3}, {3, 2}, {3, 1}, {2, 1}, {1, 2}, {1, 1}}},
+        {1, 2, {{1, 3}, {2, 3}, {2, 2}, {1, 1}, {0, 3}, {0, 2}}},
+    };
+    for (auto& c : cases)
+        for (size_t i = 0; i < SelectableCounter::directions.size(); ++i) {
+            engine::Vec2 d = SelectableCounter::directions[i];
+            int nx = -9, ny = -9;
+            ASSERT_TRUE(GameGrid::NeighbourCell(c.x, c.y, d, nx, ny));
+            EXPECT_EQ(std::make_pair(nx, ny), c.expected[i]) << "from " << c.x << ", " << c.y << " direction " << i;
+            Vec3 step = board->GetPosition(nx, ny) - board->GetPosition(c.x, c.y);
+            EXPECT_NEAR(step.x, d.x, 1e-5);
+            EXPECT_NEAR(step.y, d.y, 1e-5);
+        }
+}
+
+TEST_F(HexBoardTest, GroupCountsByCellMatchTheRayProbes) {
+    PlainGrid plain(*board);
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        engine::Random::Seed(seed);
+        GameBoard::MinReachedLevel = 0;
+        GameBoard::MaxReachedLevel = 3; // few levels, so groups of all sizes form
+        board->ClearAllGameTiles();
+        board->Spawn();
+        SelectableCounter byCell(*board), byRay(plain);
+        int grouped = 0;
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 5; ++y) {
+                int n = byCell.Count(At(x, y));
+                EXPECT_EQ(n, byRay.Count(At(x, y))) << "seed " << seed << ", cell " << x << ", " << y;
+                grouped += n >= 2 ? 1 : 0;
+            }
+        EXPECT_GT(grouped, 0) << "seed " << seed << " gave no group to compare";
+        EXPECT_LT(grouped, 25) << "seed " << seed << " gave no lone tile to compare";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NativeMessages.h"
 #include "engine/Time.h"
@@ -45,6 +46,8 @@ struct State {
     double fixedAccumulator = 0;
     std::vector<Component*> active; // the active components, in tree order
     bool activeStale = true;
+    std::vector<Component*> passList; // the copy a pass walks, kept to spare an allocation a pass
+    bool inPass = false;
 };
 
 State& S() {
@@ -59,8 +62,8 @@ void collect(GameObject* object, std::vector<Component*>& out) {
     for (size_t i = 0; i < object->children().size(); ++i) collect(object->children()[i].get(), out);
 }
 
-// Made again only after the tree changed; a copy, so a pass may change the tree as it goes.
-std::vector<Component*> activeComponents() {
+// Made again only after the tree changed.
+const std::vector<Component*>& activeList() {
     State& s = S();
     if (s.activeStale) {
         s.active.clear();
@@ -70,11 +73,30 @@ std::vector<Component*> activeComponents() {
     return s.active;
 }
 
-// Runs `call` on every component that is still active and started when its turn comes.
+// A copy, so a pass may change the tree as it goes.
+std::vector<Component*> activeComponents() { return activeList(); }
+
+// isActiveAndEnabled, here where the object is known, as the passes ask it of every component.
+bool live(const Component* c) {
+    GameObject* object = c->gameObject();
+    return c->enabled() && object && object->activeInHierarchy();
+}
+
+// Runs `call` on every component that is live (and started, unless `starting`) when its
+// turn comes. A pass inside a pass walks a copy of its own.
 template <typename F>
-void pass(F call) {
-    for (Component* c : activeComponents())
-        if (c->isActiveAndEnabled() && c->started()) call(c);
+void pass(F call, bool starting = false) {
+    State& s = S();
+    if (s.inPass) {
+        for (Component* c : activeComponents())
+            if (live(c) && c->started() != starting) call(c);
+        return;
+    }
+    s.inPass = true;
+    s.passList = activeList();
+    for (Component* c : s.passList)
+        if (live(c) && c->started() != starting) call(c);
+    s.inPass = false;
 }
 
 // One step of a sequence; a sequence that finishes or is killed meanwhile is released.
@@ -224,8 +246,7 @@ void World::Frame(double dt, double realDt) {
     for (auto& [token, service] : std::map<int, std::function<void()>>(s.services)) service();
     if (s.inputUpdate) s.inputUpdate();
 
-    for (Component* c : activeComponents())
-        if (!c->started() && c->isActiveAndEnabled()) WorldTeardown::start(c);
+    pass([](Component* c) { WorldTeardown::start(c); }, true);
 
     s.fixedAccumulator += Time::deltaTime;
     int steps = 0;
@@ -308,6 +329,7 @@ void World::Reset() {
     s.inputUpdate = nullptr;
     s.fixedAccumulator = 0;
     s.inFrame = false;
+    s.inPass = false;
     NativeMessages::Clear();
     Time::deltaTime = Time::unscaledDeltaTime = 0;
     Time::time = Time::realtimeSinceStartup = 0;

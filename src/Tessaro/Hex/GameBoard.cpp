@@ -2,7 +2,10 @@
 
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/GameTileManager.h"
+#include "Tessaro/Hex/TileInterfaces.h"
 #include "engine/GameObject.h"
+
+#include <algorithm>
 
 namespace Tessaro::Hex {
 
@@ -24,8 +27,42 @@ std::vector<GameTile*> GameBoard::GameTiles() const {
 }
 
 GameTile* GameBoard::scaled(GameTile* tile) const {
-    if (tile) tile->transform().localScale = tile->transform().localScale * cellSize;
+    if (!tile) return nullptr;
+    tile->transform().localScale = tile->transform().localScale * cellSize;
+    file(tile);
     return tile;
+}
+
+const TileCellIndex& GameBoard::Cells() const { return cells(); }
+
+TileCellIndex& GameBoard::cells() const {
+    Shape now{width, height, cellSize, BottomLeftCorner()};
+    if (now == filedFor_) return cells_;
+    // Rare (the scene sets the shape before the first tile): every tile is filed afresh,
+    // in creation order, as the physics query takes the oldest collider first.
+    std::vector<GameTile*> tiles = GameTiles();
+    for (GameTile* t : cells_.Filed())
+        if (std::find(tiles.begin(), tiles.end(), t) == tiles.end()) tiles.push_back(t);
+    filedFor_ = now;
+    cells_.Reset(width, height);
+    for (GameTile* t : tiles) file(t);
+    return cells_;
+}
+
+void GameBoard::file(GameTile* tile) const {
+    TileCellIndex& index = cells();
+    int x = 0, y = 0;
+    CellNear(tile->transform().position(), x, y);
+    if (!index.Contains(x, y) || index.At(x, y)) return;
+    engine::Collider2D* collider = tile->inputCollider.get();
+    if (collider && collider->OverlapPoint(GetPosition(x, y).xy())) index.Place(tile, x, y);
+}
+
+void GameBoard::MoveTileTo(GameTile* tile, int x, int y) {
+    ICanMoveTo* mover = tile ? tile->Mover() : nullptr;
+    if (!mover) return;
+    mover->MoveTo(GetPosition(x, y));
+    if (mover->IsMoving()) cells().Place(tile, x, y); // a tile that cannot move stays where it is
 }
 
 GameTile* GameBoard::Spawn(const engine::Prefab& tileTemplate, engine::Vec3 position) {

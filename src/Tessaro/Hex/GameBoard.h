@@ -1,6 +1,7 @@
 #pragma once
 #include "Tessaro/Hex/GameGrid.h"
 #include "Tessaro/Hex/GameTileFactory.h"
+#include "Tessaro/Hex/TileCellIndex.h"
 
 #include <vector>
 
@@ -35,8 +36,28 @@ public:
     void ClearAllGameLock();
     void ClearAllPpcIcon();
 
+    // The tile standing in cell (x, y): what a point query at the cell's centre finds while
+    // the tiles are at rest, a moving tile counting in the cell it is bound for.
+    GameTile* TileAt(int x, int y) const { return Cells().At(x, y); }
+    // The tiles by cell, filed again from where they stand if the grid changed shape.
+    const TileCellIndex& Cells() const;
+    // Starts the tile's move to cell (x, y) at its own speed; it belongs there from now on.
+    void MoveTileTo(GameTile* tile, int x, int y);
+
 private:
     GameTile* scaled(GameTile* tile) const;
+    TileCellIndex& cells() const;
+    // Files a tile in the cell its position covers, unless a tile there is found first.
+    void file(GameTile* tile) const;
+
+    mutable TileCellIndex cells_;
+    struct Shape {
+        int width = -1, height = -1;
+        float cellSize = 0;
+        engine::Vec3 corner;
+        bool operator==(const Shape&) const = default;
+    };
+    mutable Shape filedFor_;
 };
 
 } // namespace Tessaro::Hex

@@ -16,6 +16,12 @@ public:
     int Height() const override { return height; }
     int Width() const override { return width; }
     engine::Vec3 GetPosition(int x, int y) const override;
+
+    // The cell whose centre is nearest to a world position (x and y only); off the grid too.
+    void CellNear(engine::Vec3 position, int& x, int& y) const;
+    // The cell whose centre lies `direction` cells away from the centre of (x, y), for the
+    // six neighbour directions (0, ±1), (±1, ±1/2); false when no cell centre is there.
+    static bool NeighbourCell(int x, int y, engine::Vec2 direction, int& nx, int& ny);
 };
 
 } // namespace Tessaro::Hex

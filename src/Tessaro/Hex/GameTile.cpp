@@ -1,6 +1,7 @@
 #include "Tessaro/Hex/GameTile.h"
 
 #include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/TileInterfaces.h"
 #include "engine/GameObject.h"
 
 #include <algorithm>
@@ -32,6 +33,23 @@ bool GameTile::Pop() {
     }
     engine::GameObject::Destroy(gameObject(), 1.0f); // time for the pop effect
     return had;
+}
+
+ICanLevelUp* GameTile::Leveled() {
+    if (!facetsFound_) findFacets();
+    return leveled_;
+}
+
+ICanMoveTo* GameTile::Mover() {
+    if (!facetsFound_) findFacets();
+    return mover_;
+}
+
+// A tile's kind is fixed once it is made, so one look settles both.
+void GameTile::findFacets() {
+    leveled_ = dynamic_cast<ICanLevelUp*>(this);
+    mover_ = dynamic_cast<ICanMoveTo*>(this);
+    facetsFound_ = true;
 }
 
 } // namespace Tessaro::Hex

@@ -5,6 +5,9 @@
 
 namespace Tessaro::Hex {
 
+class ICanLevelUp;
+class ICanMoveTo;
+
 // One tile on the board. Popping takes it off the board at once; its object goes a second later.
 class GameTile : public engine::Component {
 public:
@@ -21,9 +24,18 @@ public:
     // Returns whether the tile carried the ppc icon.
     virtual bool Pop();
 
+    // The tile's level and motion, when it has them; looked up once, as a turn asks often.
+    ICanLevelUp* Leveled();
+    ICanMoveTo* Mover();
+
 private:
+    void findFacets();
+
     bool isDestroyed_ = false;
     bool showPpcIcon_ = false;
+    bool facetsFound_ = false;
+    ICanLevelUp* leveled_ = nullptr;
+    ICanMoveTo* mover_ = nullptr;
 };
 
 } // namespace Tessaro::Hex

@@ -18,6 +18,13 @@ public:
     void Deregister(GameTile* tile);
     // The live tiles; a popped tile has left at once.
     std::vector<GameTile*> GameTiles() const;
+    // Whether any live tile passes `test`, without copying the list (asked every frame of a wait).
+    template <typename F>
+    bool AnyTile(F&& test) const {
+        for (auto& e : tiles_)
+            if (GameTile* t = e.tile.get(); t && test(t)) return true;
+        return false;
+    }
 
 private:
     static inline GameTileManager* instance_ = nullptr;

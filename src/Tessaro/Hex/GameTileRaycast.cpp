@@ -1,5 +1,6 @@
 #include "Tessaro/Hex/GameTileRaycast.h"
 
+#include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/GridInterfaces.h"
 #include "engine/GameObject.h"
@@ -16,9 +17,12 @@ bool GameTileRaycast::Perform(GameTile*& tile) const {
 }
 
 GameTile* GameTileRaycast::AtCell(const IGameGrid& grid, int x, int y) {
+    if (auto* board = dynamic_cast<const GameBoard*>(&grid)) return AtCell(*board, x, y);
     GameTile* tile = nullptr;
     GameTileRaycast{grid.GetPosition(x, y).xy(), {0, 0}, 0}.Perform(tile);
     return tile;
 }
+
+GameTile* GameTileRaycast::AtCell(const GameBoard& board, int x, int y) { return board.TileAt(x, y); }
 
 } // namespace Tessaro::Hex

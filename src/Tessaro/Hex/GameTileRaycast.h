@@ -3,6 +3,7 @@
 
 namespace Tessaro::Hex {
 
+class GameBoard;
 class GameTile;
 class IGameGrid;
 
@@ -13,8 +14,10 @@ struct GameTileRaycast {
     float MaxDistance = 0;
 
     bool Perform(GameTile*& tile) const;
-    // The tile covering the centre of cell (x, y), if any.
+    // The tile covering the centre of cell (x, y), if any. A board answers from its cells;
+    // any other grid by a point query.
     static GameTile* AtCell(const IGameGrid& grid, int x, int y);
+    static GameTile* AtCell(const GameBoard& board, int x, int y);
 };
 
 } // namespace Tessaro::Hex

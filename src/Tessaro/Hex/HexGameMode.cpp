@@ -109,7 +109,7 @@ engine::Sequence HexGameMode::StartGame() {
 bool HexGameMode::StageWon() const {
     if (!gameBoard) return false;
     for (GameTile* tile : gameBoard->GameTiles())
-        if (auto* leveled = dynamic_cast<ICanLevelUp*>(tile); leveled && leveled->CurrentLevel() >= 10) return true;
+        if (ICanLevelUp* leveled = tile->Leveled(); leveled && leveled->CurrentLevel() >= 10) return true;
     return false;
 }
 

@@ -12,11 +12,14 @@ public:
 // Over when no tile has a neighbour it could chain with (locked tiles count).
 class HexGameOverCheck : public IGameOverCheck {
 public:
-    explicit HexGameOverCheck(const IGameGrid& grid) : grid(grid), selectableCounter(grid) {}
+    explicit HexGameOverCheck(const IGameGrid& grid);
     bool IsGameOver() override;
 
     const IGameGrid& grid;
     SelectableCounter selectableCounter;
+
+private:
+    const GameBoard* board_; // a board answers cell lookups itself
 };
 
 } // namespace Tessaro::Hex

@@ -6,6 +6,9 @@
 
 namespace Tessaro::Hex {
 
+class GameBoard;
+class TileCellIndex;
+
 // Counts the group a tile could chain with, probing the six neighbours depth first.
 class SelectableCounter {
 public:
@@ -21,6 +24,10 @@ public:
 private:
     void AddToSelection(GameTile* tile);
     void TrySelect(GameTile* tile, engine::Vec2 direction);
+    // On a board the neighbour in each direction is the tile filed in the next cell.
+    void AddToSelection(GameTile* tile, int x, int y, const TileCellIndex& cells);
+
+    const GameBoard* board_; // none: the grid is not a board, and the probes are physics rays
 };
 
 } // namespace Tessaro::Hex

@@ -12,8 +12,8 @@
 namespace Tessaro::Hex {
 
 bool LevelValidator::IsValid(GameTile* first, GameTile* second) const {
-    auto* a = dynamic_cast<ICanLevelUp*>(first);
-    auto* b = dynamic_cast<ICanLevelUp*>(second);
+    ICanLevelUp* a = first ? first->Leveled() : nullptr;
+    ICanLevelUp* b = second ? second->Leveled() : nullptr;
     if (!a || !b) return false;
     if (a->CurrentLevel() == b->CurrentLevel()) return true;
     return selection.Count() >= 2 && b->CurrentLevel() == a->CurrentLevel() + 1;

@@ -38,7 +38,8 @@ engine::Sequence MergeSelection::Execute() {
     }
     int sum = 0;
     for (int i = 0; i < selection.Count(); ++i)
-        if (auto* tile = dynamic_cast<ICanLevelUp*>(selection.Get(i))) sum += int(std::pow(2.0, tile->CurrentLevel()));
+        if (GameTile* tile = selection.Get(i))
+            if (ICanLevelUp* leveled = tile->Leveled()) sum += int(std::pow(2.0, leveled->CurrentLevel()));
     newLevel = int(std::log2(double(sum)));
     last = selection.GetLast();
 
@@ -47,7 +48,7 @@ engine::Sequence MergeSelection::Execute() {
     engine::Vec3 target = last->transform().position();
     for (GameTile* tile : selection.Tiles())
         if (last != tile)
-            if (auto* mover = dynamic_cast<ICanMoveTo*>(tile)) mover->MoveTo(target, 0.2f);
+            if (ICanMoveTo* mover = tile->Mover()) mover->MoveTo(target, 0.2f);
     Score::Add(sum);
     co_await WaitForTileMovement(gameBoard);
     if (!last) { // the board went while the tiles slid together
@@ -69,7 +70,7 @@ engine::Sequence MergeSelection::Execute() {
 }
 
 void MergeSelection::LevelUp(GameTile* tile, int level) {
-    auto* leveled = dynamic_cast<ICanLevelUp*>(tile);
+    ICanLevelUp* leveled = tile->Leveled();
     if (!leveled) return;
     ++GameBoard::StepNumber;
     leveled->SetCurrentLevel(std::min(level, 10));

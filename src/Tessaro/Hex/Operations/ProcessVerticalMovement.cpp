@@ -4,7 +4,6 @@
 #include "Tessaro/Hex/GameBoardMovement.h"
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
-#include "Tessaro/Hex/TileInterfaces.h"
 
 #include <algorithm>
 
@@ -25,7 +24,7 @@ engine::Sequence ProcessVerticalMovement::Execute() {
                 if (t && !t->IsDestroyed() && !processed(t)) above = t;
             }
             if (!above) break; // nothing left to fall in this column
-            if (auto* mover = dynamic_cast<ICanMoveTo*>(above)) mover->MoveTo(gameBoard.GetPosition(x, y));
+            gameBoard.MoveTileTo(above, x, y);
             processedGameTiles.push_back(above);
         }
     }
