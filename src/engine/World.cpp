@@ -282,8 +282,8 @@ double World::SecondsToNextDue() {
         if (!e->killed && e->sequence.Valid()) due = std::min(due, Sequence::SecondsToReady(e->sequence.handle()));
     for (auto& d : s.destroys)
         if (d.object && Time::timeScale > 0) due = std::min(due, std::max(0.0, (d.at - Time::time) / Time::timeScale));
-    for (Component* c : activeComponents())
-        if (!c->started() && c->isActiveAndEnabled()) return 0;
+    for (Component* c : activeList())
+        if (!c->started() && live(c)) return 0;
     return due;
 }
 
