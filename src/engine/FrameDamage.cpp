@@ -90,6 +90,9 @@ void FrameRecord::FillRect(Rect dst, Color c) {
 }
 
 void FrameRecord::DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) {
+    // Half a degree moves a box's corner by a fraction of a pixel: a swinging picture is drawn
+    // from a few dozen turned copies, and a frame that turns it by less is not drawn again.
+    degrees = std::round(degrees * 2) / 2;
     Call call;
     call.kind = Call::Picture;
     call.key = Hash().mix(2).mix(sprite.serial).mix(dst).mix(tint).mix(degrees).mix(fill).mix(int(method)).value;

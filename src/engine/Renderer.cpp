@@ -46,10 +46,11 @@ bool writeShot(const std::string& path) {
     return ok;
 }
 
-// A sprite drawn at one size and tint, made once so the frame copies it 1:1.
+// A sprite drawn at one size, tint and turn, made once so the frame copies it 1:1.
 struct Baked {
     int w, h;
     uint32_t rgb;
+    float degrees;
     SDL_Texture* texture = nullptr; // none yet: asked for once only
     uint64_t lastUse = 0;
 };
@@ -62,6 +63,7 @@ struct TextureHandle {
 uint64_t gUses = 0; // a clock for the baked copies' last use
 
 constexpr size_t kBakedPerSprite = 8;
+constexpr size_t kTurnedPerSprite = 64; // a swinging box passes through a few dozen angles
 
 SDL_Texture* textureOf(const Sprite& sprite) {
     if (sprite.texture) {
@@ -88,10 +90,19 @@ SDL_Texture* textureOf(const Sprite& sprite) {
     return t;
 }
 
-// Draws `source` scaled and colour-modulated into a new texture of w x h, exactly the pixels a
-// scaled copy would put down before blending.
-SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb) {
-    SDL_Texture* target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+// The size of a w x h picture turned by `degrees`: its bounding box.
+void turnedSize(int w, int h, float degrees, int& bw, int& bh) {
+    const double a = degrees * 3.14159265358979 / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    bw = int(std::ceil(w * c + h * s));
+    bh = int(std::ceil(w * s + h * c));
+}
+
+// Draws `source` scaled, colour-modulated and turned into a new texture (w x h, or the box of
+// the turned picture), exactly the pixels a scaled copy would put down before blending.
+SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
+    int bw = w, bh = h;
+    if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
+    SDL_Texture* target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (!target) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(gRenderer);
     if (SDL_SetRenderTarget(gRenderer, target) != 0) {
@@ -103,7 +114,12 @@ SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb) {
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb));
     SDL_SetTextureAlphaMod(source, 255);
-    SDL_RenderCopy(gRenderer, source, nullptr, nullptr);
+    if (degrees == 0) {
+        SDL_RenderCopy(gRenderer, source, nullptr, nullptr);
+    } else {
+        const SDL_FRect d{(bw - w) / 2.f, (bh - h) / 2.f, float(w), float(h)};
+        SDL_RenderCopyExF(gRenderer, source, nullptr, &d, -degrees, nullptr, SDL_FLIP_NONE);
+    }
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(gRenderer, previous);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
@@ -113,22 +129,22 @@ SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb) {
 
 // The sprite at that size and tint, made on its second request (a size that changes every
 // frame, as in a tween, is drawn scaled instead); none when it is not worth one yet.
-SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb) {
+SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
     auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
     ++gUses;
     for (auto& b : handle->baked)
-        if (b.w == w && b.h == h && b.rgb == rgb) {
+        if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
             b.lastUse = gUses;
-            if (!b.texture) b.texture = bake(source, w, h, rgb);
+            if (!b.texture) b.texture = bake(source, w, h, rgb, degrees);
             return b.texture;
         }
-    if (handle->baked.size() >= kBakedPerSprite) {
+    if (handle->baked.size() >= (degrees != 0 ? kTurnedPerSprite : kBakedPerSprite)) {
         auto oldest = std::min_element(handle->baked.begin(), handle->baked.end(),
                                        [](const Baked& a, const Baked& b) { return a.lastUse < b.lastUse; });
         if (oldest->texture) SDL_DestroyTexture(oldest->texture);
         handle->baked.erase(oldest);
     }
-    handle->baked.push_back({w, h, rgb, nullptr, gUses});
+    handle->baked.push_back({w, h, rgb, degrees, nullptr, gUses});
     return nullptr;
 }
 
@@ -146,14 +162,18 @@ public:
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
         SDL_Texture* t = textureOf(sprite);
         if (!t || fill <= 0) return;
-        if (gCacheSprites && degrees == 0 && fill >= 1) {
+        if (gCacheSprites && fill >= 1) {
             int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
             uint32_t rgb = uint32_t(byte(tint.r)) << 16 | uint32_t(byte(tint.g)) << 8 | byte(tint.b);
-            bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF;
+            bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0;
             if (!plain && w > 0 && h > 0)
-                if (SDL_Texture* baked = bakedOf(sprite, t, w, h, rgb)) {
+                if (SDL_Texture* baked = bakedOf(sprite, t, w, h, rgb, degrees)) {
+                    int bw = w, bh = h;
+                    if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
                     SDL_SetTextureAlphaMod(baked, byte(tint.a));
-                    SDL_FRect d{dst.x, dst.y, float(w), float(h)};
+                    const Vec2 c = dst.Center();
+                    SDL_FRect d{degrees != 0 ? c.x - bw / 2.f : dst.x, degrees != 0 ? c.y - bh / 2.f : dst.y, float(bw),
+                                float(bh)};
                     SDL_RenderCopyF(gRenderer, baked, nullptr, &d);
                     return;
                 }

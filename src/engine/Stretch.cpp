@@ -24,11 +24,11 @@ Tap tapFor(int outIndex, float offset, float scale, int sourceSize) {
     return {first, std::min(weight, 256u)};
 }
 
-// Mixes two pixels, two channels at a time.
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t rb = (((a & 0x00FF00FF) * (256 - w) + (b & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
-    const uint32_t ag = ((((a >> 8) & 0x00FF00FF) * (256 - w) + ((b >> 8) & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
-    return rb | (ag << 8);
+// A pixel's four channels spread over 16-bit lanes, so one multiply weighs them all.
+inline uint64_t spread(uint32_t p) { return (p & 0x00FF00FFull) | (uint64_t(p & 0xFF00FF00u) << 24); }
+inline uint32_t pack(uint64_t v) { return uint32_t(v & 0x00FF00FF) | uint32_t((v >> 24) & 0xFF00FF00); }
+inline uint64_t mix(uint64_t a, uint64_t b, uint32_t w) {
+    return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FF00FF00FFull;
 }
 
 } // namespace
@@ -57,12 +57,12 @@ PixelRect StretchArea(const PixelView& design, const PixelView& out, Placement p
         const uint32_t* top = design.row(row.first);
         const uint32_t* bottom = design.height > 1 ? design.row(row.first + 1) : top;
         uint32_t* dst = out.row(y);
+        const int step = design.width > 1 ? 1 : 0;
         for (int x = x0; x < x1; ++x) {
             const Tap& c = columns[size_t(x - x0)];
-            const int next = design.width > 1 ? c.first + 1 : c.first;
-            const uint32_t upper = mix(top[c.first], top[next], c.weight);
-            const uint32_t lower = mix(bottom[c.first], bottom[next], c.weight);
-            dst[x] = mix(upper, lower, row.weight);
+            const uint64_t upper = mix(spread(top[c.first]), spread(top[c.first + step]), c.weight);
+            const uint64_t lower = mix(spread(bottom[c.first]), spread(bottom[c.first + step]), c.weight);
+            dst[x] = pack(mix(upper, lower, row.weight));
         }
     }
     return {x0, y0, x1 - x0, y1 - y0};
