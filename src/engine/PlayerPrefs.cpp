@@ -207,6 +207,13 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
               " pos INTEGER NOT NULL);",
               &rc, &error))
         return fail({classify(rc), error});
+    // Each commit waits for the journal (WAL) to reach the disk, as FULL asks. A journal that
+    // grows makes that wait about twice as long (the file's size must reach the disk too), so
+    // it is kept small (checkpointed every 128 pages) and kept between runs instead of deleted
+    // at close: commits then rewrite space the file already has.
+    if (!exec(db, "PRAGMA wal_autocheckpoint=128;", &rc, &error)) return fail({classify(rc), error});
+    int keepJournal = 1; // a file system that cannot keep it deletes it at close, as before
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
 
     s.values.clear();
     s.committed.clear();
