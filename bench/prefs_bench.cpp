@@ -6,11 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <sstream>
 #include <stdlib.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,65 @@ void XmlRewriteStore(benchmark::State& state) {
     std::system(("rm -rf " + dir).c_str());
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Microseconds per write over `writes` writes, each set then saved.
+template <class Set, class Save>
+double perWrite(int writes, int keys, int& i, Set set, Save save) {
+    auto start = std::chrono::steady_clock::now();
+    for (int w = 0; w < writes; ++w, ++i) {
+        set("key" + std::to_string(i % keys), i);
+        if (!save()) return -1;
+    }
+    std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    return took.count() / writes;
+}
+
+// Both stores in turn, round after round, so a noisy spell of the machine hits both alike;
+// the ratio is of the medians of the rounds.
+void Interleaved(benchmark::State& state) {
+    const int keys = int(state.range(0)), rounds = 30, writes = 100;
+    std::string dir = tempDir();
+    engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
+    XmlFileStore xml(dir + "/prefs.xml");
+    for (int k = 0; k < keys; ++k) {
+        engine::PlayerPrefs::SetInt("key" + std::to_string(k), k);
+        xml.SetInt("key" + std::to_string(k), k);
+    }
+    engine::PlayerPrefs::Save();
+    xml.Save();
+    auto sqliteSet = [](const std::string& key, int v) { engine::PlayerPrefs::SetInt(key, v); };
+    auto sqliteSave = [] { return engine::PlayerPrefs::Save(); };
+    auto xmlSet = [&](const std::string& key, int v) { xml.SetInt(key, v); };
+    auto xmlSave = [&] { return xml.Save(); };
+    std::vector<double> sqlite, rewrite;
+    int i = keys;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r) {
+            // Who goes first alternates: neither store always follows the other's writeback.
+            if (r % 2 == 0) {
+                sqlite.push_back(perWrite(writes, keys, i, sqliteSet, sqliteSave));
+                rewrite.push_back(perWrite(writes, keys, i, xmlSet, xmlSave));
+            } else {
+                rewrite.push_back(perWrite(writes, keys, i, xmlSet, xmlSave));
+                sqlite.push_back(perWrite(writes, keys, i, sqliteSet, sqliteSave));
+            }
+        }
+    }
+    if (std::count(sqlite.begin(), sqlite.end(), -1.0) || std::count(rewrite.begin(), rewrite.end(), -1.0))
+        state.SkipWithError("a store refused a write");
+    state.counters["sqlite_us"] = median(sqlite);
+    state.counters["xml_us"] = median(rewrite);
+    state.counters["ratio"] = median(rewrite) / median(sqlite);
+    engine::PlayerPrefs::Close();
+    std::system(("rm -rf " + dir).c_str());
+}
+
+BENCHMARK(Interleaved)->Arg(30)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SqliteStore)->Arg(30)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(XmlRewriteStore)->Arg(30)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 

@@ -1,5 +1,6 @@
 // The CPU cost of one puzzle turn's logic (waits skipped) and of one headless frame
 // of the "Game" scene (update and render into the software surface).
+#include "Ppc/PpcManager.h"
 #include "content/Scenes.h"
 #include "content/TilePrefab.h"
 #include "Tessaro/Hex/GameBoard.h"
@@ -25,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <optional>
 #include <stdlib.h>
 
 using namespace Tessaro::Hex;
@@ -43,7 +46,9 @@ void quietWorld(const std::string& dir) {
     engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
 }
 
-void OneTurnLogic(benchmark::State& state) {
+// One turn after another. `writeApart`: the turn's one commit (its coins and their ledger line)
+// is made after the clock stops, as the turn holds its saves in a batch; otherwise it is counted.
+void oneTurn(benchmark::State& state, bool writeApart) {
     // In memory, where a durable write costs next to nothing: this measures the turn's logic.
     char pattern[] = "/dev/shm/hexmerge-bench-XXXXXX";
     char fallback[] = "/tmp/hexmerge-bench-XXXXXX";
@@ -92,9 +97,15 @@ void OneTurnLogic(benchmark::State& state) {
         chain.Add(a);
         chain.Add(b);
         bool done = false;
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<PpcManager::SaveBatch> batch;
+        if (writeApart) batch.emplace();
         host->StartSequence(Turn::run(merge, gravity, fill, &done));
         while (!done) engine::World::Frame(1.0, 1.0); // every wait is over at once
         benchmark::DoNotOptimize(check.IsGameOver());
+        const auto end = std::chrono::steady_clock::now();
+        batch.reset();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     engine::World::Reset();
     engine::PlayerPrefs::Close();
@@ -142,7 +153,11 @@ void gameSceneFrame(benchmark::State& state, bool full) {
     std::system(("rm -rf " + dir).c_str());
 }
 
-BENCHMARK(OneTurnLogic)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+void OneTurnLogic(benchmark::State& state) { oneTurn(state, false); }
+void OneTurnLogicWriteApart(benchmark::State& state) { oneTurn(state, true); }
+
+BENCHMARK(OneTurnLogic)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(OneTurnLogicWriteApart)->Unit(benchmark::kMicrosecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(MergeCoinsStored)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 void GameSceneFrame(benchmark::State& state) { gameSceneFrame(state, true); }
 void GameSceneIdleFrame(benchmark::State& state) { gameSceneFrame(state, false); }

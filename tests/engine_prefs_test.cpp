@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,21 @@ protected:
     void SetUp() override { testing_support::ResetProcessState(); }
     void TearDown() override { testing_support::ResetProcessState(); }
 };
+
+// What another connection reads, as a restart after a kill would: -1 when absent.
+int onDisk(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?;", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
+}
 
 TEST_F(PrefsTest, TypedValuesReadBackExactlyAfterReopening) {
     ASSERT_TRUE(PlayerPrefs::Open(path));
@@ -123,6 +139,75 @@ TEST_F(PrefsTest, ARefusedSaveSaysSoAndKeepsTheChangesPending) {
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(path));
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 2);
+}
+
+// Saves inside a batch wait for its end and make one commit there; nothing reaches the file
+// before. A value set to what it is already costs no commit at all.
+TEST_F(PrefsTest, SavesInsideABatchMakeOneCommitAtItsEnd) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetInt("a", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    auto commits = PlayerPrefs::Commits();
+
+    PlayerPrefs::BeginBatch();
+    PlayerPrefs::SetInt("a", 2);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::BeginBatch(); // a nested one ends without committing
+    PlayerPrefs::SetInt("b", 3);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(PlayerPrefs::EndBatch());
+    EXPECT_EQ(onDisk(path, "a"), 1);
+    EXPECT_EQ(onDisk(path, "b"), -1);
+    EXPECT_EQ(PlayerPrefs::Commits(), commits);
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 3) << "the program reads its own writes meanwhile";
+    EXPECT_TRUE(PlayerPrefs::EndBatch());
+    EXPECT_EQ(onDisk(path, "a"), 2);
+    EXPECT_EQ(onDisk(path, "b"), 3);
+    EXPECT_EQ(PlayerPrefs::Commits(), commits + 1);
+
+    PlayerPrefs::BeginBatch();
+    PlayerPrefs::SetInt("a", 4);
+    PlayerPrefs::Save();
+    EXPECT_TRUE(PlayerPrefs::SaveNow()) << "the app going to the background";
+    EXPECT_EQ(onDisk(path, "a"), 4);
+    EXPECT_TRUE(PlayerPrefs::EndBatch());
+    EXPECT_EQ(PlayerPrefs::Commits(), commits + 2) << "nothing was left for the batch's end";
+
+    PlayerPrefs::SetInt("a", 4);
+    PlayerPrefs::SetString("s", "x");
+    PlayerPrefs::SetString("s", "x");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    auto settled = PlayerPrefs::Commits();
+    PlayerPrefs::SetInt("a", 4);
+    PlayerPrefs::SetString("s", "x");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::Commits(), settled) << "values as they were: nothing to write";
+    PlayerPrefs::SetFloat("f", 0.0f);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetFloat("f", -0.0f);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::Commits(), settled + 2) << "-0 is another float";
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_TRUE(std::signbit(PlayerPrefs::GetFloat("f", 1)));
+}
+
+// The commit at a batch's end can be refused like any other: it says so, and its changes wait
+// for the next save.
+TEST_F(PrefsTest, ARefusedCommitAtABatchsEndKeepsItsChanges) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    PlayerPrefs::BeginBatch();
+    PlayerPrefs::SetInt("a", 7);
+    PlayerPrefs::Save();
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(PlayerPrefs::EndBatch());
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(onDisk(path, "a"), -1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(onDisk(path, "a"), 7);
 }
 
 } // namespace

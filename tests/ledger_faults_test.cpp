@@ -13,6 +13,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +95,56 @@ TEST_F(LedgerFaults, ALineTheFileRefusedIsAppendedWithTheNextChange) {
     EXPECT_EQ(ReadLines(ledger),
               (std::vector<std::string>{"2026/03/01 12:00:00|GM|50", "2026/03/01 12:00:00|Daily|$1.5"}));
     EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
+}
+
+// The descriptors this process holds on `path`.
+std::vector<int> openOn(const std::string& path) {
+    std::vector<int> fds;
+    std::error_code ec;
+    std::string want = fs::canonical(path, ec).string();
+    for (auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(e.path(), linkError).string() == want) fds.push_back(std::stoi(e.path().filename()));
+    }
+    return fds;
+}
+
+// One open file from line to line; a file that someone else replaced, cut or removed in
+// between is followed, never written behind its back.
+TEST_F(LedgerFaults, TheFileStaysOpenFromLineToLineAndFollowsWhatOthersDoToIt) {
+    std::string ledger = files.getFileLocalPath();
+    auto& ppc = PpcManager::Instance();
+    ppc.AddGems(1, PPCCoinFrom::GM);
+    auto held = openOn(ledger);
+    ASSERT_EQ(held.size(), 1u) << "kept open after its line";
+    ppc.AddGems(2, PPCCoinFrom::GM);
+    EXPECT_EQ(openOn(ledger), held) << "the same descriptor, not a new one per line";
+    EXPECT_EQ(ReadLines(ledger), (std::vector<std::string>{"2026/03/01 12:00:00|GM|1", "2026/03/01 12:00:00|GM|2"}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"replaced by a new file",
+         [&] {
+             std::ofstream(ledger + ".new", std::ios::binary) << "2026/02/01 10:00:00|Daily|$15\n";
+             fs::rename(ledger + ".new", ledger);
+         },
+         {"2026/02/01 10:00:00|Daily|$15", "2026/03/01 12:00:00|GM|3"}},
+        {"cut short mid-line in place",
+         [&] { std::ofstream(ledger, std::ios::binary) << "2026/02/01 10:00:00|Daily|$15\n2026/02/01 10:0"; },
+         {"2026/02/01 10:00:00|Daily|$15", "2026/02/01 10:0", "2026/03/01 12:00:00|GM|3"}},
+        {"removed", [&] { fs::remove(ledger); }, {"2026/03/01 12:00:00|GM|3"}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        ppc.AddGems(3, PPCCoinFrom::GM);
+        EXPECT_EQ(ReadLines(ledger), c.after);
+        EXPECT_EQ(openOn(ledger).size(), 1u);
+        EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
+    }
 }
 
 class SaveRefusedInPlay : public ShellFixture {};

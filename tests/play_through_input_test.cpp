@@ -5,17 +5,22 @@
 #include "support/RewardScreenFixture.h"
 
 #include "Ppc/PpcManager.h"
+#include "Ppc/ui/GameFlash.h"
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
+#include "Tessaro/Hex/Score.h"
 #include "engine/Application.h"
+#include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Graphic.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +70,20 @@ protected:
         return o && o->activeInHierarchy();
     }
     int popups() const { return main()->recordCountPop; }
+    // What a restart after a kill would read: the file through a connection of its own.
+    int onDisk(const std::string& key) const {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        int value = -1;
+        if (sqlite3_open_v2(PlayerPrefs::Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?;", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return value;
+    }
     bool logged(const std::string& text) const {
         return std::any_of(logLines.begin(), logLines.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -210,6 +229,46 @@ TEST_F(PlayThroughInputTest, AWinThatLeavesNoMoveEndsTheStageOnceWithOneReward) 
     auto all = events();
     EXPECT_EQ(std::count(all.begin() + long(before), all.end(), "PayPal_impression"), 1) << "one end reward";
     EXPECT_EQ(ppc.getTotelLevel(), 6);
+}
+
+// One wait on the disk per turn: the coins, their ledger line and, on a win, the stage and the
+// end of play's save reach the file together.
+TEST_F(PlayThroughInputTest, ATurnAndAWinEachReachTheFileInOneCommit) {
+    loadStage(5);
+    RebuildBoard(kPairs);
+    int coins = ppc.GetTotalGems();
+    size_t lines = ledger().size();
+    PlayerPrefs::SetString(Ppc::ui::GameFlash::Key_Stretch_CountDownTime, Clock::Now().ToString());
+    PlayerPrefs::Save();
+    auto before = PlayerPrefs::Commits();
+    DragCells({{1, 0}, {1, 1}}); // the two twos
+    EXPECT_EQ(PlayerPrefs::Commits() - before, 1u) << "one commit for the turn";
+    EXPECT_EQ(ppc.GetTotalGems(), coins + 8);
+    EXPECT_EQ(onDisk("totCore"), coins + 8);
+    EXPECT_EQ(ledger().size(), lines + 1) << "its line follows the commit";
+    EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
+
+    // The win: the same board as a stage that ends with its top tile and no move left.
+    std::vector<std::vector<int>> columns(5, std::vector<int>(5));
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) columns[size_t(c)][size_t(r)] = 2 * (c % 2) + r % 2;
+    columns[0][4] = columns[1][4] = 9;
+    RebuildBoard(columns);
+    GameBoard::MinReachedLevel = 5;
+    GameBoard::MaxReachedLevel = 6;
+    coins = ppc.GetTotalGems();
+    // The game flash's period starts again now: its own write, on its clock, stays out of the turn.
+    PlayerPrefs::SetString(Ppc::ui::GameFlash::Key_Stretch_CountDownTime, Clock::Now().ToString());
+    PlayerPrefs::Save();
+    before = PlayerPrefs::Commits();
+    DragCells({{0, 4}, {1, 4}});
+    Run(4);
+    ASSERT_TRUE(shownAt("Canvas/GameOverUI/Card/WinPanel"));
+    EXPECT_EQ(PlayerPrefs::Commits() - before, 1u) << "one commit for the winning turn and the end of play";
+    EXPECT_EQ(onDisk(PpcManager::KEY_TOTEL_LEVEL), 6);
+    EXPECT_EQ(onDisk("totCore"), coins + 1024);
+    EXPECT_EQ(onDisk("goldnumber"), Tessaro::Hex::Score::Value);
+    EXPECT_EQ(ReadLedger().coins, ppc.GetTotalGems());
 }
 
 TEST_F(PlayThroughInputTest, StageFourIsSkippedWithoutAVideo) {

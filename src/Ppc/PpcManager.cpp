@@ -61,8 +61,17 @@ PpcManager::PpcManager() {
 // store transaction nothing is saved until its end.
 void PpcManager::flush() {
     if (transactionDepth_ > 0) return;
-    if (PlayerPrefs::Save()) return;
+    if (!PlayerPrefs::Save()) tellNotSaved();
+}
+
+void PpcManager::tellNotSaved() {
     if (MainControll* main = MainControll::MainControl()) main->showGameTip(kNotSavedTip);
+}
+
+PpcManager::SaveBatch::SaveBatch() { PlayerPrefs::BeginBatch(); }
+
+PpcManager::SaveBatch::~SaveBatch() {
+    if (!PlayerPrefs::EndBatch()) tellNotSaved();
 }
 
 PpcManager::StoreTransaction::StoreTransaction() { ++transactionDepth_; }

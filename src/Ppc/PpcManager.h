@@ -68,6 +68,17 @@ public:
         StoreTransaction& operator=(const StoreTransaction&) = delete;
     };
 
+    // While one is alive, every save asked for (by any screen, the store's own included) waits
+    // and they all go to the file in one commit when it goes; the balance event is not held.
+    // A refused commit shows the not-saved tip and its changes go with the next save.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+    };
+
     bool checkNetAvailable() const;
     // The cash gate: the switch is on and the network reachable. Most of the cash layer acts only then.
     bool cashLayerOn() const { return mIsOpen && checkNetAvailable(); }
@@ -250,6 +261,7 @@ public:
 private:
     PpcManager();
     static void flush();
+    static void tellNotSaved();
     void balanceChanged(); // raised now, or when the store transaction in progress ends
 
     static inline int transactionDepth_ = 0;

@@ -34,9 +34,13 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The plain hooks note that the component's class has none of its own: the frame's passes
+    // then leave it out, so a board of tiles costs only what its tiles really do each frame.
+    virtual void Update() { plainHooks_ |= kPlainUpdate; }
+    virtual void FixedUpdate() { plainHooks_ |= kPlainFixedUpdate; }
+    virtual void LateUpdate() { plainHooks_ |= kPlainLateUpdate; }
+    enum PlainHook : unsigned char { kPlainUpdate = 1, kPlainFixedUpdate = 2, kPlainLateUpdate = 4 };
+    bool hasOwn(PlainHook hook) const { return !(plainHooks_ & hook); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -52,6 +56,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;
+    unsigned char plainHooks_ = 0;
 };
 
 } // namespace engine

@@ -7,14 +7,54 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace engine {
 namespace {
 
+// Prepared once per open file: preparing them again on every save cost more than the save's
+// own work apart from the disk.
+struct Statements {
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* addLine = nullptr;
+    sqlite3_stmt* dropLine = nullptr;
+
+    bool prepare(sqlite3* db) {
+        // An update in place: a replace would delete and reinsert the row, touching more pages.
+        const std::pair<sqlite3_stmt**, const char*> all[] = {
+            {&begin, "BEGIN IMMEDIATE;"},
+            {&commit, "COMMIT;"},
+            {&rollback, "ROLLBACK;"},
+            {&put, "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+                   " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value;"},
+            {&del, "DELETE FROM prefs WHERE key = ?1;"},
+            {&addLine, "INSERT INTO ledger (line, pos) VALUES (?1, ?2);"},
+            {&dropLine, "DELETE FROM ledger WHERE id = ?1;"}};
+        for (auto& [st, sql] : all)
+            if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) != SQLITE_OK) return false;
+        return true;
+    }
+    void finalize() {
+        for (sqlite3_stmt** st : {&begin, &commit, &rollback, &put, &del, &addLine, &dropLine}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
+    }
+};
+
 struct Store {
     sqlite3* db = nullptr;
+    Statements statements;
+    std::uint64_t commits = 0;
+    int batchDepth = 0;
+    bool saveWanted = false; // a Save() came while a batch was open
     std::string path;
     std::string openError;
     std::map<std::string, PlayerPrefs::Value> values;
@@ -167,6 +207,13 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
               " pos INTEGER NOT NULL);",
               &rc, &error))
         return fail({classify(rc), error});
+    // Each commit waits for the journal (WAL) to reach the disk, as FULL asks. A journal that
+    // grows makes that wait about twice as long (the file's size must reach the disk too), so
+    // it is kept small (checkpointed every 128 pages) and kept between runs instead of deleted
+    // at close: commits then rewrite space the file already has.
+    if (!exec(db, "PRAGMA wal_autocheckpoint=128;", &rc, &error)) return fail({classify(rc), error});
+    int keepJournal = 1; // a file system that cannot keep it deletes it at close, as before
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
 
     s.values.clear();
     s.committed.clear();
@@ -198,6 +245,11 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(failure(db, sqlite3_extended_errcode(db)));
+    if (!s.statements.prepare(db)) {
+        OpenFailure f = failure(db, sqlite3_extended_errcode(db));
+        s.statements.finalize();
+        return fail(f);
+    }
     sqlite3_busy_timeout(db, 2000); // during play a save waits less than the start does
     s.db = db;
     return {};
@@ -224,6 +276,26 @@ void writeLines() {
 }
 
 void markDirty(const std::string& key) { store().dirty.insert(key); }
+
+// A float is the same only bit for bit: -0 must still reach the file.
+bool same(const PlayerPrefs::Value& a, const PlayerPrefs::Value& b) {
+    if (a.index() != b.index()) return false;
+    if (auto f = std::get_if<float>(&a)) return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
+    return a == b;
+}
+
+// A value set to what it already is changes nothing on disk: the save skips its row.
+void set(const std::string& key, PlayerPrefs::Value value) {
+    auto& v = store().values;
+    auto it = v.find(key);
+    if (it != v.end()) {
+        if (same(it->second, value)) return;
+        it->second = std::move(value);
+    } else {
+        v.emplace(key, std::move(value));
+    }
+    markDirty(key);
+}
 
 bool save(bool dropWritten);
 
@@ -276,6 +348,7 @@ void PlayerPrefs::Close() {
     auto& s = store();
     if (s.db) {
         if (!s.dirty.empty() || !s.queued.empty() || !s.written.empty()) save(true);
+        s.statements.finalize();
         sqlite3_close(s.db);
         s.db = nullptr;
     }
@@ -308,20 +381,16 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& fa
     return fallback;
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { store().values[key] = value; markDirty(key); }
+void PlayerPrefs::SetInt(const std::string& key, int value) { set(key, value); }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
     // SQLite keeps NaN as NULL, which the table refuses: one NaN would block every later save.
     if (!std::isfinite(value)) {
         Log::Error("PlayerPrefs refused a value that is not a finite number for \"" + key + "\"; it keeps its value");
         return;
     }
-    store().values[key] = value;
-    markDirty(key);
+    set(key, value);
 }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-    store().values[key] = value;
-    markDirty(key);
-}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { set(key, value); }
 bool PlayerPrefs::HasKey(const std::string& key) { return store().values.count(key) > 0; }
 void PlayerPrefs::DeleteKey(const std::string& key) {
     if (store().values.erase(key)) markDirty(key);
@@ -347,7 +416,36 @@ std::vector<PlayerPrefs::Line> PlayerPrefs::PendingLines() {
     return out;
 }
 
-bool PlayerPrefs::Save() { return save(false); }
+std::int64_t PlayerPrefs::PendingLineBytes() {
+    std::int64_t bytes = 0;
+    for (const auto* lines : {&store().committed, &store().queued})
+        for (const Line& l : *lines) bytes += std::int64_t(l.text.size()) + 1;
+    return bytes;
+}
+
+bool PlayerPrefs::Save() {
+    auto& s = store();
+    if (s.batchDepth == 0) return save(false);
+    s.saveWanted = true;
+    return true;
+}
+
+void PlayerPrefs::BeginBatch() { ++store().batchDepth; }
+
+bool PlayerPrefs::EndBatch() {
+    auto& s = store();
+    if (s.batchDepth == 0 || --s.batchDepth > 0) return true;
+    return !std::exchange(s.saveWanted, false) || save(false);
+}
+
+bool PlayerPrefs::SaveNow() {
+    auto& s = store();
+    bool ok = save(false);
+    s.saveWanted = s.batchDepth > 0 && !ok; // a refused commit is tried again at the batch's end
+    return ok;
+}
+
+std::uint64_t PlayerPrefs::Commits() { return store().commits; }
 
 namespace {
 // Rows of lines already written are dropped with the next commit; at close they get one of their own.
@@ -368,27 +466,25 @@ bool save(bool dropWritten) {
         writeLines(); // lines a writer refused before get another chance
         if (!dropWritten || s.written.empty()) return true;
     }
+    Statements& q = s.statements;
+    // Every statement is reset after its step: a statement left active would hold the file.
+    auto run = [&](sqlite3_stmt* st) {
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
+    };
     std::string error;
-    if (!exec(s.db, "BEGIN IMMEDIATE;", nullptr, &error)) {
-        Log::Error("PlayerPrefs Could not store preference value: " + error);
+    if (!run(q.begin)) {
+        Log::Error(std::string("PlayerPrefs Could not store preference value: ") + sqlite3_errmsg(s.db));
         return false;
     }
-    sqlite3_stmt* put = nullptr;
-    sqlite3_stmt* del = nullptr;
-    sqlite3_stmt* addLine = nullptr;
-    sqlite3_stmt* dropLine = nullptr;
-    bool ok = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?);", -1, &put,
-                                 nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?;", -1, &del, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(s.db, "INSERT INTO ledger (line, pos) VALUES (?, ?);", -1, &addLine, nullptr) ==
-                  SQLITE_OK &&
-              sqlite3_prepare_v2(s.db, "DELETE FROM ledger WHERE id = ?;", -1, &dropLine, nullptr) == SQLITE_OK;
+    bool ok = true;
     for (auto it = s.dirty.begin(); ok && it != s.dirty.end(); ++it) {
         const std::string& key = *it;
         auto found = s.values.find(key);
-        sqlite3_stmt* st = found == s.values.end() ? del : put;
-        sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_stmt* st = found == s.values.end() ? q.del : q.put;
+        // The key and the value outlive the step: no copies.
+        sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (found != s.values.end()) {
             const Value& v = found->second;
             if (auto i = std::get_if<int>(&v)) {
@@ -400,32 +496,27 @@ bool save(bool dropWritten) {
             } else {
                 const auto& t = std::get<std::string>(v);
                 sqlite3_bind_int(st, 2, 2);
-                sqlite3_bind_text(st, 3, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st, 3, t.c_str(), static_cast<int>(t.size()), SQLITE_STATIC);
             }
         }
-        ok = sqlite3_step(st) == SQLITE_DONE;
+        ok = run(st);
     }
     std::vector<std::int64_t> ids;
     for (auto& line : s.queued) {
         if (!ok) break;
-        sqlite3_reset(addLine);
-        sqlite3_bind_text(addLine, 1, line.text.c_str(), static_cast<int>(line.text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(addLine, 2, line.offset);
-        ok = sqlite3_step(addLine) == SQLITE_DONE;
+        sqlite3_bind_text(q.addLine, 1, line.text.c_str(), static_cast<int>(line.text.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(q.addLine, 2, line.offset);
+        ok = run(q.addLine);
         ids.push_back(sqlite3_last_insert_rowid(s.db));
     }
     for (std::int64_t id : s.written) {
         if (!ok) break;
-        sqlite3_reset(dropLine);
-        sqlite3_bind_int64(dropLine, 1, id);
-        ok = sqlite3_step(dropLine) == SQLITE_DONE;
+        sqlite3_bind_int64(q.dropLine, 1, id);
+        ok = run(q.dropLine);
     }
-    if (!ok) error = sqlite3_errmsg(s.db);
-    sqlite3_finalize(put);
-    sqlite3_finalize(del);
-    sqlite3_finalize(addLine);
-    sqlite3_finalize(dropLine);
-    if (ok && exec(s.db, "COMMIT;", nullptr, &error)) {
+    if (ok) ok = run(q.commit);
+    if (ok) {
+        ++s.commits;
         s.dirty.clear();
         s.written.clear();
         for (size_t i = 0; i < s.queued.size(); ++i) {
@@ -436,7 +527,8 @@ bool save(bool dropWritten) {
         writeLines();
         return true;
     }
-    exec(s.db, "ROLLBACK;");
+    error = sqlite3_errmsg(s.db);
+    if (!sqlite3_get_autocommit(s.db)) run(q.rollback);
     Log::Error("PlayerPrefs Could not store preference value: " + error);
     return false;
 }

@@ -52,14 +52,27 @@ public:
     static void DeleteAll();
 
     // Commits every change since the last Save(). False (and an error line) when the store
-    // refused; the changes then stay pending and go with the next Save().
+    // refused; the changes then stay pending and go with the next Save(). Inside a batch it
+    // only notes that a commit is wanted and answers true.
     static bool Save();
+    // Saves asked for while a batch is open, by anyone, make one commit at its end: one wait
+    // on the disk where there would be several. Batches nest; the outermost end commits and
+    // answers as Save() does. Close() commits regardless.
+    static void BeginBatch();
+    static bool EndBatch();
+    // Commits now, inside a batch too (the app may be killed in the background).
+    static bool SaveNow();
+    // Transactions committed to the file since the process started (a Save() with nothing
+    // to write commits none).
+    static std::uint64_t Commits();
 
     static void QueueLine(const std::string& text, std::int64_t offset);
     // Committed lines not yet written are handed over at once, then after every commit.
     static void SetLineWriter(LineWriter writer);
     // Lines the writer has not taken yet, committed or not, oldest first.
     static std::vector<Line> PendingLines();
+    // Their length in the file, a new line each.
+    static std::int64_t PendingLineBytes();
 
     // Every key in key order, as the program sees it now.
     static std::vector<Entry> Entries();

@@ -45,6 +45,9 @@ struct State {
     bool inFrame = false;
     double fixedAccumulator = 0;
     std::vector<Component*> active; // the active components, in tree order
+    // Of those, as of the list's making: the ones not started yet, and the ones whose class may
+    // have a FixedUpdate, Update or LateUpdate of its own (each list only shrinks meanwhile).
+    std::vector<Component*> unstarted, hooked[3];
     bool activeStale = true;
     std::vector<Component*> passList; // the copy a pass walks, kept to spare an allocation a pass
     bool inPass = false;
@@ -62,15 +65,33 @@ void collect(GameObject* object, std::vector<Component*>& out) {
     for (size_t i = 0; i < object->children().size(); ++i) collect(object->children()[i].get(), out);
 }
 
+constexpr Component::PlainHook kHooks[3] = {Component::kPlainFixedUpdate, Component::kPlainUpdate,
+                                             Component::kPlainLateUpdate};
+
 // Made again only after the tree changed.
 const std::vector<Component*>& activeList() {
     State& s = S();
     if (s.activeStale) {
         s.active.clear();
         for (size_t i = 0; i < s.roots.size(); ++i) collect(s.roots[i].get(), s.active);
+        s.unstarted.clear();
+        for (auto& list : s.hooked) list.clear();
+        for (Component* c : s.active) {
+            if (!c->started()) s.unstarted.push_back(c);
+            for (int h = 0; h < 3; ++h)
+                if (c->hasOwn(kHooks[h])) s.hooked[h].push_back(c);
+        }
         s.activeStale = false;
     }
     return s.active;
+}
+
+// The components a pass walks: those to start (no hook), or those that may have `hook`.
+const std::vector<Component*>& passCandidates(Component::PlainHook hook) {
+    const std::vector<Component*>& all = activeList();
+    for (int h = 0; h < 3; ++h)
+        if (hook == kHooks[h]) return S().hooked[h];
+    return hook ? all : S().unstarted;
 }
 
 // A copy, so a pass may change the tree as it goes.
@@ -83,19 +104,21 @@ bool live(const Component* c) {
 }
 
 // Runs `call` on every component that is live (and started, unless `starting`) when its
-// turn comes. A pass inside a pass walks a copy of its own.
+// turn comes, leaving out those whose class has no `hook` of its own. A pass inside a pass
+// walks a copy of its own.
 template <typename F>
-void pass(F call, bool starting = false) {
+void pass(F call, bool starting = false, Component::PlainHook hook = Component::PlainHook(0)) {
     State& s = S();
+    auto due = [&](const Component* c) { return c->started() != starting && (!hook || c->hasOwn(hook)) && live(c); };
     if (s.inPass) {
-        for (Component* c : activeComponents())
-            if (live(c) && c->started() != starting) call(c);
+        for (Component* c : std::vector<Component*>(passCandidates(hook)))
+            if (due(c)) call(c);
         return;
     }
     s.inPass = true;
-    s.passList = activeList();
+    s.passList = passCandidates(hook);
     for (Component* c : s.passList)
-        if (live(c) && c->started() != starting) call(c);
+        if (due(c)) call(c);
     s.inPass = false;
 }
 
@@ -255,15 +278,15 @@ void World::Frame(double dt, double realDt) {
         s.fixedAccumulator -= Time::fixedDeltaTime;
         ++steps;
         Time::deltaTime = Time::fixedDeltaTime;
-        pass([](Component* c) { c->FixedUpdate(); });
+        pass([](Component* c) { c->FixedUpdate(); }, false, Component::kPlainFixedUpdate);
         if (s.physicsStep) s.physicsStep(Time::fixedDeltaTime);
     }
     if (steps == 8) s.fixedAccumulator = 0; // a long stall does not replay seconds of physics
     Time::deltaTime = frameDelta;
 
-    pass([](Component* c) { c->Update(); });
+    pass([](Component* c) { c->Update(); }, false, Component::kPlainUpdate);
     sequencePass(false);
-    pass([](Component* c) { c->LateUpdate(); });
+    pass([](Component* c) { c->LateUpdate(); }, false, Component::kPlainLateUpdate);
     if (s.renderer) s.renderer();
     sequencePass(true);
     runDestroys();

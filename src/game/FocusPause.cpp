@@ -2,12 +2,15 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 
 void FocusPause::OnApplicationPause(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) {
+        // The app may be killed in the background, with a turn's saves still waiting.
+        engine::PlayerPrefs::SaveNow();
         timeScale_ = engine::Time::timeScale;
         engine::Time::timeScale = 0;
         for (engine::AudioSource* s : gameObject()->GetComponentsInChildren<engine::AudioSource>(true))

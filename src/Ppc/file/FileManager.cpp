@@ -77,45 +77,32 @@ void FileManager::attachLedger() {
 void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
     std::string line = engine::Clock::Now().ToString() + "|" + ToString(from) + "|" + (isPpc ? "$" : "") +
                        engine::Format::Shortest(ppcCoin);
+    // Where the line will land once the lines before it are in: the open ledger knows its
+    // length (its next write checks that nobody changed the file meanwhile).
     std::string path = getFileLocalPath();
-    std::error_code ec;
-    auto size = fs::file_size(path, ec);
-    // Where the line will land once the lines before it are in.
-    std::int64_t at = ec ? 0 : std::int64_t(size);
-    for (auto& pending : engine::PlayerPrefs::PendingLines()) at += std::int64_t(pending.text.size()) + 1;
-    engine::PlayerPrefs::QueueLine(line, at);
+    std::int64_t at = 0;
+    if (ledger_.Holds(path)) {
+        at = ledger_.Size();
+    } else {
+        std::error_code ec;
+        auto size = fs::file_size(path, ec);
+        at = ec ? 0 : std::int64_t(size);
+    }
+    engine::PlayerPrefs::QueueLine(line, at + engine::PlayerPrefs::PendingLineBytes());
 }
 
 // A line found where it was expected is one a kill caught after its append: it stays single.
 bool FileManager::writeLedgerLine(const std::string& text, std::int64_t offset) {
     std::string path = getFileLocalPath();
-    std::string want = text + "\n";
-    std::error_code ec;
-    auto size = fs::file_size(path, ec);
-    std::int64_t end = ec ? 0 : std::int64_t(size);
-    bool endsInNewline = true;
-    if (end > 0) {
-        std::ifstream in(path, std::ios::binary);
-        if (offset >= 0 && end >= offset + std::int64_t(want.size())) {
-            std::string there(want.size(), '\0');
-            in.seekg(offset);
-            if (in.read(there.data(), std::streamsize(there.size())) && there == want) return true;
-            in.clear();
-        }
-        char last = '\n';
-        in.seekg(end - 1);
-        if (in.get(last)) endsInNewline = last == '\n';
-    }
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (!out) {
+    if (!ledger_.Attach(path)) {
         Log::Error("FileManager appendLineData ERR：cannot open " + path);
         return false;
     }
+    std::string want = text + "\n";
+    std::string there;
+    if (offset >= 0 && ledger_.ReadAt(offset, want.size(), there) && there == want) return true;
     // A torn last line (a full disk, a power cut) must not swallow the next entry.
-    if (!endsInNewline) out << '\n';
-    out << want;
-    out.close();
-    if (!out) {
+    if (!ledger_.Append(ledger_.EndsInNewline() ? want : "\n" + want)) {
         Log::Error("FileManager appendLineData ERR：cannot write " + path);
         return false;
     }

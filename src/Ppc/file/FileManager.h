@@ -1,6 +1,7 @@
 #pragma once
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/PpcCoinModel.h"
+#include "engine/AppendFile.h"
 
 #include <cstdint>
 #include <string>
@@ -35,4 +36,6 @@ public:
 private:
     FileManager();
     bool writeLedgerLine(const std::string& text, std::int64_t offset);
+
+    engine::AppendFile ledger_; // open from the first line on
 };

@@ -122,7 +122,9 @@ engine::Sequence HexGameMode::RunGame() {
             co_await engine::Seconds(1.0);
             co_return;
         }
+        turnSave_.reset();
         co_await WaitForInput();
+        turnSave_.emplace();
         co_await operations.Execute();
     }
 }
@@ -130,6 +132,7 @@ engine::Sequence HexGameMode::RunGame() {
 engine::Sequence HexGameMode::EndGame() {
     if (!StageWon()) GameEvents<UIEventType>::Trigger(UIEventType::GameOver);
     if (savesystem) savesystem->SaveGoldNoumber(Score::Value);
+    turnSave_.reset();
     co_return;
 }
 

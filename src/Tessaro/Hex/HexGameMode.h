@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Event.h"
 #include "Ppc/Listeners.h"
+#include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameMode.h"
 #include "Tessaro/Hex/HexGameOverCheck.h"
@@ -12,6 +13,7 @@
 #include "engine/Prefab.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace Tessaro::Hex {
@@ -73,6 +75,8 @@ public:
 private:
     engine::Sequence clearLayer(float delaytime);
     engine::Subscription switch_; // from one frame after setup
+    // A turn's saves (and, for the last turn, the end of play's) make one commit.
+    std::optional<PpcManager::SaveBatch> turnSave_;
 };
 
 } // namespace Tessaro::Hex
