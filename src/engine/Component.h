@@ -8,7 +8,9 @@
 namespace engine {
 
 class GameObject;
+class Graphic;
 class Transform;
+class WorldDrawable;
 struct WorldTeardown;
 
 // Behaviour attached to a GameObject. The hooks run in the frame order of World.
@@ -44,6 +46,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // What the frame draws, asked of every component without a cast.
+    virtual Graphic* AsGraphic() { return nullptr; }
+    virtual const WorldDrawable* AsWorldDrawable() const { return nullptr; }
     // A native message delivered to this object by name.
     virtual void OnNativeMessage(const std::string& /*method*/, const std::string& /*text*/) {}
 

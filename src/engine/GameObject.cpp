@@ -232,6 +232,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     World::HierarchyChanged();
     if (activeInHierarchy_) {
         c->awoken_ = true;

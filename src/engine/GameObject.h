@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -77,11 +78,18 @@ public:
         attach(std::move(owned));
         return raw;
     }
+    // The first component that is a T. The answer is kept until the components change: the
+    // frame asks every interface object for the same few types.
     template <typename T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto p = dynamic_cast<T*>(c.get())) return p;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({type, found});
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -130,6 +138,11 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const std::type_info* type;
+        void* found; // a T*, or none
+    };
+    mutable std::vector<Lookup> lookups_; // emptied whenever components_ changes
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

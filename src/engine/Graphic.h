@@ -15,6 +15,7 @@ public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     MaterialPtr material; // none: drawn plain
+    Graphic* AsGraphic() override { return this; }
     virtual void Draw(Painter& painter, Rect rect, float alpha) const = 0;
 };
 

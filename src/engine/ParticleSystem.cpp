@@ -1,6 +1,8 @@
 #include "engine/ParticleSystem.h"
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Painter.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 
@@ -80,6 +82,17 @@ void ParticleSystem::LateUpdate() {
     int due = int(emitCarry_);
     emitCarry_ -= float(due);
     Emit(due);
+}
+
+void ParticleSystem::DrawInWorld(Painter& painter, const Camera& camera) const {
+    const float ppu = camera.PixelsPerUnit();
+    for (const Particle& p : particles_) {
+        Vec2 centre = camera.WorldToScreenPoint(SimulationToWorld(p.position));
+        float d = p.startSize * ppu;
+        Rect dst{centre.x - d / 2, centre.y - d / 2, d, d};
+        if (sprite) painter.DrawSprite(*sprite, dst, p.startColor);
+        else painter.FillRect(dst, p.startColor);
+    }
 }
 
 } // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Component.h"
+#include "engine/WorldDrawable.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
@@ -15,7 +15,7 @@ enum class ParticleSystemSimulationSpace { Local, World, Custom };
 // Small particles emitted at the object's position and drawn as sprites (or squares) in the world.
 // Positions are kept in the simulation space: the system's own transform, the world, or the
 // transform of `customSimulationSpace`. Simulated after Update, so that an Update may move them.
-class ParticleSystem : public Component {
+class ParticleSystem : public WorldDrawable {
 public:
     struct Particle {
         Vec3 position;         // in the simulation space
@@ -37,13 +37,13 @@ public:
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     Ref<GameObject> customSimulationSpace; // the space of Custom; the world when unset
     SpritePtr sprite;          // none: squares in the particle's colour
-    int sortingOrder = 0;
 
     void Play();
     // Stops emitting; the live particles run out their lifetime.
     void Stop();
     void Clear() { particles_.clear(); }
     bool isPlaying() const { return playing_; }
+    void DrawInWorld(Painter& painter, const Camera& camera) const override;
     // Emits `count` particles at once, within the maximum.
     void Emit(int count);
     int particleCount() const { return int(particles_.size()); }

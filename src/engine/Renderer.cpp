@@ -8,15 +8,13 @@
 #include "engine/Log.h"
 #include "engine/Painter.h"
 #include "engine/Resources.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Screen.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/Stretch.h"
 #include "engine/UITree.h"
 #include "engine/World.h"
+#include "engine/WorldDrawable.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -227,52 +225,20 @@ private:
     bool clipped_ = false;
 };
 
-void collectWorld(GameObject* o, std::vector<Component*>& out) {
+void collectWorld(GameObject* o, std::vector<const WorldDrawable*>& out) {
     if (!o->activeInHierarchy()) return;
     for (auto& c : o->components())
-        if (c->enabled() && (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<LineRenderer*>(c.get()) ||
-                             dynamic_cast<ParticleSystem*>(c.get())))
-            out.push_back(c.get());
+        if (const WorldDrawable* d = c->AsWorldDrawable(); d && c->enabled()) out.push_back(d);
     for (size_t i = 0; i < o->children().size(); ++i) collectWorld(o->children()[i].get(), out);
 }
 
-int orderOf(Component* c) {
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c)) return s->sortingOrder;
-    if (auto* p = dynamic_cast<ParticleSystem*>(c)) return p->sortingOrder;
-    return static_cast<LineRenderer*>(c)->sortingOrder;
-}
-
 void drawWorld(Painter& painter) {
-    Camera* cam = Camera::main;
+    const Camera* cam = Camera::main;
     if (!cam) return;
-    std::vector<Component*> items;
+    std::vector<const WorldDrawable*> items;
     for (size_t i = 0; i < World::Roots().size(); ++i) collectWorld(World::Roots()[i].get(), items);
-    std::stable_sort(items.begin(), items.end(), [](Component* a, Component* b) { return orderOf(a) < orderOf(b); });
-    float ppu = cam->PixelsPerUnit();
-    for (Component* c : items) {
-        if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-            if (!s->sprite) continue;
-            Vec2 centre = cam->WorldToScreenPoint(s->transform().position());
-            Vec3 scale = s->transform().lossyScale();
-            float w = s->size.x * std::fabs(scale.x) * ppu, h = s->size.y * std::fabs(scale.y) * ppu;
-            painter.DrawSprite(*s->sprite, {centre.x - w / 2, centre.y - h / 2, w, h}, s->color, s->transform().rotation());
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            std::vector<ParticleSystem::Particle> live(size_t(ps->particleCount()));
-            ps->GetParticles(live);
-            for (const auto& p : live) {
-                Vec2 centre = cam->WorldToScreenPoint(ps->SimulationToWorld(p.position));
-                float d = p.startSize * ppu;
-                Rect dst{centre.x - d / 2, centre.y - d / 2, d, d};
-                if (ps->sprite) painter.DrawSprite(*ps->sprite, dst, p.startColor);
-                else painter.FillRect(dst, p.startColor);
-            }
-        } else {
-            auto* line = static_cast<LineRenderer*>(c);
-            std::vector<Vec2> pts;
-            for (Vec3 p : line->positions()) pts.push_back(cam->WorldToScreenPoint(p));
-            painter.DrawPolyline(pts, line->width * ppu, line->color);
-        }
-    }
+    std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const WorldDrawable* d : items) d->DrawInWorld(painter, *cam);
 }
 
 // Whether the machine has a graphics device to draw with. Where it cannot tell, it assumes one.

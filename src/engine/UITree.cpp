@@ -73,8 +73,9 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
         }
         // Whatever lies wholly outside its mask is neither drawn nor touched.
         if (!clip.on || overlaps(r, clip.rect))
-            for (auto* g : object->GetComponents<Graphic>())
-                if (g->enabled()) visit({g, r, alpha, blocks, interactable, clip.on, clip.rect});
+            for (auto& c : object->components())
+                if (Graphic* g = c->AsGraphic(); g && g->enabled())
+                    visit({g, r, alpha, blocks, interactable, clip.on, clip.rect});
     }
     for (size_t i = 0; i < object->children().size(); ++i)
         walkNode(object->children()[i].get(), alpha, blocks, interactable, false, clip, visit);

@@ -196,6 +196,7 @@ struct WorldTeardown {
         sweepSequences();
         auto& list = object->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+        object->lookups_.clear();
         if (it != list.end()) {
             auto owned = std::move(*it);
             list.erase(it);
