@@ -40,9 +40,11 @@ bool overlap(const Rect& a, const Rect& b) {
 // The area a drawing call can touch, before any clip.
 Rect spriteBounds(Rect dst, float degrees) {
     if (degrees == 0) return dst;
-    const float r = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2; // turned about its centre
-    const Vec2 c = dst.Center();
-    return {c.x - r, c.y - r, 2 * r, 2 * r};
+    // The box around the picture turned about its centre.
+    const float a = degrees * 3.14159265f / 180, c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const float w = dst.w * c + dst.h * s, h = dst.w * s + dst.h * c;
+    const Vec2 centre = dst.Center();
+    return {centre.x - w / 2, centre.y - h / 2, w, h};
 }
 
 Rect lineBounds(const std::vector<Vec2>& points, float width) {
