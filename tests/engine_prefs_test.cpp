@@ -1,12 +1,13 @@
 // The preference store: typed values, one transaction per Save, durability and broken files.
 #include "support/ProcessState.h"
+#include "support/StoreOnDisk.h"
 #include "support/TestWorld.h"
 
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 
-#include <sqlite3.h>
 
+#include <sqlite3.h>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -28,20 +29,7 @@ protected:
     void TearDown() override { testing_support::ResetProcessState(); }
 };
 
-// What another connection reads, as a restart after a kill would: -1 when absent.
-int onDisk(const std::string& path, const std::string& key) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* st = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?;", -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return value;
-}
+int onDisk(const std::string& path, const std::string& key) { return testing_support::StoredIntOnDisk(path, key); }
 
 TEST_F(PrefsTest, TypedValuesReadBackExactlyAfterReopening) {
     ASSERT_TRUE(PlayerPrefs::Open(path));

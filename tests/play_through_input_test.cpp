@@ -3,6 +3,7 @@
 #include "support/HexBoard.h"
 #include "support/Ledger.h"
 #include "support/RewardScreenFixture.h"
+#include "support/StoreOnDisk.h"
 
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/GameFlash.h"
@@ -20,7 +21,6 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +58,17 @@ protected:
         t->SetIconVisible(true);
         ++GameBoard::showPpcIconNum;
     }
+    // No two touching tiles are equal but the two nines on top of columns 0 and 1, whose merge
+    // makes the stage's top tile, and the refill can make no pair.
+    void winWithNoMoveLeft() {
+        std::vector<std::vector<int>> columns(5, std::vector<int>(5));
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r) columns[size_t(c)][size_t(r)] = 2 * (c % 2) + r % 2;
+        columns[0][4] = columns[1][4] = 9;
+        RebuildBoard(columns);
+        GameBoard::MinReachedLevel = 5;
+        GameBoard::MaxReachedLevel = 6;
+    }
     // A merge that collects an icon: the cash popup opens over the board.
     void payoutMerge(int column) {
         RebuildBoard(kPairs);
@@ -71,19 +82,7 @@ protected:
     }
     int popups() const { return main()->recordCountPop; }
     // What a restart after a kill would read: the file through a connection of its own.
-    int onDisk(const std::string& key) const {
-        sqlite3* db = nullptr;
-        sqlite3_stmt* st = nullptr;
-        int value = -1;
-        if (sqlite3_open_v2(PlayerPrefs::Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?;", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-        }
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return value;
-    }
+    int onDisk(const std::string& key) const { return testing_support::StoredIntOnDisk(PlayerPrefs::Path(), key); }
     bool logged(const std::string& text) const {
         return std::any_of(logLines.begin(), logLines.end(),
                            [&](const std::string& l) { return l.find(text) != std::string::npos; });
@@ -210,14 +209,7 @@ TEST_F(PlayThroughInputTest, TheEndScreensCollectIsKeptWhenContinueIsTappedDurin
 
 TEST_F(PlayThroughInputTest, AWinThatLeavesNoMoveEndsTheStageOnceWithOneReward) {
     loadStage(5);
-    // No two touching tiles are equal but the two nines, and the refill can make no pair.
-    std::vector<std::vector<int>> columns(5, std::vector<int>(5));
-    for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r) columns[size_t(c)][size_t(r)] = 2 * (c % 2) + r % 2;
-    columns[0][4] = columns[1][4] = 9;
-    RebuildBoard(columns);
-    GameBoard::MinReachedLevel = 5;
-    GameBoard::MaxReachedLevel = 6;
+    winWithNoMoveLeft();
     size_t before = events().size();
     EventLog stageEvents;
     DragCells({{0, 4}, {1, 4}});
@@ -249,13 +241,7 @@ TEST_F(PlayThroughInputTest, ATurnAndAWinEachReachTheFileInOneCommit) {
     EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
 
     // The win: the same board as a stage that ends with its top tile and no move left.
-    std::vector<std::vector<int>> columns(5, std::vector<int>(5));
-    for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r) columns[size_t(c)][size_t(r)] = 2 * (c % 2) + r % 2;
-    columns[0][4] = columns[1][4] = 9;
-    RebuildBoard(columns);
-    GameBoard::MinReachedLevel = 5;
-    GameBoard::MaxReachedLevel = 6;
+    winWithNoMoveLeft();
     coins = ppc.GetTotalGems();
     // The game flash's period starts again now: its own write, on its clock, stays out of the turn.
     PlayerPrefs::SetString(Ppc::ui::GameFlash::Key_Stretch_CountDownTime, Clock::Now().ToString());
