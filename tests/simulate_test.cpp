@@ -14,8 +14,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <map>
-#include <regex>
 
 using testing_support::ReadLines;
 using testing_support::RunCommand;
@@ -113,23 +113,32 @@ TEST(Simulate, TheSameSeedPlaysTheSameGames) {
     EXPECT_NE(a, readText(dir.file("c/stages.csv"))) << "another seed, other players";
 }
 
+// `text` with every number between `open` and `close` doubled ("2~4" doubles both ends);
+// `found` counts the places.
+std::string doubledBetween(const std::string& text, const std::string& open, const std::string& close, int& found) {
+    auto twice = [](const std::string& v) { return std::to_string(2 * std::stod(v)); };
+    std::string out;
+    size_t at = 0;
+    found = 0;
+    for (size_t b; (b = text.find(open, at)) != std::string::npos; ++found) {
+        const size_t from = b + open.size(), e = text.find(close, from);
+        if (e == std::string::npos) break;
+        const std::string inner = text.substr(from, e - from);
+        const size_t tilde = inner.find('~');
+        out += text.substr(at, from - at);
+        out += tilde == std::string::npos ? twice(inner) : twice(inner.substr(0, tilde)) + "~" + twice(inner.substr(tilde + 1));
+        at = e;
+    }
+    return out + text.substr(at);
+}
+
 // Every payout of the document's ladder table doubled. The game pays merges by the ladder of
 // videos watched (the table is used only by a model without that flag), so the right answer is
 // that nothing moves: the same seeds play the same payouts and the table says so.
 TEST(Simulate, DoubledLadderTableLeavesTheStagesToTwoHundredDollarsWhereTheyWere) {
     TempDir dir;
-    std::string doubled = Config::XML;
-    std::regex outPpc("<outPpc>([0-9.]+)~([0-9.]+)</outPpc>");
-    std::string result;
-    size_t at = 0;
     int rules = 0;
-    for (auto it = std::sregex_iterator(doubled.begin(), doubled.end(), outPpc); it != std::sregex_iterator(); ++it, ++rules) {
-        result += doubled.substr(at, size_t(it->position()) - at);
-        result += "<outPpc>" + std::to_string(2 * std::stod((*it)[1])) + "~" + std::to_string(2 * std::stod((*it)[2])) +
-                  "</outPpc>";
-        at = size_t(it->position() + it->length());
-    }
-    result += doubled.substr(at);
+    const std::string result = doubledBetween(Config::XML, "<outPpc>", "</outPpc>", rules);
     ASSERT_EQ(rules, 6) << "the built-in ladder has six rules";
     std::ofstream(dir.file("doubled.xml")) << result;
 
@@ -147,10 +156,14 @@ TEST(Simulate, DoubledLadderTableLeavesTheStagesToTwoHundredDollarsWhereTheyWere
     EXPECT_EQ(rich["median"], plain["median"]) << out;
     EXPECT_EQ(summary["compare"]["summary"]["cashPaid"], summary["summary"]["cashPaid"]);
     EXPECT_EQ(readText(dir.file("run/compare/stages.csv")), readText(dir.file("run/stages.csv")));
-    std::smatch m;
-    std::regex line(R"(stages to reach \$200: .* -> .* \(([-+][0-9]+) stages\))");
-    ASSERT_TRUE(std::regex_search(out, m, line)) << out;
-    EXPECT_EQ(m[1], "+0") << out;
+    // The comparison's row: "stages to reach $200: A -> B (+N stages)".
+    std::string row;
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);)
+        if (l.find("stages to reach $200: ") != std::string::npos && l.find(" -> ") != std::string::npos) row = l;
+    const size_t open = row.rfind('('), close = row.find(" stages)", open == std::string::npos ? 0 : open);
+    ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << out;
+    EXPECT_EQ(row.substr(open + 1, close - open - 1), "+0") << out;
 }
 
 // The calendar's cash prizes doubled, over days of play: what the document does drive moves.
@@ -159,13 +172,9 @@ TEST(Simulate, DoubledCalendarPrizesPayMoreAndBringTwoHundredDollarsNoLater) {
     std::string doc = Config::XML;
     size_t from = doc.find("<daily>"), to = doc.find("</daily>");
     ASSERT_NE(from, std::string::npos);
-    std::string daily = doc.substr(from, to - from);
-    std::regex ppc("<ppc>([0-9.]+)</ppc>");
-    std::string doubledDaily, rest = daily;
-    for (std::smatch m; std::regex_search(rest, m, ppc); rest = m.suffix())
-        doubledDaily += m.prefix().str() + "<ppc>" + std::to_string(2 * std::stod(m[1])) + "</ppc>";
-    doubledDaily += rest;
-    doc.replace(from, to - from, doubledDaily);
+    int prizes = 0;
+    doc.replace(from, to - from, doubledBetween(doc.substr(from, to - from), "<ppc>", "</ppc>", prizes));
+    ASSERT_GT(prizes, 0);
     std::ofstream(dir.file("daily.xml")) << doc;
 
     int status = 0;
