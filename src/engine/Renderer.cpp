@@ -567,11 +567,11 @@ bool Renderer::SaveScreenshot(const std::string& path) {
         Log::Error("Renderer cannot save a screenshot: nothing is open");
         return false;
     }
-    if (gWindow) { // the shown buffer cannot be read back: take the next frame
+    if (gWindow && !gCanvas) { // a graphics device's shown buffer cannot be read back: take the next frame
         gPendingShot = path;
         return true;
     }
-    return writeShot(path);
+    return writeShot(path); // the pixels on screen, as they were pieced together
 }
 
 } // namespace engine
