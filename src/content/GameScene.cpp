@@ -90,7 +90,7 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
     ui->winPanel = win;
     ui->losePanel = lose;
 
-    auto* button = MakeButton("btnContinue", card, 280, 310, 320, 96, "Continue", Color::Rgb(0x43A047));
+    auto* button = MakeButton("btnContinue", card, 280, 310, 320, 96, "Continue", kGreen);
     Ref<SceneManagement::SceneLoader> to(loader);
     button->onClick.Listen([to] {
         if (to) to->LoadScene("Game");
@@ -163,7 +163,7 @@ void buildGame() {
     Text* stage = Label("CustomsPass", gameUIObject, 360, 215, 300, 56, 48, kInk);
     stage->gameObject()->AddComponent<UpdataTotelLevel>()->text = stage;
     Label("ScoreCaption", gameUIObject, 360, 1005, 300, 40, 26, Color::Rgb(0x9FA8DA), "SCORE");
-    Text* score = Label("Score", gameUIObject, 360, 1050, 500, 60, 52, Color::Rgb(0xFFD34D), "0");
+    Text* score = Label("Score", gameUIObject, 360, 1050, 500, 60, 52, kGold, "0");
     auto* gameUI = gameUIObject->AddComponent<GameUI>();
     gameUI->scoreText = score;
     BuildCashOnlyObjects(gameUIObject, gameUI);

@@ -24,7 +24,7 @@ namespace content {
 namespace {
 constexpr Color kProcessing = Color::Rgb(0x1E88E5);
 constexpr Color kPending = Color::Rgb(0xFB8C00);
-constexpr Color kSucceed = Color::Rgb(0x43A047);
+constexpr Color kSucceed = kGreen;
 
 // The list area of every redemption panel, below its title.
 constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640;
@@ -62,8 +62,8 @@ ScrollRect* scrollView(GameObject* parent, float top, float height, RectTransfor
 
 SpritePtr statePicture(Color color, const std::string& mark) {
     return std::make_shared<Sprite>(64, 64, [=] {
-        Bitmap b = Paint::Circle(64, color, Color::Rgb(0xFFFFFF), 3);
-        Paint::CenteredText(b, mark, 30, Color::Rgb(0xFFFFFF));
+        Bitmap b = Paint::Circle(64, color, kInk, 3);
+        Paint::CenteredText(b, mark, 30, kInk);
         return b;
     }, "state " + mark);
 }

@@ -19,8 +19,8 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr Color kOff = Color::Rgb(0x5C6480);
-constexpr Color kOn = Color::Rgb(0x43A047);
+constexpr Color kOff = kGrey;
+constexpr Color kOn = kGreen;
 
 // A switch: the two images a component shows one of, with a caption; taps go to `onTap`.
 Button* toggleRow(GameObject* parent, const std::string& imagesName, const std::string& buttonName, float y,
@@ -112,7 +112,7 @@ void debugPanel(MainControll* main) {
     GameObject* panel = main->gm.get();
     auto* gm = panel->AddComponent<GM>();
     Label("Title", panel, 360, 170, 600, 60, 40, kInk, "GM");
-    Label("Text_invideCode", panel, 360, 230, 600, 50, 30, Color::Rgb(0xFFD34D));
+    Label("Text_invideCode", panel, 360, 230, 600, 50, 30, kGold);
     toggleRow(panel, "ImageOpen", "Open", 320, "Cash switch", call(gm, &GM::Open));
     toggleRow(panel, "ImageJumpAD", "JumpAD", 410, "Skip ads", call(gm, &GM::JumpAD));
     toggleRow(panel, "ImageUnlockAllLevel", "unlockAllLevel", 500, "Unlock all levels", call(gm, &GM::unlockAllLevel));

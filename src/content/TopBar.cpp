@@ -33,7 +33,7 @@ TopBar BuildTopBar(SceneRoots& scene) {
         image->sprite = cash ? PpcIconSprite() : CoinIconSprite();
         image->raycastTarget = false;
         Text* text = Label(cash ? CounterPpcCoin::kPpcName : CounterPpcCoin::kCoinName, box, 170, 38, 220, 70, 34,
-                           cash ? kMint : Color::Rgb(0xFFD34D));
+                           cash ? kMint : kGold);
         auto* counter = text->gameObject()->AddComponent<CounterPpcCoin>();
         counter->txt = text;
         (cash ? bar.ppcCount : bar.coinCount) = counter;

@@ -1,11 +1,14 @@
 #include "content/Widgets.h"
 
+#include "content/Palette.h"
+
 #include "engine/RectTransform.h"
 
 #include <map>
 #include <tuple>
 
 using namespace engine;
+using namespace content::Palette;
 
 namespace content {
 
@@ -43,7 +46,7 @@ Text* Label(const std::string& name, GameObject* parent, float cx, float cy, flo
 Button* MakeButton(const std::string& name, GameObject* parent, float cx, float cy, float w, float h,
                    const std::string& caption, Color color) {
     GameObject* o = Panel(name, parent, cx, cy, w, h, color, int(h / 2));
-    Label("Text", o, w / 2, h / 2, w - 20, h, int(h * 0.42f), Color::Rgb(0xFFFFFF), caption);
+    Label("Text", o, w / 2, h / 2, w - 20, h, int(h * 0.42f), kInk, caption);
     return o->AddComponent<Button>();
 }
 

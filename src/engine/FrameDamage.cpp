@@ -132,6 +132,12 @@ void FrameRecord::SetClip(const Rect* clip) {
     calls_.push_back(std::move(call));
 }
 
+void FrameRecord::Clear() {
+    calls_.clear();
+    draws_.clear();
+    clip_.reset();
+}
+
 bool FrameRecord::SameAs(const FrameRecord& other) const {
     return draws_.size() == other.draws_.size() &&
            std::equal(draws_.begin(), draws_.end(), other.draws_.begin(),

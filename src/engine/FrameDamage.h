@@ -38,6 +38,8 @@ public:
     bool SameAs(const FrameRecord& other) const;
     // Makes the recorded calls again, clips included, in their order.
     void Replay(Painter& to) const;
+    // Forgets the calls, keeping the room they took.
+    void Clear();
 
 private:
     void add(Call call);

@@ -37,11 +37,7 @@ void Text::Draw(Painter& painter, Rect rect, float alpha) const {
     style.richText = richText;
     style.alignment = alignment;
     style.maxWidth = wrap ? int(rect.w) : 0;
-    const TextStyle& was = cacheStyle_;
-    const bool same = cache_ && text == cacheText_ && style.size == was.size && style.bold == was.bold &&
-                      style.richText == was.richText && style.maxWidth == was.maxWidth &&
-                      style.alignment == was.alignment && style.color.r == was.color.r &&
-                      style.color.g == was.color.g && style.color.b == was.color.b && style.color.a == was.color.a;
+    const bool same = cache_ && text == cacheText_ && style == cacheStyle_;
     if (!same) {
         cache_ = std::make_shared<Sprite>(TextLayout::Render(text, style));
         cacheText_ = text;

@@ -30,6 +30,7 @@ SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the ca
 int gGeneration = 0;             // textures of an older renderer are gone with it
 bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
 FrameRecord gShown;              // the drawing calls of the picture on screen
+FrameRecord gNext;               // this frame's, recorded into the space of an older one
 bool gShownValid = false;        // false: the next frame is drawn whole
 uint64_t gDrawnFrames = 0;
 uint64_t gPartlyDrawnFrames = 0;
@@ -500,7 +501,8 @@ void present(bool whole, const std::vector<Rect>& areas) {
 
 void Renderer::Render() {
     if (!gRenderer) return;
-    FrameRecord next;
+    FrameRecord& next = gNext;
+    next.Clear();
     paintFrame(next);
     // A canvas keeps its pixels between frames; a graphics device's buffer does not.
     const bool whole = !gShownValid || !gCanvas || !gPendingShot.empty();
@@ -509,11 +511,11 @@ void Renderer::Render() {
     if (!whole) {
         areas = FrameDamage(gShown, next, {0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)});
         if (areas.empty()) { // what changed is out of sight
-            gShown = std::move(next);
+            std::swap(gShown, next);
             return;
         }
     }
-    gShown = std::move(next);
+    std::swap(gShown, next);
     gShownValid = true;
     ++gDrawnFrames;
     SdlPainter painter;

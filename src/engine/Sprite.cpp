@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -61,10 +62,8 @@ Bitmap shape(int w, int h, Color fill, Color borderColor, int border, const Insi
 } // namespace
 
 const Bitmap& Sprite::pixels() const {
-    if (!painted_) {
-        bitmap_ = paint_();
-        paint_ = nullptr;
-        painted_ = true;
+    if (paint_) {
+        bitmap_ = std::exchange(paint_, nullptr)();
         if (bitmap_.width != width_ || bitmap_.height != height_) { // the texture is made at the promised size
             Log::Error("Sprite " + name + " painted " + std::to_string(bitmap_.width) + "x" +
                        std::to_string(bitmap_.height) + ", not " + std::to_string(width_) + "x" + std::to_string(height_));

@@ -29,7 +29,7 @@ class Sprite {
 public:
     explicit Sprite(Bitmap pixels, std::string name = "")
         : name(std::move(name)), serial(nextSerial()), width_(pixels.width), height_(pixels.height),
-          bitmap_(std::move(pixels)), painted_(true) {}
+          bitmap_(std::move(pixels)) {}
     // Painted on first use: a screen never opened, or a run without a window, paints nothing.
     Sprite(int width, int height, std::function<Bitmap()> paint, std::string name = "")
         : name(std::move(name)), serial(nextSerial()), width_(width), height_(height), paint_(std::move(paint)) {}
@@ -47,8 +47,7 @@ private:
     }
     int width_, height_;
     mutable Bitmap bitmap_;
-    mutable std::function<Bitmap()> paint_;
-    mutable bool painted_ = false;
+    mutable std::function<Bitmap()> paint_; // none once painted
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -16,6 +16,7 @@ struct TextStyle {
     bool richText = true;
     int maxWidth = 0; // wrap at words beyond this many pixels; 0 = no wrapping
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool operator==(const TextStyle&) const = default;
 };
 
 struct TextRun {

@@ -306,7 +306,8 @@ double World::SecondsToNextDue() {
         if (!e->killed && e->sequence.Valid()) due = std::min(due, Sequence::SecondsToReady(e->sequence.handle()));
     for (auto& d : s.destroys)
         if (d.object && Time::timeScale > 0) due = std::min(due, std::max(0.0, (d.at - Time::time) / Time::timeScale));
-    for (Component* c : activeList())
+    activeList(); // brings the list of components to start up to date
+    for (Component* c : s.unstarted)
         if (!c->started() && live(c)) return 0;
     return due;
 }
