@@ -47,12 +47,12 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& part) { r
 TEST(EndToEnd, FirstStageMergesTheFourEightsAndContinuesToStageTwo) {
     TempDir dir;
     std::string script = write(dir, "stage1.txt",
-                               "# the sign-in calendar opens by itself on a first launch\n"
-                               "at 1 press close\n"
                                "# the four level-8 tiles of the first board, ending on the bottom one\n"
                                "at 1.5 drag-cells 2 3 3 2 3 1 3 0\n"
-                               "at 4.5 press btnContinue\n"
-                               "at 6.5 quit\n");
+                               "# the end screen's reward first, turned down; then the way on\n"
+                               "at 4.5 press btnClose\n"
+                               "at 5.5 press btnContinue\n"
+                               "at 7.5 quit\n");
     Outcome r = hexmerge("--headless --seed 7 --data-dir " + dir.file("data") + " --script " + script + " --dump-prefs");
     ASSERT_EQ(r.status, 0) << r.out;
     auto prefs = prefsOf(r.out);
@@ -79,7 +79,6 @@ TEST(EndToEnd, TheEndScreenPaysCashOrCoinsByTheSwitchThenContinues) {
         SCOPED_TRACE(c.plugin);
         TempDir dir;
         std::string script = write(dir, "reward.txt",
-                                   "at 1 press close\n" // the sign-in calendar, with the cash layer on
                                    "at 1.5 drag-cells 2 3 3 2 3 1 3 0\n"
                                    "at 4.5 press " + std::string(c.collect) + "\n"
                                    "at 6.5 press btnContinue\n"

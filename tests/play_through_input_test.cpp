@@ -190,16 +190,26 @@ TEST_F(PlayThroughInputTest, ACollectIsKeptWhenTheBackKeyAndAQuitComeDuringItsFl
     EXPECT_FLOAT_EQ(ppc.getPPC(), amount);
 }
 
-TEST_F(PlayThroughInputTest, TheEndScreensCollectIsKeptWhenContinueIsTappedDuringItsFlight) {
+// One thing at a time: the way on shows once the stage's reward is answered, and the payout
+// collected just before it is kept.
+TEST_F(PlayThroughInputTest, TheEndScreensWayOnWaitsForItsRewardAndTheCollectIsKept) {
     loadStage(1);
     DragCells({{2, 3}, {3, 2}, {3, 1}, {3, 0}}); // the four eights make the 1024
     Run(2.5);
     GameObject* reward = at("Canvas/GameOverUI/PpcOverUI");
     ASSERT_TRUE(reward && reward->activeInHierarchy());
+    GameObject* next = at("Canvas/GameOverUI")->Find("Card/btnContinue");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->activeInHierarchy()) << "the reward is answered first";
     float amount = reward->GetComponent<PpcPop>()->getPpC();
     ASSERT_GT(amount, 0);
     tap(reward->Find("Panel/GameObject/btnGetbonus"));
-    tap(at("Canvas/GameOverUI/Card/btnContinue"));
+    Run(0.2);
+    EXPECT_FALSE(next->activeInHierarchy()) << "not while the payout flies";
+    Run(2);
+    ASSERT_FALSE(reward->activeInHierarchy());
+    ASSERT_TRUE(next->activeInHierarchy());
+    tap(next);
     Run(2);
     EXPECT_EQ(ppc.getTotelLevel(), 2);
     ASSERT_TRUE(logged("HexGameMode ResetBoard stage:2")) << "Continue loaded the next stage";

@@ -56,7 +56,7 @@ TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
     MainControll::MainControl()->showCoins(PPCCoinFrom::Daily, 100, nullptr);
     engine::GameObject* sheet = engine::GameObject::Create("Sheet");
     engine::RectTransform::Stretch(sheet);
-    sheet->AddComponent<engine::Canvas>()->sortingOrder = 500;
+    sheet->AddComponent<engine::Canvas>()->sortingOrder = PanelRegistry::kFadeOrder + 1; // over every floor
     sheet->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.5f);
 
     int drags = bot.Drags(), taps = popupTaps();

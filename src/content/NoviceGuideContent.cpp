@@ -14,8 +14,6 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr int kHintOrder = 103; // hints sit above the lifted element
-
 // A hint: a caption and an arrow towards its element, never in the way of a touch.
 GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy, const std::string& caption,
                  bool pointsUp = false) {
@@ -60,9 +58,6 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
 
     GameObject* root = GameObject::Create("NoviceGuide", controller);
     RectTransform::Stretch(root);
-    auto* layer = root->AddComponent<Canvas>();
-    layer->overrideSorting = true;
-    layer->sortingOrder = kHintOrder;
     auto* guide = root->AddComponent<NoviceGuideManage>();
     guide->GuidePlay = hint("GuidePlay", root, 360, 1110, "Merge tiles to make 1024");
     // Below the popups: the collect buttons of both cash popups sit at their bottom.
@@ -76,6 +71,7 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
         GuideUI(main->ppcPop ? main->ppcPop->Find("Panel/GameObject") : nullptr, guide->GuidePpcBtn.get(), false),
     };
     main->NoviceGuide = root;
+    main->panels.SetGuide(mask, root); // above every floor, hidden under a modal but its own step
 }
 
 } // namespace content

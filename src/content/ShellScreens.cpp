@@ -80,18 +80,8 @@ void settingPanel(MainControll* main) {
         ->onClick.Listen(call(main, &MainControll::closeSettingPanel));
 }
 
-void contactUs(GameObject* controller, MainControll* main) {
+void contactUs(MainControll* main) {
     GameObject* panel = main->contactUs.get();
-    // It counts as a popup, so it shows above the fader rather than among the panels below it.
-    if (GameObject* fader = main->Fader.get()) {
-        panel->SetParent(controller);
-        auto& kids = controller->children();
-        for (size_t i = 0; i < kids.size(); ++i)
-            if (kids[i].get() == fader) {
-                panel->SetSiblingIndex(int(i) + 1);
-                break;
-            }
-    }
     auto* contact = panel->AddComponent<ContactUs>();
     GameObject* card = Panel("Card", panel, 360, 640, 620, 520, kPanel, 28);
     Label("Title", card, 310, 70, 560, 70, 44, kGold, "Contact us");
@@ -130,7 +120,7 @@ void debugPanel(MainControll* main) {
 void BuildShellScreens(GameObject* controller, MainControll* main) {
     settingsButton(controller, main);
     settingPanel(main);
-    contactUs(controller, main);
+    contactUs(main);
     backButtonWhileEmpty(main->exchangeRecordPanel.get(), main);
     backButtonWhileEmpty(main->banacePanel.get(), main);
     debugPanel(main);
