@@ -59,7 +59,11 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     GameObject* root = GameObject::Create("NoviceGuide", controller);
     RectTransform::Stretch(root);
     auto* guide = root->AddComponent<NoviceGuideManage>();
-    guide->GuidePlay = hint("GuidePlay", root, 360, 1110, "Merge tiles to make 1024");
+    // A line over the board's foot, clear of the bonus row and the lesson's own strip.
+    guide->GuidePlay = Panel("GuidePlay", root, 360, 965, 600, 48, Color::Rgb(0x0B0E17), 24);
+    guide->GuidePlay->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", guide->GuidePlay.get(), 300, 24, 580, 44, 26, kGold, "Merge tiles to make 1024");
+    guide->GuidePlay->SetActive(false);
     // Below the popups: the collect buttons of both cash popups sit at their bottom.
     guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 1222, "Tap to collect your cash", true);
     guide->GuideCoinBtn = hint("GuideCoinBtn", root, 360, 200, "Your coins");
