@@ -11,9 +11,7 @@ class MainControll;
 // topmost open panel or popup and shows the home elements again; with nothing open, quits.
 class SysBack : public engine::Component {
 public:
-    // Children that are part of the screen rather than something opened on it.
-    std::vector<std::string> alwaysShown{"Particle System", "white_wheel", "Out_Panel", "Play", "Logo",
-                                         "character_main", "Image_invideCode_version", "top_paypal_coin"};
+    // Shown again after the back key closes something.
     std::vector<std::string> homeElements{"Out_Panel", "white_wheel", "Play", "Logo", "top_paypal_coin"};
 
     void Update() override;

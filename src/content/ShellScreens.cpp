@@ -124,11 +124,7 @@ void BuildShellScreens(GameObject* controller, MainControll* main) {
     backButtonWhileEmpty(main->exchangeRecordPanel.get(), main);
     backButtonWhileEmpty(main->banacePanel.get(), main);
     debugPanel(main);
-    auto* back = controller->AddComponent<SysBack>();
-    // What this screen always shows, besides the names the phone's screen uses.
-    for (const char* name : {"showSettingPanel", "SpringLantern", "Fader", "GameTip", "NoviceGuide",
-                             "NoviceGuideMask", "Mask1", "Mask2", "Mask3"})
-        back->alwaysShown.emplace_back(name);
+    controller->AddComponent<SysBack>();
 }
 
 } // namespace content
