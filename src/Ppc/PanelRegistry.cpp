@@ -78,10 +78,6 @@ const PanelEntry* PanelRegistry::Named(const std::string& name) const {
 
 bool PanelRegistry::IsOpen(const PanelEntry& entry) const { return entry.object && entry.object->activeInHierarchy(); }
 
-void PanelRegistry::Show(const GameObject* object) {
-    if (const PanelEntry* e = Find(object)) e->object->SetActive(true);
-}
-
 void PanelRegistry::Close(const GameObject* object) {
     const PanelEntry* e = Find(object);
     if (!e || !IsOpen(*e)) return;
@@ -113,16 +109,9 @@ void PanelRegistry::Hidden(size_t index) {
 
 bool PanelRegistry::isModal(const PanelEntry& e) const { return e.layer != ScreenLayer::Toast && e.layer != ScreenLayer::Shell; }
 
-const PanelEntry* PanelRegistry::Top() const {
-    const PanelEntry* top = nullptr;
-    for (size_t i : openOrder_) // later on the same floor is higher
-        if (!top || entries_[i].layer >= top->layer) top = &entries_[i];
-    return top;
-}
-
 const PanelEntry* PanelRegistry::TopModal() const {
     const PanelEntry* top = nullptr;
-    for (size_t i : openOrder_)
+    for (size_t i : openOrder_) // later on the same floor is higher
         if (isModal(entries_[i]) && (!top || entries_[i].layer >= top->layer)) top = &entries_[i];
     return top;
 }

@@ -48,14 +48,11 @@ public:
     const PanelEntry* Find(const engine::GameObject* object) const;
     const PanelEntry* Named(const std::string& name) const;
 
-    void Show(const engine::GameObject* object);
     // The entry's own close where it has one, else hidden.
     void Close(const engine::GameObject* object);
     bool IsOpen(const PanelEntry& entry) const;
 
-    // The entry on screen that is drawn on top of the others, or none.
-    const PanelEntry* Top() const;
-    // The topmost entry that a touch or the back key answers to (toasts take neither).
+    // The topmost entry on screen that a touch or the back key answers to (toasts take neither).
     const PanelEntry* TopModal() const;
     bool VideoShowing() const;
 
