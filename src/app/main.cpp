@@ -54,8 +54,8 @@ std::string defaultDataDir() {
 void setDefaults(bool android) {
     Settings::SetDefault("data.dir", android ? AndroidPlatform::DataFolder() : defaultDataDir());
     Settings::SetDefault("network", "auto");
-    Settings::SetDefault("window.width", "450");
-    Settings::SetDefault("window.height", "800");
+    Settings::SetDefault("window.width", "0"); // 0: fitted to the display's work area
+    Settings::SetDefault("window.height", "0");
     Settings::SetDefault("mute", "off");
     Settings::SetDefault("debug", "off");
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
@@ -192,8 +192,8 @@ int run(int argc, char** argv) {
 
     Renderer::Options ro;
     ro.headless = options->headless;
-    ro.width = Settings::GetInt("window.width", 450);
-    ro.height = Settings::GetInt("window.height", 800);
+    ro.width = Settings::GetInt("window.width", 0);
+    ro.height = Settings::GetInt("window.height", 0);
     if (!Renderer::Open(ro)) return 1;
     Audio::Open(!options->headless && !Settings::GetBool("mute", false));
 

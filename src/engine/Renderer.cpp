@@ -269,6 +269,19 @@ void setPaused(bool paused) {
     World::ApplicationPause(paused);
 }
 
+// The largest window of the design's proportions that the display's work area holds, at most the
+// design size: small labels stay readable and the whole window stays on screen.
+void fitWorkArea(int& width, int& height) {
+    SDL_Rect area{0, 0, Screen::kDesignWidth, Screen::kDesignHeight};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) Log::Warning(std::string("Renderer cannot read the work area: ") + SDL_GetError());
+    // The title bar takes its share of the height.
+    constexpr int kFrame = 40;
+    double scale = std::min({1.0, double(area.w) / Screen::kDesignWidth, double(area.h - kFrame) / Screen::kDesignHeight});
+    scale = std::max(scale, 0.25);
+    width = int(Screen::kDesignWidth * scale);
+    height = int(Screen::kDesignHeight * scale);
+}
+
 } // namespace
 
 bool Renderer::Open(const Options& options) {
@@ -293,8 +306,10 @@ bool Renderer::Open(const Options& options) {
         }
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        gWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int width = options.width, height = options.height;
+        if (width <= 0 || height <= 0) fitWorkArea(width, height);
+        gWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (gWindow) {
             // Without a GPU an "accelerated" renderer is a software GL stack, several times the
             // memory of SDL's own software renderer for the same picture.

@@ -12,8 +12,8 @@ class Renderer {
 public:
     struct Options {
         bool headless = false;
-        int width = 450;   // window size in pixels
-        int height = 800;
+        int width = 0;  // window size in pixels; 0: the largest of the design's shape that fits the
+        int height = 0; // display's work area, at most the design size
         int surfaceWidth = 0;  // headless: the surface's size, the design space letterboxed into
         int surfaceHeight = 0; // it (0: the design size)
         std::string title = "Hex Merge";
