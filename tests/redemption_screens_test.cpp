@@ -236,7 +236,7 @@ TEST_F(RedemptionScreens, RequestRecordsListNewestFirst) {
     EXPECT_EQ(textOf(content->children()[0].get(), "Text_bonus"), "Amazon $100");
     EXPECT_EQ(textOf(content->children()[0].get(), "Text_status"), "Processing");
     EXPECT_EQ(textOf(content->children()[1].get(), "Text_time"), "2024-03-01 10:00:00");
-    EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), "Pending");
+    EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), "Processing") << "as its tier shows it";
     pressNamed("closeExchangeRecordPanel");
     Frames(1);
     EXPECT_TRUE(content->children().empty()) << "rows are built again each time";

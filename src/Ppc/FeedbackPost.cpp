@@ -4,6 +4,7 @@
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/Settings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,24 +43,49 @@ void FeedbackPost::StartCoroutineWWWPost(std::string JSONData, std::string Url) 
 }
 
 engine::Sequence FeedbackPost::WWWPost(std::string JSONData, std::string Url) {
-    engine::HttpHeaders headers{{"Content-Type", "application/json"}};
-    Log::Info("JSON数据：" + LoggedText(JSONData));
+    return Post(std::move(JSONData), std::move(Url), {}, std::make_shared<Outcome>());
+}
 
-    std::string error = RefusalOf(Url);
-    std::string answer;
-    if (error.empty()) {
-        engine::HttpHandle request = engine::Http::Post(Url, JSONData, std::move(headers));
-        co_await engine::Until([r = request.get()] { return r->isDone(); }); // the handle lives in this frame
-        const engine::HttpResponse& reply = request->response();
-        if (!reply.error.empty()) error = reply.error;
-        else if (!reply.ok()) error = "HTTP " + std::to_string(reply.status);
-        answer = reply.body;
+engine::Sequence FeedbackPost::Post(std::string JSONData, std::string Url, engine::HttpHeaders extra,
+                                    std::shared_ptr<Outcome> outcome) {
+    Log::Info("JSON数据：" + LoggedText(JSONData));
+    struct Reply {
+        long status = 0; // as told before the body
+        std::string body;
+        bool cut = false; // longer than the cap: the rest was not fetched
+    };
+    auto reply = std::make_shared<Reply>();
+    outcome->error = RefusalOf(Url);
+    if (outcome->error.empty()) {
+        engine::HttpRequest request;
+        request.method = "POST";
+        request.url = std::move(Url);
+        request.body = std::move(JSONData);
+        request.headers = {{"Content-Type", "application/json"}};
+        request.headers.insert(request.headers.end(), extra.begin(), extra.end());
+        const size_t cap = size_t(std::max(0, engine::Settings::GetInt(kMaxReplySetting, kMaxReplyDefault)));
+        request.onReply = [reply](long status, const engine::HttpHeaders&) {
+            reply->status = status;
+            return true;
+        };
+        request.onData = [reply, cap](std::string_view piece) {
+            size_t room = cap - std::min(cap, reply->body.size());
+            reply->body.append(piece.substr(0, room));
+            reply->cut = piece.size() > room;
+            return !reply->cut;
+        };
+        engine::HttpHandle op = engine::Http::Send(std::move(request));
+        co_await engine::Until([p = op.get()] { return p->isDone(); }); // the handle lives in this frame
+        const engine::HttpResponse& r = op->response();
+        outcome->status = reply->cut ? reply->status : r.status;
+        if (!reply->cut && !r.error.empty()) outcome->error = r.error;
+        else if (outcome->status < 200 || outcome->status >= 300) outcome->error = "HTTP " + std::to_string(outcome->status);
     }
-    if (!error.empty()) {
-        Log::Info("WWWPost1: " + error);
+    if (!outcome->error.empty()) {
+        Log::Info("WWWPost1: " + outcome->error);
         co_await engine::NextFrame();
     }
-    Log::Info("WWWPost2: " + answer);
+    Log::Info("WWWPost2: " + Log::Shortened(reply->body) + (reply->cut ? " (the rest not read)" : ""));
 }
 
 std::string FeedbackPost::LoggedText(const std::string& JSONData) {

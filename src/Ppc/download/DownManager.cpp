@@ -83,11 +83,6 @@ std::optional<int> wholeNumber(const std::string& text, const std::string& membe
     return std::nullopt;
 }
 
-std::string shortened(const std::string& text) {
-    constexpr size_t kShown = 512;
-    return text.size() <= kShown ? text : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 } // namespace
 
 std::string DownManager::CONFIG_APP_URL() {
@@ -116,7 +111,7 @@ engine::Sequence DownManager::CheckDowAppConfig() {
     co_await engine::Until([p = op.get()] { return p->isDone(); });
     reply->Finish(op->response());
     engine::Log::Info("DownManager CheckDowAppConfig result:" +
-                      (reply->error.empty() ? shortened(reply->body) : "(none: " + reply->error + ")"));
+                      (reply->error.empty() ? engine::Log::Shortened(reply->body) : "(none: " + reply->error + ")"));
 
     std::optional<AppConfigModel> model;
     if (reply->error.empty()) {
