@@ -9,17 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 using engine::Log;
 
 namespace {
 engine::Ref<FeedbackPost> host;
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 // "a***@example.com": enough to tell records apart in a log, not enough to write to someone.
 std::string maskedAddress(const std::string& email) {
@@ -98,15 +92,10 @@ std::string FeedbackPost::LoggedText(const std::string& JSONData) {
 }
 
 std::string FeedbackPost::RefusalOf(const std::string& Url) {
-    std::string url = lower(Url);
-    if (url.rfind("https://", 0) == 0 || url.empty()) return ""; // an empty address fails as no server does
-    if (url.rfind("http://", 0) != 0) return "FeedbackPost: only http and https addresses can be posted to";
-    std::string rest = url.substr(7);
-    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    std::string hostName = authority;
-    if (!hostName.empty() && hostName.front() == '[') hostName = hostName.substr(0, hostName.find(']') + 1);
-    else hostName = hostName.substr(0, hostName.find(':'));
-    if (hostName == "127.0.0.1" || hostName == "localhost" || hostName == "[::1]") return "";
+    if (Url.empty()) return ""; // an empty address fails as no server does
+    std::string scheme = engine::Http::SchemeOf(Url), hostName = engine::Http::HostOf(Url);
+    if (scheme == "https") return "";
+    if (scheme != "http") return "FeedbackPost: only http and https addresses can be posted to";
+    if (engine::Http::IsLoopbackHost(hostName)) return "";
     return "FeedbackPost: the record names the player and goes over HTTPS; refused plain HTTP to " + hostName;
 }
