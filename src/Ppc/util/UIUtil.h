@@ -43,9 +43,10 @@ public:
     static bool IsEmail(const std::string& inputData);
     static constexpr size_t kEmailMaxCharacters = 254; // the mail standard's longest address
     static bool EmailTooLong(const std::string& inputData);
-    // The address pattern as first written, whose backtracking takes seconds on some inputs of
-    // a few hundred bytes: what IsEmail must answer alike on short inputs.
-    static bool MatchesFirstEmailPattern(const std::string& inputData);
+    // The address pattern as first written, whose backtracking runs into the matcher's step
+    // limit (a fifth of a second) on some inputs of 70 bytes: what IsEmail must answer alike
+    // on short inputs. None when the matcher gave up.
+    static std::optional<bool> MatchesFirstEmailPattern(const std::string& inputData);
 
     // A packaged picture by resource path ("Exchange/amazon"); none, with a log line, when it
     // cannot be loaded.

@@ -7,6 +7,7 @@
 #include <pcre2.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 // Each "(?(?=x)yes|no)" tests x at the current position without consuming it, then takes one
@@ -47,12 +48,15 @@ Code compile(const char* pattern) {
     return Code(c);
 }
 
-bool matches(pcre2_code* code, const std::string& text) {
-    if (!code) return false;
+// Whether the whole text matches; none when the matcher gave up (its step limit) or the pattern is missing.
+std::optional<bool> matches(pcre2_code* code, const std::string& text) {
+    if (!code) return std::nullopt;
     pcre2_match_data* match = pcre2_match_data_create_from_pattern(code, nullptr);
     int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, match, nullptr);
     pcre2_match_data_free(match);
-    return rc >= 0;
+    if (rc >= 0) return true;
+    if (rc == PCRE2_ERROR_NOMATCH) return false;
+    return std::nullopt;
 }
 } // namespace
 
@@ -65,10 +69,10 @@ bool UIUtil::EmailTooLong(const std::string& inputData) {
 
 bool UIUtil::IsEmail(const std::string& inputData) {
     static Code code = compile(kLinearPattern);
-    return !EmailTooLong(inputData) && matches(code.get(), inputData);
+    return !EmailTooLong(inputData) && matches(code.get(), inputData).value_or(false);
 }
 
-bool UIUtil::MatchesFirstEmailPattern(const std::string& inputData) {
+std::optional<bool> UIUtil::MatchesFirstEmailPattern(const std::string& inputData) {
     static Code code = compile(kFirstPattern);
     return matches(code.get(), inputData);
 }
