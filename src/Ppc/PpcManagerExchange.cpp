@@ -3,7 +3,6 @@
 
 #include "Ppc/ExchangeTimeline.h"
 #include "Ppc/ExchangeType.h"
-
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Log.h"

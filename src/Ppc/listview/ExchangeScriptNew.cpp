@@ -1,8 +1,8 @@
 #include "Ppc/listview/ExchangeScriptNew.h"
 
+#include "Ppc/ExchangeTimeline.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
-#include "Ppc/ExchangeTimeline.h"
 #include "engine/ScrollRect.h"
 
 void ExchangeScriptNew::SetActive(bool isActive) {

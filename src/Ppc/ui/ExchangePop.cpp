@@ -115,13 +115,12 @@ void ExchangePop::submitRedeem() {
     StartSequence(saveExchangeRecord());
 }
 
-std::string ExchangePop::store(const std::string& email) {
+bool ExchangePop::store(const std::string& email) {
     auto& ppc = PpcManager::Instance();
     const char* subject = isCash() ? "PpcExchangeRecord" : "CoinsExchangeRecord";
-    std::string id;
     // The request, its debit and its place in the outbox are one commit: a kill leaves all or
     // none, and the debit never depends on whether a balance counter is on screen.
-    bool saved = ppc.CommitAtOnce([&] {
+    return ppc.CommitAtOnce([&] {
         int record = ppc.countExchaneRecords();
         ppc.saveExchangeRecord(type, txtPpc ? txtPpc->text : "");
         ppc.saveUseEmail(email);
@@ -131,14 +130,13 @@ std::string ExchangePop::store(const std::string& email) {
         } else {
             ppc.AddGems(-ppc.exchangePpcBaseCoins, PPCCoinFrom::Exchange);
         }
-        id = RequestOutbox::Add(record, ppc.FeedbackRecord(subject, email, subject));
+        RequestOutbox::Add(record, ppc.FeedbackRecord(subject, email, subject));
     });
-    return saved ? id : "";
 }
 
 engine::Sequence ExchangePop::saveExchangeRecord() {
     show(txtExchangeTips.get(), true);
-    if (store(address()).empty()) {
+    if (!store(address())) {
         // Nothing was kept and nothing goes out: the popup stays for another try.
         show(txtExchangeTips.get(), false);
         showEmailTips(kNotSavedTip);

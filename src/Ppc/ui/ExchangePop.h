@@ -51,6 +51,6 @@ private:
     std::string address() const;
     std::string confirmation() const;
     void hideTips();
-    // Commits the request with its debit; the outbox id, empty when the store refused it.
-    std::string store(const std::string& email);
+    // Commits the request with its debit and its feedback record; false when the store refused.
+    bool store(const std::string& email);
 };
