@@ -1,5 +1,6 @@
 // The preference store under faults: which files are set aside, which stop the start and are
 // left alone, rows that are not ours, values that cannot be stored, lines committed with values.
+#include "support/SmallDisk.h"
 #include "support/TestWorld.h"
 
 #include "engine/Log.h"
@@ -12,12 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace engine;
+using testing_support::SmallDisk;
 using testing_support::TempDir;
 
 namespace {
@@ -258,27 +259,6 @@ TEST_F(StoreFaults, ARefusedSaveKeepsItsLinesFromTheWriter) {
     EXPECT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(handed, (std::vector<std::string>{"t|GM|10", "t|GM|5"}));
 }
-
-// A small file system of our own, for the faults a normal folder cannot show. Needs root.
-class SmallDisk {
-public:
-    SmallDisk() {
-        if (geteuid() != 0) return;
-        if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=512k") == 0) mounted = true;
-    }
-    ~SmallDisk() {
-        if (mounted) ::umount2(dir.path().c_str(), MNT_DETACH);
-    }
-    void fill() {
-        std::ofstream out(dir.file("filler"), std::ios::binary);
-        std::string block(4096, 'f');
-        while (out.write(block.data(), std::streamsize(block.size()))) {}
-    }
-    void unfill() { fs::remove(dir.file("filler")); }
-    bool readOnly() { return ::mount("tmpfs", dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=512k") == 0; }
-    TempDir dir;
-    bool mounted = false;
-};
 
 TEST_F(StoreFaults, AFullDiskOrReadOnlyFolderStopsTheOpenAndLeavesTheFile) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RequestOutbox.h"
 #include "Ppc/anim/UIGameCollection.h"
 #include "Ppc/download/DownManager.h"
 #include "Ppc/util/UIUtil.h"
@@ -37,6 +38,7 @@ void MainControll::Awake() {
         if (self) self->showInvideCode();
     });
     DownManager::Instance().startCheckOnce(); // only when a server is named for it
+    RequestOutbox::Host().Resume();           // requests a kill or a failed post left behind
 }
 
 void MainControll::OnEnable() {

@@ -11,4 +11,5 @@ inline constexpr engine::Color kMint = engine::Color::Rgb(0x7CFC9A);  // cash am
 inline constexpr engine::Color kGreen = engine::Color::Rgb(0x43A047); // collect and continue
 inline constexpr engine::Color kViolet = engine::Color::Rgb(0x7E57C2);
 inline constexpr engine::Color kGrey = engine::Color::Rgb(0x5C6480);
+inline constexpr engine::Color kDanger = engine::Color::Rgb(0xFF6B6B); // errors and what went wrong
 } // namespace content::Palette

@@ -21,7 +21,6 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr Color kError = Color::Rgb(0xFF6B6B);
 
 // A full-screen shade that takes every touch, with a card in the middle.
 GameObject* shadedCard(const std::string& name, GameObject* parent, float h, GameObject*& card) {
@@ -37,7 +36,8 @@ InputField* addressField(const std::string& name, GameObject* parent, float cx, 
     GameObject* o = Panel(name, parent, cx, cy, 470, 68, kDeep, 14);
     o->AddComponent<RectMask2D>();
     auto* field = o->AddComponent<InputField>();
-    field->characterLimit = 100;
+    // Room past the longest address, so that a longer one is refused whole rather than cut to fit.
+    field->characterLimit = 1024;
     Text* text = Label("Text", o, 235, 34, 450, 68, 28, kInk);
     text->raycastTarget = false;
     field->textComponent = text;
@@ -115,7 +115,7 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     Ref<ExchangePop> to(pop);
     clearButton("delFirstEmail", card, X + 555, Y + 450, to, &ExchangePop::delFirstEmail);
     clearButton("delConfirmEmail", card, X + 555, Y + 570, to, &ExchangePop::delConfirmEmail);
-    pop->txtChEmailTips = Label("txtChEmailTips", card, X + 310, Y + 640, 580, 40, 26, kError);
+    pop->txtChEmailTips = Label("txtChEmailTips", card, X + 310, Y + 640, 580, 40, 26, kDanger);
     pop->txtChEmailTips->gameObject()->SetActive(false);
     pop->txtExchangeTips = Label("txtExchangeTips", card, X + 310, Y + 690, 580, 40, 26, kGold, "Sending your request...");
     pop->txtExchangeTips->gameObject()->SetActive(false);

@@ -104,6 +104,9 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     item->StateProcessing = badge("StateProcessing", done, "Processing", kProcessing);
     item->StatePending = badge("StatePending", done, "Pending", kPending);
     item->StateSucceed = badge("StateSucceed", done, "Succeed", kSucceed);
+    Text* unreadable = Label("unreadable", done, 330, 90, 260, 60, 22, kDanger, "Request record unreadable");
+    unreadable->gameObject()->SetActive(false);
+    item->unreadable = unreadable->gameObject();
     for (auto* b : {&item->StateProcessing, &item->StatePending, &item->StateSucceed})
         RectTransform::Of(b->get())->anchoredPosition.x = 300;
     GameObject* time = GameObject::Create("sucTime", done);
@@ -198,14 +201,22 @@ GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
 
 // ---- request records and balance history ----
 
-void recordRow(GameObject* o, const char* first, const char* second, const char* third) {
+Text* recordRow(GameObject* o, const char* first, const char* second, const char* third) {
     RectTransform::Of(o)->sizeDelta = {kListWidth, 80};
     auto* bg = o->AddComponent<Image>();
     bg->sprite = RoundedSprite(int(kListWidth), 72, 14, kPanel);
     bg->raycastTarget = false;
     Label(first, o, 110, 36, 200, 64, 20, kInk);
     Label(second, o, 360, 36, 300, 64, 17, kGold);
-    Label(third, o, 575, 36, 120, 64, 20, kMint);
+    return Label(third, o, 575, 36, 120, 64, 20, kMint);
+}
+
+// A request row, with a mark under its status while the service has not taken it.
+void requestRow(GameObject* o) {
+    Text* status = recordRow(o, "Text_time", "Text_bonus", "Text_status");
+    RectTransform::Place(status->gameObject(), 575, 24, 120, 30);
+    Text* mark = Label("Text_delivery", o, 575, 56, 120, 30, 17, kDanger);
+    mark->gameObject()->SetActive(false);
 }
 
 GameObject* requestRecords(GameObject* parent, MainControll* main) {
@@ -214,7 +225,7 @@ GameObject* requestRecords(GameObject* parent, MainControll* main) {
     RectTransform* content = nullptr;
     scrollView(panel, kListTop, kListHeight, content);
     auto* gift = panel->AddComponent<ExchangeGift>();
-    gift->item = Prefab{"Record", [](GameObject* o) { recordRow(o, "Text_time", "Text_bonus", "Text_status"); }};
+    gift->item = Prefab{"Record", requestRow};
     gift->itemHeight = 84;
     return panel;
 }

@@ -17,6 +17,9 @@ public:
     static void Warning(const std::string& line);
     static void Error(const std::string& line);
     static void Write(LogLevel level, const std::string& line);
+    // Outside text fit for one line: its first `maxBytes` bytes (never half a character), then
+    // how long it was.
+    static std::string Shortened(const std::string& text, size_t maxBytes = 512);
 
     // The game decides what counts as a debug run (PpcManager.isDebug).
     static void SetDebugGate(std::function<bool()> gate);

@@ -540,4 +540,19 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
     return out;
 }
 
+PlayerPrefs::Checkpoint PlayerPrefs::Mark() {
+    auto& s = store();
+    return {Entries(), std::vector<std::string>(s.dirty.begin(), s.dirty.end()), s.queued.size(), s.commits};
+}
+
+bool PlayerPrefs::RollBack(const Checkpoint& to) {
+    auto& s = store();
+    if (s.commits != to.commits || s.queued.size() < to.queuedLines) return false;
+    s.values.clear();
+    for (const Entry& e : to.values) s.values.emplace(e.key, e.value);
+    s.dirty = std::set<std::string>(to.dirty.begin(), to.dirty.end());
+    s.queued.resize(to.queuedLines);
+    return true;
+}
+
 } // namespace engine

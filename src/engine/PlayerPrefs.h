@@ -76,6 +76,19 @@ public:
 
     // Every key in key order, as the program sees it now.
     static std::vector<Entry> Entries();
+
+    // The values and the queued lines as they stand, to go back to when a commit that was to
+    // carry changes together is refused: what failed must not ride along with a later save.
+    struct Checkpoint {
+        std::vector<Entry> values;
+        std::vector<std::string> dirty;
+        size_t queuedLines = 0;
+        std::uint64_t commits = 0;
+    };
+    static Checkpoint Mark();
+    // Takes back every change and queued line since `to`; false (nothing done) when a commit
+    // came in between, as part of what followed is then on disk.
+    static bool RollBack(const Checkpoint& to);
 };
 
 } // namespace engine
