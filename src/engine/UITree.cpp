@@ -82,7 +82,8 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
 }
 
 bool takes(const UIVisit& v, Vec2 point) {
-    return v.graphic->raycastTarget && v.blocksRaycasts && v.rect.Contains(point) && (!v.clipped || v.clip.Contains(point));
+    return v.graphic->raycastTarget && v.blocksRaycasts && v.graphic->HitRect(v.rect).Contains(point) &&
+           (!v.clipped || v.clip.Contains(point));
 }
 
 Ref<PointerClickHandler> gPressed;

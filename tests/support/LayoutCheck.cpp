@@ -1,0 +1,214 @@
+#include "support/LayoutCheck.h"
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Renderer.h"
+#include "engine/Screen.h"
+#include "engine/UITree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+using namespace engine;
+
+namespace testing_support {
+namespace {
+
+constexpr float kMinTarget = 96; // 48 dp
+constexpr float kSlack = 0.5f;   // rects are floats; pictures are whole pixels
+const Rect kScreen{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)};
+
+std::string size(float w, float h) {
+    std::ostringstream s;
+    s << std::lround(w) << "x" << std::lround(h);
+    return s.str();
+}
+
+Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Rect around(Rect a, Rect b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool inside(Rect inner, Rect outer) {
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.w <= outer.x + outer.w + kSlack &&
+           inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+bool coversScreen(Rect r) { return inside(kScreen, r); }
+
+bool isUnder(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// The click handler a press on this visit reaches, when it takes touches at all.
+PointerClickHandler* takesTouches(const UIVisit& v) {
+    if (!v.graphic->raycastTarget || !v.blocksRaycasts || !v.interactable) return nullptr;
+    PointerClickHandler* h = EventSystem::HandlerFor(v.graphic);
+    return h && h->AcceptsClicks() && h->isActiveAndEnabled() ? h : nullptr;
+}
+
+Rect hitArea(const UIVisit& v) {
+    Rect r = v.graphic->HitRect(v.rect);
+    return v.clipped ? intersect(r, v.clip) : r;
+}
+
+const Text* shownText(const UIVisit& v) {
+    auto* t = dynamic_cast<const Text*>(v.graphic);
+    if (!t || TextLayout::PlainText(t->text).find_first_not_of(" \n") == std::string::npos) return nullptr;
+    return t->color.a * v.alpha > 0 ? t : nullptr;
+}
+
+bool onSwitchedOffButton(const Text& t) {
+    for (const GameObject* o = t.gameObject(); o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>(); b && b->enabled()) return !b->interactable;
+    return false;
+}
+
+double luminance(double r, double g, double b) {
+    auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+// Contrast of the text's letters over what was drawn before them: the ratio nine in ten of the
+// letters' pixels reach.
+double contrast(const UIVisit& v, const Text& t, const Bitmap& below) {
+    const TextStyle style = t.Style(v.rect);
+    const Bitmap ink = TextLayout::Render(t.text, style);
+    if (ink.width == 0) return 21;
+    const Rect at = t.Placed(v.rect, float(ink.width), float(ink.height));
+    uint32_t most = 0;
+    for (uint32_t p : ink.pixels) most = std::max(most, p >> 24);
+    const float alpha = t.color.a * v.alpha;
+    std::vector<double> ratios;
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x) {
+            uint32_t p = ink.at(x, y);
+            if ((p >> 24) * 2 < most) continue; // the letters' bodies, not their soft edges
+            int bx = int(std::lround(at.x)) + x, by = int(std::lround(at.y)) + y;
+            if (bx < 0 || by < 0 || bx >= below.width || by >= below.height) continue;
+            if (v.clipped && !v.clip.Contains({float(bx), float(by)})) continue;
+            uint32_t q = below.at(bx, by);
+            auto ch = [](uint32_t c, int shift) { return ((c >> shift) & 255) / 255.0; };
+            double br = ch(q, 16), bg = ch(q, 8), bb = ch(q, 0);
+            double fr = ch(p, 16) * alpha + br * (1 - alpha), fg = ch(p, 8) * alpha + bg * (1 - alpha),
+                   fb = ch(p, 0) * alpha + bb * (1 - alpha);
+            double l1 = luminance(fr, fg, fb), l2 = luminance(br, bg, bb);
+            ratios.push_back((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05));
+        }
+    if (ratios.empty()) return 21;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
+    return ratios[ratios.size() / 10];
+}
+
+struct Target {
+    Rect area;
+    bool first = true;
+    bool ownRect = false; // `centre` is of a graphic on the handler's own object
+    Rect own;
+};
+
+void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>& out) {
+    std::map<PointerClickHandler*, Target> targets;
+    std::vector<PointerClickHandler*> order; // drawing order, for a stable report
+    for (auto& v : visits) {
+        PointerClickHandler* h = takesTouches(v);
+        if (!h) continue;
+        Target& t = targets[h];
+        if (t.first) order.push_back(h);
+        Rect r = hitArea(v);
+        t.area = t.first ? r : around(t.area, r);
+        t.first = false;
+        if (!t.ownRect && v.graphic->gameObject() == h->gameObject()) {
+            t.ownRect = true;
+            t.own = r;
+        }
+    }
+    std::map<const Graphic*, Rect> drawnAt;
+    for (auto& v : visits) drawnAt[v.graphic] = v.rect;
+    for (PointerClickHandler* h : order) {
+        const Target& t = targets[h];
+        const std::string path = PathOf(h->gameObject());
+        if (t.area.w + kSlack < kMinTarget || t.area.h + kSlack < kMinTarget)
+            out.push_back({'c', path, "touch area " + size(t.area.w, t.area.h) + ", under 96x96"});
+        const Vec2 centre = (t.ownRect ? t.own : t.area).Center();
+        if (!kScreen.Contains(centre)) {
+            out.push_back({'a', path, "the centre of its touch area is off the screen"});
+            continue;
+        }
+        Graphic* hit = EventSystem::RaycastUI(centre);
+        if (hit && (EventSystem::HandlerFor(hit) == h || isUnder(hit->gameObject(), h->gameObject()))) continue;
+        if (hit && coversScreen(hit->HitRect(drawnAt[hit]))) continue; // under an open modal
+        out.push_back({'a', path, "a tap at its centre lands on " + (hit ? PathOf(hit->gameObject()) : "nothing")});
+    }
+}
+
+void checkTexts(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>& out) {
+    for (auto& v : visits) {
+        const Text* t = shownText(v);
+        if (!t) continue;
+        const TextExtent e = TextLayout::Measure(t->text, t->Style(v.rect));
+        const std::string path = PathOf(t->gameObject());
+        const std::string need = size(float(e.width), float(e.height)) + " (" + std::to_string(e.lines) + " line" +
+                                 (e.lines == 1 ? "" : "s") + " at " + std::to_string(t->fontSize) + " px)";
+        if (float(e.width) > v.rect.w + kSlack || float(e.height) > v.rect.h + kSlack)
+            out.push_back({'b', path, "needs " + need + " in a box of " + size(v.rect.w, v.rect.h)});
+        else if (!inside(t->Placed(v.rect, float(e.width), float(e.height)), kScreen))
+            out.push_back({'b', path, "reaches past the screen's edge"});
+    }
+}
+
+void checkContrast(std::vector<LayoutFailure>& out) {
+    if (!Renderer::IsOpen()) Renderer::Open({.headless = true});
+    auto wanted = [](const UIVisit& v) {
+        const Text* t = shownText(v);
+        return t && !onSwitchedOffButton(*t);
+    };
+    Renderer::DrawUnder(wanted, [&](const UIVisit& v, const Bitmap& below) {
+        const Text& t = *shownText(v);
+        const double need = t.bold && t.fontSize >= 24 ? 3.0 : 4.5;
+        const double got = contrast(v, t, below);
+        if (got + 1e-9 >= need) return;
+        std::ostringstream s;
+        s.precision(2);
+        s << std::fixed << "contrast " << got << ":1 against what is under it, under " << need << ":1";
+        out.push_back({'d', PathOf(t.gameObject()), s.str()});
+    });
+}
+
+} // namespace
+
+std::string PathOf(const GameObject* object) {
+    std::string path;
+    for (const GameObject* o = object; o; o = o->parent()) path = path.empty() ? o->name : o->name + "/" + path;
+    return path;
+}
+
+std::vector<LayoutFailure> CheckLayout() {
+    std::vector<UIVisit> visits;
+    UITree::Walk([&](const UIVisit& v) { visits.push_back(v); });
+    std::vector<LayoutFailure> out;
+    checkTargets(visits, out);
+    checkTexts(visits, out);
+    checkContrast(out);
+    return out;
+}
+
+std::string Describe(const std::vector<LayoutFailure>& failures) {
+    std::string s;
+    for (auto& f : failures) s += std::string("(") + f.rule + ") " + f.path + ": " + f.detail + "\n";
+    return s;
+}
+
+} // namespace testing_support
