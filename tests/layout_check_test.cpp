@@ -84,10 +84,10 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
          [](Screen& s) { RectTransform::Of(s.button)->sizeDelta = {320, 64}; }, 'c', "Screen/Card/Collect"},
         {"(d) grey words on the grey card",
          [](Screen& s) { s.title->color = Color::Rgb(0x5C6480); }, 'd', "Screen/Card/Title"},
-        {"(d) a caption at 28 px, white on green: 3.2:1 is enough only for large bold text",
+        {"(d) a caption at 22 px, white on green: 3.2:1 is enough only for bold text of 24 px and more",
          [](Screen& s) {
              s.button->GetComponent<Image>()->color = Color::Rgb(0x43A047);
-             s.caption->fontSize = 28;
+             s.caption->fontSize = 22;
              s.caption->bold = true;
          },
          'd', "Screen/Card/Collect/Text"},
