@@ -70,7 +70,7 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
         {"(a) a banner drawn over the button",
          [](Screen& s) {
              GameObject* banner = GameObject::Create("Banner", s.card);
-             RectTransform::Place(banner, 300, 400, 560, 120);
+             RectTransform::Place(banner, 300, 380, 560, 60); // the button's upper half
              banner->AddComponent<Image>()->color = Color::Rgb(0x7E57C2);
          },
          'a', "Screen/Card/Collect"},
@@ -91,9 +91,7 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
              s.caption->bold = true;
          },
          'd', "Screen/Card/Collect/Text"},
-        {"(d) words faded by their group",
-         [](Screen& s) { s.title->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.3f; }, 'd',
-         "Screen/Card/Title"},
+        {"(d) faint words", [](Screen& s) { s.title->color = Color(1, 1, 1, 0.3f); }, 'd', "Screen/Card/Title"},
     };
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.what);
@@ -122,7 +120,13 @@ TEST_F(LayoutCheckTest, WhatAScreenMayDoWithoutBreakingARule) {
              RectTransform::Of(s.button)->sizeDelta = {56, 56};
              RectTransform::Of(s.caption->gameObject())->sizeDelta = {56, 56};
              s.caption->text = "X";
-             s.button->GetComponent<Image>()->hitPadding = 20;
+             s.button->GetComponent<Image>()->hitPadding = {20, 20};
+         }},
+        {"a button wholly under the page opened over it",
+         [](Screen& s) {
+             GameObject* page = GameObject::Create("Page", s.card);
+             RectTransform::Place(page, 300, 250, 600, 500);
+             page->AddComponent<Image>()->color = Color::Rgb(0x2B3350);
          }},
         {"the card under a modal's full-screen dimmer",
          [](Screen& s) {
@@ -135,6 +139,8 @@ TEST_F(LayoutCheckTest, WhatAScreenMayDoWithoutBreakingARule) {
              s.button->GetComponent<Image>()->color = Color::Rgb(0x43A047);
              s.caption->bold = true;
          }},
+        {"a title mid-fade",
+         [](Screen& s) { s.title->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.3f; }},
         {"a switched-off button's faded caption",
          [](Screen& s) {
              s.button->GetComponent<Button>()->interactable = false;
@@ -164,7 +170,7 @@ TEST_F(LayoutCheckTest, AHitPaddingWidensWhereATapLands) {
     Image* image = s.button->GetComponent<Image>();
     const Vec2 justOutside{190, 790}; // 10 px left of the button
     EXPECT_EQ(EventSystem::RaycastUI(justOutside), s.card->GetComponent<Image>());
-    image->hitPadding = 16;
+    image->hitPadding = {16, 0};
     EXPECT_EQ(EventSystem::RaycastUI(justOutside), image);
 }
 

@@ -14,13 +14,13 @@ class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
-    float hitPadding = 0; // the touch area reaches this far past the drawn rect on every side
+    Vec2 hitPadding; // the touch area reaches this far past the drawn rect, each side and each way
     MaterialPtr material; // none: drawn plain
     Graphic* AsGraphic() override { return this; }
     virtual void Draw(Painter& painter, Rect rect, float alpha) const = 0;
     // Where a touch lands on this graphic drawn in `rect`.
     Rect HitRect(Rect rect) const {
-        return {rect.x - hitPadding, rect.y - hitPadding, rect.w + 2 * hitPadding, rect.h + 2 * hitPadding};
+        return {rect.x - hitPadding.x, rect.y - hitPadding.y, rect.w + 2 * hitPadding.x, rect.h + 2 * hitPadding.y};
     }
 };
 

@@ -115,14 +115,29 @@ double contrast(const UIVisit& v, const Text& t, const Bitmap& below) {
 struct Target {
     Rect area;
     bool first = true;
-    bool ownRect = false; // `centre` is of a graphic on the handler's own object
-    Rect own;
+    bool ownRect = false; // `own` is the hit rect of a graphic on the handler's own object
+    Rect own, ownDrawn;
+    size_t last = 0; // its last graphic's place in drawing order
 };
+
+// Whether one opaque picture drawn after the target covers all of it.
+bool hiddenUnder(const std::vector<UIVisit>& visits, const Target& t) {
+    const Rect own = t.ownRect ? t.ownDrawn : t.area;
+    for (size_t i = t.last + 1; i < visits.size(); ++i) {
+        const UIVisit& v = visits[i];
+        auto* image = dynamic_cast<const Image*>(v.graphic);
+        if (image && image->color.a * v.alpha >= 1 && inside(own, v.clipped ? intersect(v.rect, v.clip) : v.rect)) return true;
+    }
+    return false;
+}
 
 void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>& out) {
     std::map<PointerClickHandler*, Target> targets;
     std::vector<PointerClickHandler*> order; // drawing order, for a stable report
-    for (auto& v : visits) {
+    size_t cover = 0; // one past the last full-screen element that takes the pointer
+    for (size_t i = 0; i < visits.size(); ++i) {
+        const UIVisit& v = visits[i];
+        if (v.graphic->raycastTarget && v.blocksRaycasts && coversScreen(hitArea(v))) cover = i + 1;
         PointerClickHandler* h = takesTouches(v);
         if (!h) continue;
         Target& t = targets[h];
@@ -130,18 +145,20 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
         Rect r = hitArea(v);
         t.area = t.first ? r : around(t.area, r);
         t.first = false;
+        t.last = i;
         if (!t.ownRect && v.graphic->gameObject() == h->gameObject()) {
             t.ownRect = true;
             t.own = r;
+            t.ownDrawn = v.rect;
         }
     }
-    std::map<const Graphic*, Rect> drawnAt;
-    for (auto& v : visits) drawnAt[v.graphic] = v.rect;
     for (PointerClickHandler* h : order) {
         const Target& t = targets[h];
         const std::string path = PathOf(h->gameObject());
         if (t.area.w + kSlack < kMinTarget || t.area.h + kSlack < kMinTarget)
             out.push_back({'c', path, "touch area " + size(t.area.w, t.area.h) + ", under 96x96"});
+        if (t.last + 1 < cover) continue; // under an open modal's dimmer or backdrop
+        if (hiddenUnder(visits, t)) continue; // not visible: nothing to reach
         const Vec2 centre = (t.ownRect ? t.own : t.area).Center();
         if (!kScreen.Contains(centre)) {
             out.push_back({'a', path, "the centre of its touch area is off the screen"});
@@ -149,7 +166,6 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
         }
         Graphic* hit = EventSystem::RaycastUI(centre);
         if (hit && (EventSystem::HandlerFor(hit) == h || isUnder(hit->gameObject(), h->gameObject()))) continue;
-        if (hit && coversScreen(hit->HitRect(drawnAt[hit]))) continue; // under an open modal
         out.push_back({'a', path, "a tap at its centre lands on " + (hit ? PathOf(hit->gameObject()) : "nothing")});
     }
 }
@@ -173,7 +189,7 @@ void checkContrast(std::vector<LayoutFailure>& out) {
     if (!Renderer::IsOpen()) Renderer::Open({.headless = true});
     auto wanted = [](const UIVisit& v) {
         const Text* t = shownText(v);
-        return t && !onSwitchedOffButton(*t);
+        return t && v.alpha >= 1 && !onSwitchedOffButton(*t);
     };
     Renderer::DrawUnder(wanted, [&](const UIVisit& v, const Bitmap& below) {
         const Text& t = *shownText(v);
