@@ -74,6 +74,14 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
              banner->AddComponent<Image>()->color = Color::Rgb(0x7E57C2);
          },
          'a', "Screen/Card/Collect"},
+        {"(a) a neighbour drawn over one end of the button",
+         [](Screen& s) {
+             GameObject* other = GameObject::Create("Spin", s.card);
+             RectTransform::Place(other, 140, 400, 110, 100);
+             other->AddComponent<Image>()->color = Color::Rgb(0x7E57C2);
+             other->AddComponent<Button>();
+         },
+         'a', "Screen/Card/Collect"},
         {"(b) a title too long for its box",
          [](Screen& s) { s.title->text = "Stage complete, well played indeed"; }, 'b', "Screen/Card/Title"},
         {"(b) a caption that wraps past the height of its box",

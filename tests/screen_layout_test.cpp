@@ -35,7 +35,9 @@ struct ScreenCase {
     bool calendarDue; // the calendar opens by itself
     std::function<void(ScreenLayoutTest&)> open;
     std::function<engine::GameObject*(MainControll&)> shown;
-    bool reachAwaitsLayers = false; // the shell is still drawn over it: rule (a) is listed, not held
+    // What lies under it still takes part of its touches until every layer has its fixed place
+    // and its own dimmer: rule (a) is listed here, not held.
+    bool reachAwaitsLayers = false;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.screen; }
@@ -195,7 +197,7 @@ TEST_P(ScreenLayoutTest, PassesTheLayoutCheck) {
     std::vector<LayoutFailure> held, listed;
     for (auto& f : CheckLayout()) (f.rule == 'a' && tc.reachAwaitsLayers ? listed : held).push_back(f);
     EXPECT_TRUE(held.empty()) << Describe(held);
-    if (!listed.empty()) std::printf("%s, still reached through the shell's layer:\n%s", tc.screen, Describe(listed).c_str());
+    if (!listed.empty()) std::printf("%s: reach awaits the fixed layers:\n%s", tc.screen, Describe(listed).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), [](const auto& info) {

@@ -194,16 +194,15 @@ void BuildProgressTips(const TopBar& topBar, MainControll* main) {
     // the rules.
     if (topBar.ppcCount)
         if (GameObject* box = topBar.ppcCount->gameObject()->parent()) {
+            // A finger-sized spot over the counter and its tip, reaching no lower than the tip.
             GameObject* hit = GameObject::Create("showRule1", box);
-            RectTransform::Place(hit, 150, 100, 300, 48);
-            auto* spot = hit->AddComponent<Image>();
-            spot->color = Color(0, 0, 0, 0);
-            spot->hitPadding = {0, (kMinTouch - 48) / 2};
+            RectTransform::Place(hit, 150, 62, 300, kMinTouch);
+            hit->AddComponent<Image>()->color = Color(0, 0, 0, 0);
             Ref<MainControll> to(main);
             hit->AddComponent<Button>()->onClick.Listen([to] {
                 if (to) to->showRule1();
             });
-            auto* tip = tipStrip<PpcProgressTip>("PpcProgressTip", hit, 150, 24, 260, 22);
+            auto* tip = tipStrip<PpcProgressTip>("PpcProgressTip", hit, 150, 86, 260, 22);
             tip->ppcTip = tip->gameObject()->Find("Tip")->GetComponent<Text>();
             tip->isPer = true;
         }

@@ -159,14 +159,28 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
             out.push_back({'c', path, "touch area " + size(t.area.w, t.area.h) + ", under 96x96"});
         if (t.last + 1 < cover) continue; // under an open modal's dimmer or backdrop
         if (hiddenUnder(visits, t)) continue; // not visible: nothing to reach
-        const Vec2 centre = (t.ownRect ? t.own : t.area).Center();
-        if (!kScreen.Contains(centre)) {
+        const Rect touch = t.ownRect ? t.own : t.area;
+        if (!kScreen.Contains(touch.Center())) {
             out.push_back({'a', path, "the centre of its touch area is off the screen"});
             continue;
         }
-        Graphic* hit = EventSystem::RaycastUI(centre);
-        if (hit && (EventSystem::HandlerFor(hit) == h || isUnder(hit->gameObject(), h->gameObject()))) continue;
-        out.push_back({'a', path, "a tap at its centre lands on " + (hit ? PathOf(hit->gameObject()) : "nothing")});
+        // The centre first, then the rest of what is drawn: a neighbour over one end is as
+        // wrong as one over the middle.
+        const Rect drawn = t.ownRect ? t.ownDrawn : t.area;
+        std::vector<Vec2> points{touch.Center()};
+        for (float fy : {0.15f, 0.5f, 0.85f})
+            for (float fx : {0.15f, 0.5f, 0.85f}) points.push_back({drawn.x + drawn.w * fx, drawn.y + drawn.h * fy});
+        for (size_t i = 0; i < points.size(); ++i) {
+            Graphic* hit = kScreen.Contains(points[i]) ? EventSystem::RaycastUI(points[i]) : nullptr;
+            if (!kScreen.Contains(points[i]) ||
+                (hit && (EventSystem::HandlerFor(hit) == h || isUnder(hit->gameObject(), h->gameObject()))))
+                continue;
+            std::ostringstream where;
+            if (i == 0) where << "its centre";
+            else where << "(" << std::lround(points[i].x) << ", " << std::lround(points[i].y) << ")";
+            out.push_back({'a', path, "a tap at " + where.str() + " lands on " + (hit ? PathOf(hit->gameObject()) : "nothing")});
+            break;
+        }
     }
 }
 

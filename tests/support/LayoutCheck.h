@@ -16,7 +16,8 @@ struct LayoutFailure {
 };
 
 // Checks the interface as it stands now (the headless renderer is opened if it is not):
-//  (a) every element that takes touches is hit by a tap at the centre of its touch area, or is
+//  (a) every element that takes touches is hit by a tap at the centre of its touch area and at
+//      nine points spread over its picture (a neighbour over one end counts as much), or is
 //      under a full-screen element (an open modal's dimmer or backdrop), or is not seen at all
 //      (wholly under one opaque picture, as a list under the page opened over it);
 //  (b) every shown text fits its box, and the screen, at its size as the renderer lays it out;
