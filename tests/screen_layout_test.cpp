@@ -8,19 +8,18 @@
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameBoard.h"
+#include "content/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 
 #include <cctype>
-#include <cstdio>
 #include <functional>
 
 using namespace engine;
 using testing_support::CheckLayout;
 using testing_support::Describe;
-using testing_support::LayoutFailure;
 using testing_support::RewardScreenFixture;
 
 namespace {
@@ -35,9 +34,6 @@ struct ScreenCase {
     bool calendarDue; // the calendar opens by itself
     std::function<void(ScreenLayoutTest&)> open;
     std::function<engine::GameObject*(MainControll&)> shown;
-    // What lies under it still takes part of its touches until every layer has its fixed place
-    // and its own dimmer: rule (a) is listed here, not held.
-    bool reachAwaitsLayers = false;
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.screen; }
@@ -151,7 +147,7 @@ const ScreenCase kScreens[] = {
         {"the calendar", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "ShowDailyReword"); },
          [](MainControll& m) { return m.dailyReward.get(); }},
         {"the calendar's cash popup", 6, false, true, [](auto& t) { t.press("ShellCanvas/MainControll/DailyReward/Panel/Ok"); },
-         [](MainControll& m) { return m.ppcPop.get(); }, true},
+         [](MainControll& m) { return m.ppcPop.get(); }},
         {"the wheel", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "BonusSpinButton"); },
          [](MainControll&) { return GameObject::FindAnywhere("ShellCanvas/MainControll/BonusSpin"); }},
         {"the wheel's payout", 6, false, false,
@@ -160,7 +156,7 @@ const ScreenCase kScreens[] = {
              t.press("ShellCanvas/MainControll/BonusSpin/Panel/btnOk");
              t.Run(8);
          },
-         [](MainControll& m) { return m.ppcPop->activeInHierarchy() ? m.ppcPop.get() : m.coinsPop.get(); }, true},
+         [](MainControll& m) { return m.ppcPop->activeInHierarchy() ? m.ppcPop.get() : m.coinsPop.get(); }},
         {"the treasure box's cash popup", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "TreasureBox"); },
          [](MainControll& m) { return m.ppcPop.get(); }},
         {"the gift box's coin popup", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "ExchangeBox"); },
@@ -182,22 +178,26 @@ const ScreenCase kScreens[] = {
          },
          [](MainControll& m) { return m.exchangeDownCountTimePop.get(); }},
         {"the end screen", 6, false, false, [](auto& t) { t.winStage(); },
-         [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); }, true},
+         [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); }},
 };
 
 TEST_P(ScreenLayoutTest, PassesTheLayoutCheck) {
     const ScreenCase& tc = GetParam();
     PpcManager::Instance().testTotelLevel(tc.stage);
     if (!tc.guide) PpcManager::Instance().saveNoviceGuide(3, false);
-    load(tc.calendarDue);
+    if (tc.guide && tc.calendarDue) { // a fresh install: the calendar is due and waits for the lessons
+        content::RegisterScenes();
+        World::LoadScene("Game");
+        Run(2);
+    } else {
+        load(tc.calendarDue);
+    }
     Run(1);
     tc.open(*this);
     GameObject* up = tc.shown(*main());
     ASSERT_TRUE(up && up->activeInHierarchy()) << "the screen did not open";
-    std::vector<LayoutFailure> held, listed;
-    for (auto& f : CheckLayout()) (f.rule == 'a' && tc.reachAwaitsLayers ? listed : held).push_back(f);
-    EXPECT_TRUE(held.empty()) << Describe(held);
-    if (!listed.empty()) std::printf("%s: reach awaits the fixed layers:\n%s", tc.screen, Describe(listed).c_str());
+    const auto failures = CheckLayout();
+    EXPECT_TRUE(failures.empty()) << Describe(failures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
