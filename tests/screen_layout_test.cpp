@@ -5,7 +5,6 @@
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
-#include "Tessaro/Hex/GameBoard.h"
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -42,7 +41,6 @@ public: // the table's steps play through these
     using RewardScreenFixture::Run;
     using RewardScreenFixture::setBalance;
     using RewardScreenFixture::setCoins;
-    using RewardScreenFixture::tap;
 
     void SetUp() override {
         RewardScreenFixture::SetUp();
@@ -54,9 +52,11 @@ public: // the table's steps play through these
     // A tap on the object at `path` (from a scene root, or under the controller).
     void press(const std::string& path) {
         GameObject* o = GameObject::FindAnywhere(path);
-        if (!o) o = main()->gameObject()->Find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(o->activeInHierarchy()) << path;
+        press(o ? o : main()->gameObject()->Find(path));
+    }
+    void press(GameObject* o) {
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(o->activeInHierarchy()) << o->name;
         tap(o);
         Run(0.5); // the screen it opens settles
     }
@@ -70,13 +70,7 @@ public: // the table's steps play through these
     }
     // A stage won with no move left: the end screen and its reward.
     void winStage() {
-        std::vector<std::vector<int>> columns(5, std::vector<int>(5));
-        for (int c = 0; c < 5; ++c)
-            for (int r = 0; r < 5; ++r) columns[size_t(c)][size_t(r)] = 2 * (c % 2) + r % 2;
-        columns[0][4] = columns[1][4] = 9;
-        RebuildBoard(columns);
-        Tessaro::Hex::GameBoard::MinReachedLevel = 5;
-        Tessaro::Hex::GameBoard::MaxReachedLevel = 6;
+        RebuildWinningBoard();
         DragCells({{0, 4}, {1, 4}});
         Run(3);
     }
@@ -112,8 +106,7 @@ const ScreenCase kScreens[] = {
      [](auto& t) {
          t.setBalance(200);
          t.press(std::string(kHome) + "showExchangeNew1");
-         t.tap(t.cashItem(0)->Find("noRedeem/mBtn"));
-         t.Run(0.5);
+         t.press(t.cashItem(0)->Find("noRedeem/mBtn"));
      },
      [](MainControll& m) { return m.exchangePopNew.get(); }},
     {"the gift-card catalogue", 6, false, false, [](auto& t) { t.press(std::string(kHome) + "showExchangePanel"); },
@@ -129,8 +122,7 @@ const ScreenCase kScreens[] = {
          t.setCoins(300000);
          t.press(std::string(kHome) + "showExchangePanel");
          t.press("showExchange");
-         t.tap(t.main()->exchangePanel->Find("Exchange/ExchangeItem1/doExchange"));
-         t.Run(0.5);
+         t.press(t.main()->exchangePanel->Find("Exchange/ExchangeItem1/doExchange"));
      },
      [](MainControll& m) { return m.exchangePop.get(); }},
     {"the rules", 6, false, false, [](auto& t) { t.press("TopCanvas/TopBar/CashCounter/showRule1"); },
@@ -167,8 +159,7 @@ const ScreenCase kScreens[] = {
          PlayerPrefs::SetInt("k_exe_nw_recrd_tims_0", 2);
          PlayerPrefs::Save();
          t.press(std::string(kHome) + "showExchangeNew1");
-         t.tap(t.cashItem(0)->Find("redeem/redeemExchange"));
-         t.Run(0.5);
+         t.press(t.cashItem(0)->Find("redeem/redeemExchange"));
      },
      [](MainControll& m) { return m.exchangeDownCountTimePop.get(); }},
     {"the end screen", 6, false, false, [](auto& t) { t.winStage(); },

@@ -250,7 +250,7 @@ GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     RectTransform::Place(days, 300, 260, 520, 80);
     pop->sucCloseDay = days;
     pop->day = Label("day", days, 130, 40, 120, 80, 64, kInk);
-    Label("DaysLeft", days, 340, 40, 300, 60, 22, kMuted, "days to the next step");
+    Label("DaysLeft", days, 340, 40, 340, 60, 28, kMuted, "days to the next step");
     GameObject* content = GameObject::Create("sucCloseContent", o);
     RectTransform::Place(content, 300, 370, 520, 120);
     pop->sucCloseContent = content;

@@ -1,5 +1,6 @@
 #include "support/LayoutCheck.h"
 
+#include "content/Widgets.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
@@ -17,7 +18,6 @@ using namespace engine;
 namespace testing_support {
 namespace {
 
-constexpr float kMinTarget = 96; // 48 dp
 constexpr float kSlack = 0.5f;   // rects are floats; pictures are whole pixels
 const Rect kScreen{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)};
 
@@ -155,7 +155,7 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
     for (PointerClickHandler* h : order) {
         const Target& t = targets[h];
         const std::string path = PathOf(h->gameObject());
-        if (t.area.w + kSlack < kMinTarget || t.area.h + kSlack < kMinTarget)
+        if (t.area.w + kSlack < content::kMinTouch || t.area.h + kSlack < content::kMinTouch)
             out.push_back({'c', path, "touch area " + size(t.area.w, t.area.h) + ", under 96x96"});
         if (t.last + 1 < cover) continue; // under an open modal's dimmer or backdrop
         if (hiddenUnder(visits, t)) continue; // not visible: nothing to reach
