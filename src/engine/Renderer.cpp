@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -455,11 +456,13 @@ bool Renderer::PollEvents() {
 }
 
 namespace {
-void paintFrame(Painter& painter) {
+// `before`, when given, is called ahead of each interface graphic.
+void paintFrame(Painter& painter, const std::function<void(const UIVisit&)>& before = nullptr) {
     Color bg = Camera::main ? Camera::main->backgroundColor : Color::Rgb(0x101010);
     painter.FillRect({0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, bg);
     drawWorld(painter);
     UITree::Walk([&](const UIVisit& v) {
+        if (before) before(v);
         painter.SetClip(v.clipped ? &v.clip : nullptr);
         v.graphic->Draw(painter, v.rect, v.alpha);
     });
@@ -572,6 +575,28 @@ Bitmap Renderer::Capture() {
     if (SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), w * 4) != 0)
         frame = Bitmap();
     return frame;
+}
+
+bool Renderer::DrawUnder(const std::function<bool(const UIVisit&)>& wanted,
+                         const std::function<void(const UIVisit&, const Bitmap&)>& look) {
+    if (!gRenderer || !gCanvas) return false;
+    SdlPainter painter;
+    Bitmap below(gCanvas->w, gCanvas->h);
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    paintFrame(painter, [&](const UIVisit& v) {
+        if (!wanted(v)) return;
+        SDL_RenderFlush(gRenderer);
+        if (SDL_MUSTLOCK(gCanvas)) SDL_LockSurface(gCanvas);
+        for (int y = 0; y < gCanvas->h; ++y)
+            std::memcpy(&below.at(0, y), static_cast<uint8_t*>(gCanvas->pixels) + y * gCanvas->pitch, size_t(gCanvas->w) * 4);
+        if (SDL_MUSTLOCK(gCanvas)) SDL_UnlockSurface(gCanvas);
+        look(v, below);
+    });
+    painter.SetClip(nullptr);
+    SDL_RenderFlush(gRenderer);
+    Invalidate(); // the canvas no longer holds the picture shown
+    return true;
 }
 
 void Renderer::SetSpriteCache(bool on) {
