@@ -8,6 +8,7 @@
 #include "Ppc/ui/Exchange.h"
 #include "Ppc/ui/ExchangeDownCountTimePop.h"
 #include "Ppc/ui/ExchangePop.h"
+#include "content/Palette.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
@@ -16,6 +17,7 @@
 #include "engine/Settings.h"
 
 #include <fstream>
+#include <map>
 #include <filesystem>
 
 using namespace engine;
@@ -323,6 +325,27 @@ protected:
         return values;
     }
 };
+
+// What went out reads apart from what came in, row by row as the rows are bound.
+TEST_F(BalanceHistory, DebitsShowInTheDangerColourAndCreditsInTheCashOne) {
+    std::filesystem::create_directories(dir->file("SaveFiles"));
+    std::ofstream(dir->file("SaveFiles/ppcRecord.txt")) << "2024/03/01 10:00:00|Daily|$15\n"
+                                                         << "2024/03/01 10:05:00|Exchange|$-200\n"
+                                                         << "2024/03/01 10:06:00|GM|100000\n";
+    load();
+    pressNamed("showBanaceRecordPanel");
+    Frames(2);
+    std::map<std::string, Color> colours;
+    for (auto& row : list()->gameObject()->children())
+        if (GameObject* cube = row->Find("RawCube"); cube && cube->activeSelf()) {
+            auto* value = cube->Find("Text_value")->GetComponent<Text>();
+            colours[value->text] = value->color;
+        }
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_EQ(colours["$-200"], content::Palette::kDanger);
+    EXPECT_EQ(colours["$15"], content::Palette::kMint);
+    EXPECT_EQ(colours["100000"], content::Palette::kMint);
+}
 
 TEST_F(BalanceHistory, NoLedgerShowsNoRows) {
     load();

@@ -12,5 +12,5 @@ inline constexpr engine::Color kGreen = engine::Color::Rgb(0x2E7D32); // collect
 inline constexpr engine::Color kViolet = engine::Color::Rgb(0x7E57C2);
 inline constexpr engine::Color kGrey = engine::Color::Rgb(0x5C6480);  // quiet buttons, never words on a panel
 inline constexpr engine::Color kMuted = engine::Color::Rgb(0xAEB6CF); // secondary words: 4.5:1 on the panels
-inline constexpr engine::Color kDanger = engine::Color::Rgb(0xFF6B6B); // errors and what went wrong
+inline constexpr engine::Color kDanger = engine::Color::Rgb(0xFF8A80); // errors, debits: 5.4:1 on the panels
 } // namespace content::Palette

@@ -242,8 +242,10 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
                                 RectTransform::Of(o);
                                 GameObject* cube = GameObject::Create("RawCube", o);
                                 RectTransform::Stretch(cube);
-                                cube->AddComponent<BannaceItemRender>();
-                                recordRow(cube, "Text_time", "Text_from", "Text_value");
+                                auto* row = cube->AddComponent<BannaceItemRender>();
+                                row->creditColor = kMint;
+                                row->debitColor = kDanger;
+                                row->mTxtValue = recordRow(cube, "Text_time", "Text_from", "Text_value");
                                 RectTransform::Stretch(cube);
                             }};
     panel->AddComponent<Banance>()->VerticalScroll = list;
