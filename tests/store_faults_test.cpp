@@ -66,7 +66,7 @@ TEST_F(StoreFaults, OnlyAFileThatIsNotOursIsSetAside) {
         std::string setup; // SQL run on the file before the open
         bool setAside;
     } cases[] = {
-        {"an empty database", "", false},
+        {"a zero-byte file", "", true},
         {"our store", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
                       "INSERT INTO prefs VALUES ('kept', 0, 9);",
          false},
