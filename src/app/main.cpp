@@ -158,7 +158,8 @@ int run(int argc, char** argv) {
         ReportStartFailure(folderError, !options->headless);
         return 1;
     }
-    if (std::error_code ec; settingsFile.empty() && std::filesystem::exists(Settings::Get("data.dir") + "/settings.conf", ec))
+    if (std::error_code ec;
+        settingsFile.empty() && std::filesystem::exists(Settings::Get("data.dir") + "/settings.conf", ec))
         settingsFile = Settings::Get("data.dir") + "/settings.conf";
     if (!settingsFile.empty()) {
         std::string err = Settings::LoadFile(settingsFile);
@@ -189,9 +190,8 @@ int run(int argc, char** argv) {
     const std::string dataDir = Settings::Get("data.dir");
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (std::string folderError; ec || !checkDataFolder(dataDir, folderError)) {
-        ReportStartFailure(ec ? "cannot create the data folder \"" + dataDir + "\": " + ec.message() : folderError,
-                           !options->headless);
+    if (ec) {
+        ReportStartFailure("cannot create the data folder \"" + dataDir + "\": " + ec.message(), !options->headless);
         return 1;
     }
     if (std::string lockError; !DataFolderLock::Acquire(dataDir, lockError)) {

@@ -2,6 +2,7 @@
 
 #include "content/Palette.h"
 #include "content/Widgets.h"
+#include "Ppc/PanelRegistry.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
@@ -11,7 +12,9 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr int kNoticeOrder = 200;   // above every screen and the video overlay
+// Above every floor of the screen, toasts included; it counts as no popup and holds back no touch
+// but its own.
+constexpr int kNoticeOrder = PanelRegistry::kLayerOrder[int(ScreenLayer::Toast)] + 500;
 constexpr float kNoticeSeconds = 30; // long enough to read a path
 } // namespace
 
