@@ -419,6 +419,8 @@ void PlayerPrefs::Close() {
         sqlite3_close(s.db);
         s.db = nullptr;
     }
+    s.setAside = {};
+    s.lockRefusals = 0;
 }
 
 bool PlayerPrefs::IsOpen() { return store().db != nullptr; }

@@ -42,7 +42,7 @@ public:
         std::string path;   // where it is now; empty when nothing was set aside
         std::string stamp;  // the name's time stamp, for the files that belong with it
     };
-    // What the last Open() set aside.
+    // What the last Open() set aside (until Close()).
     static const SetAsideFile& SetAside();
     // Commits what is pending, then folds the journal (WAL) into the file and removes it: a
     // copy of the file alone is then the whole store.
