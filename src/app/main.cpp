@@ -317,18 +317,21 @@ int run(int argc, char** argv) {
     return 0;
 }
 
-} // namespace
-
-#if defined(__ANDROID__)
-// SDL's activity loads libmain.so and starts the program by this name.
-extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char* argv[]) { return run(argc, argv); }
-#else
-int main(int argc, char** argv) {
+// A file system fault not foreseen ends with a message, not an abort.
+int guardedRun(int argc, char** argv) {
     try {
         return run(argc, argv);
-    } catch (const std::exception& e) { // a file system fault not foreseen: a message, not an abort
+    } catch (const std::exception& e) {
         ReportStartFailure(e.what(), false);
         return 1;
     }
 }
+
+} // namespace
+
+#if defined(__ANDROID__)
+// SDL's activity loads libmain.so and starts the program by this name.
+extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char* argv[]) { return guardedRun(argc, argv); }
+#else
+int main(int argc, char** argv) { return guardedRun(argc, argv); }
 #endif
