@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <new>
 
@@ -139,8 +140,13 @@ int PpcManager::getTotelLevel() const {
     return level == 0 ? 1 : level;
 }
 
+int PpcManager::nextTotelLevel() const {
+    int stage = getTotelLevel();
+    return stage == std::numeric_limits<int>::max() ? stage : stage + 1;
+}
+
 void PpcManager::saveTotelLevel() {
-    PlayerPrefs::SetInt(kStage, getTotelLevel() + 1);
+    PlayerPrefs::SetInt(kStage, nextTotelLevel());
     flush();
 }
 

@@ -92,6 +92,8 @@ public:
 
     // Stages and levels.
     int getTotelLevel() const;
+    // The stage after the current one; the counter stops at the largest int instead of wrapping.
+    int nextTotelLevel() const;
     void saveTotelLevel();
     void testTotelLevel(int level);
     void saveOpenLevel(int level);

@@ -1,13 +1,13 @@
 #include "app/ConfigCheck.h"
 
 #include "Ppc/file/PpcProperties.h"
+#include "Ppc/download/WWWDownloadItem.h"
+#include "engine/BoundedFile.h"
 #include "engine/Format.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 using nlohmann::ordered_json;
 
@@ -74,13 +74,11 @@ std::string ConfigModelJson(const PpcProperties& m) {
 int RunConfigCheck(const std::string& path, std::ostream& out, std::ostream& err) {
     PpcProperties model;
     std::optional<ConfigParseError> error;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = ConfigParseError{"cannot open the file", path};
+    std::string readError;
+    if (auto text = engine::ReadBoundedFile(path, WWWDownloadItem::kMaxBytes, readError)) {
+        error = model.parseConfigXml(*text);
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        error = model.parseConfigXml(text.str());
+        error = ConfigParseError{readError, path};
     }
     model.isParseConfigFinish = true; // the game's load ends the same way, clean or not
     out << ConfigModelJson(model) << std::endl;
