@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -59,8 +60,8 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     double cash = 0;
     std::map<int, const StageRecord*> last;
     for (const StageRecord& r : records) last[r.player] = &r;
-    for (int p = 0; p < 8; ++p) {
-        std::string folder = summary["folders"][p];
+    for (int p = 1; p <= 8; ++p) {
+        std::string folder = summary["folders"][p - 1];
         auto ledger = testing_support::ReadLedger(folder + "/SaveFiles/ppcRecord.txt");
         ASSERT_GT(ledger.lines, 200) << folder;
         coins += ledger.coins;
@@ -95,6 +96,57 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
         for (uint32_t px : png->pixels) inked += (px & 0xFFFFFF) != 0xFFFFFF;
         EXPECT_GT(inked, png->pixels.size() / 50) << chart << " is nearly blank";
     }
+}
+
+// One player held still (the workers' test hook) gets stuck at its third stage: the run says so
+// on a line of its own, keeps that player's folder, rows and a picture of the moment, and still
+// writes the others' figures; its exit status tells that not every player finished.
+TEST(Simulate, AStalledPlayerIsReportedAndKeptWhileTheOthersAreWritten) {
+    TempDir dir;
+    std::string out;
+    const int status = RunCommand("HEXMERGE_TEST_STALL=2:3 " + std::string(HEXMERGE_BINARY) +
+                                      " simulate --stages 6 --players 3 --seed 4 --out " + dir.file("run") + " 2>&1",
+                                  out);
+    EXPECT_EQ(status, 3) << out;
+
+    std::map<int, int> rows;
+    for (const StageRecord& r : ReadStageRecords(dir.file("run/stages.csv"))) ++rows[r.player];
+    EXPECT_EQ(rows, (std::map<int, int>{{1, 6}, {3, 6}})) << "the players who finished, numbered as their folders";
+    auto summary = readJson(dir.file("run/summary.json"));
+    ASSERT_FALSE(summary.is_discarded()) << out;
+    EXPECT_EQ(summary["summary"]["players"], 2);
+    ASSERT_EQ(summary["unfinished"].size(), 1u) << summary.dump(2);
+    const auto& stall = summary["unfinished"][0];
+    EXPECT_EQ(stall["player"], 2);
+    EXPECT_EQ(stall["stage"], 3);
+    EXPECT_EQ(stall["folder"], dir.file("run/players/p002"));
+    EXPECT_TRUE(engine::PngFile::Load(dir.file("run/cash_balance.png"))) << "the charts of the others";
+
+    // Its folder, its own two stages and the screen as it stood.
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("run/players/p002/SaveFiles")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("run/players/p001"))) << "only the stuck player's folder without --keep";
+    auto own = ReadStageRecords(dir.file("run/players/p002/stages.csv"));
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own.back().stage, 2);
+    ASSERT_EQ(stall["screenshot"], dir.file("run/players/p002/stall.png"));
+    auto png = engine::PngFile::Load(dir.file("run/players/p002/stall.png"));
+    ASSERT_TRUE(png);
+    std::map<uint32_t, int> colours;
+    for (uint32_t px : png->pixels) ++colours[px & 0xFFFFFF];
+    EXPECT_GT(colours.size(), 20u) << "the screen was drawn";
+
+    // Said on lines of their own, the player numbered as its folder.
+    bool progressLine = false, finalLine = false;
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);) {
+        progressLine |= l.rfind("player 2 stalled: stuck for ", 0) == 0 && l.find("stage 3") != std::string::npos &&
+                        l.find("; on top: ") != std::string::npos;
+        finalLine |= l.rfind("hexmerge simulate: player 2 of the built-in document stalled: ", 0) == 0 &&
+                     l.find("run/players/p002/stall.png") != std::string::npos;
+    }
+    EXPECT_TRUE(progressLine) << out;
+    EXPECT_TRUE(finalLine) << out;
+    EXPECT_NE(out.find("1 of 3 players did not finish"), std::string::npos) << out;
 }
 
 TEST(Simulate, TheSameSeedPlaysTheSameGames) {

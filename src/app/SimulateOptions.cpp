@@ -115,5 +115,8 @@ std::string SimulateOptions::Usage() {
            "  --jobs J          players played at once (default: one per core)\n"
            "  --out DIR         where stages.csv, summary.json and the charts go (default ./simulation)\n"
            "  --keep            keep each player's data folder (store, ledger, plugin record) in DIR/players\n"
-           "  --no-charts       write no PNG charts\n";
+           "  --no-charts       write no PNG charts\n"
+           "  A player stuck for two minutes of game time is reported, its folder kept in DIR/players with\n"
+           "  a picture of its screen (stall.png); the others' figures are still written. Exit status: 0\n"
+           "  when every player finished, 3 when some did not, 2 for a wrong command line, 1 otherwise.\n";
 }

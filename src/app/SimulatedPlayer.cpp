@@ -18,6 +18,7 @@
 #include "engine/Physics2D.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/UITree.h"
@@ -105,6 +106,24 @@ bool SimulatedPlayer::prepareFolder(std::string& error) {
     return true;
 }
 
+void SimulatedPlayer::recordStall(const std::string& where, const std::string& onTop) {
+    Stall s;
+    s.stage = PpcManager::Instance().getTotelLevel();
+    s.where = where;
+    s.onTop = onTop.empty() ? "nothing" : onTop;
+    // Players play undrawn; the moment is drawn once, on a headless surface opened for it.
+    Renderer::Options ro;
+    ro.headless = true;
+    const std::string png = setup_.folder + "/stall.png";
+    if (Renderer::IsOpen() || Renderer::Open(ro)) {
+        Renderer::Invalidate();
+        Renderer::Render();
+        if (Renderer::SaveScreenshot(png)) s.screenshot = png;
+        Renderer::Close();
+    }
+    stall_ = s;
+}
+
 bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage, std::string& error) {
     if (!prepareFolder(error)) return false;
     Settings::Set("data.dir", setup_.folder);
@@ -141,12 +160,12 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
     int day = 1, stageOfDay = 0, playing = 0;
     bool ok = true;
     while (int(records_.size()) < setup_.stages) {
-        bot.Update(Time::time);
+        if (setup_.holdAt <= 0 || playing < setup_.holdAt) bot.Update(Time::time);
         Clock::Advance(kDt);
         World::Frame(kDt, kDt);
         if (watch.Update(Time::time)) {
-            error = "player " + std::to_string(setup_.index) + " stuck for " + std::to_string(int(kStallSeconds)) +
-                    " s at " + watch.Describe() + "; on top: " + bot.OnTop();
+            recordStall(watch.Describe(), bot.OnTop());
+            error = "stuck for " + std::to_string(int(kStallSeconds)) + " s at " + stall_->where + "; on top: " + stall_->onTop;
             ok = false;
             break;
         }
@@ -156,7 +175,7 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
         auto& ppc = PpcManager::Instance();
         if (playing > 0) {
             StageRecord r;
-            r.player = setup_.index;
+            r.player = setup_.index + 1; // as its folder is numbered
             r.stage = playing;
             r.day = day;
             for (const std::string& line : ledger.NewLines()) addLedgerLine(r, line);
