@@ -1,11 +1,13 @@
 #include "app/Simulation.h"
 
 #include "Ppc/file/Config.h"
+#include "app/ConfigCheck.h"
 #include "app/ProgressBar.h"
 #include "app/SimulatedPlayer.h"
 #include "app/SimulationCharts.h"
 #include "app/SimulationSummary.h"
 #include "app/StageRecord.h"
+#include "engine/Log.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -132,6 +135,34 @@ bool drain(Worker& w, long& stagesDone) {
     return true;
 }
 
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "<name ...>...</name>" of a document, or empty.
+std::string sectionText(const std::string& text, const std::string& name) {
+    size_t from = text.find("<" + name), to = text.find("</" + name + ">", from);
+    return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from, to - from);
+}
+
+// A line for each section of either document that no rule reads: a change there moves nothing.
+std::vector<std::string> unreadSectionLines(const std::string& a, const std::string& b) {
+    const std::string textA = fileText(a), textB = fileText(b);
+    std::map<std::string, std::string> why;
+    for (const std::string* text : {&textA, &textB})
+        for (const ConfigFinding& f : UnreadSections(*text)) why[f.section] = f.text;
+    std::vector<std::string> lines;
+    for (auto& [section, words] : why) {
+        const bool same = sectionText(textA, section) == sectionText(textB, section);
+        lines.push_back("<" + section + "> " + (same ? "the same in both" : "changed") + ", and it moves nothing: " +
+                        words.substr(words.find(": ") + 2));
+    }
+    return lines;
+}
+
 std::string documentName(const PlaySet& set) {
     return set.document.empty() || set.builtIn ? "the built-in document" : "\"" + set.document + "\"";
 }
@@ -219,6 +250,20 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
                 return 2;
             }
             set.document = fs::absolute(set.document, ec).string();
+            // A broken document is refused before anyone plays it, with the words of --check-config.
+            engine::Log::SetStderr(false); // the findings say it, once
+            std::string error;
+            auto found = set.builtIn ? std::vector<ConfigFinding>() : CheckConfigFile(set.document, error);
+            if (!found) {
+                err << "hexmerge simulate: " << error << "\n";
+                return 2;
+            }
+            bool broken = false;
+            for (const ConfigFinding& f : *found) {
+                err << "hexmerge simulate: " << f.Line(set.document) << "\n";
+                broken |= f.error;
+            }
+            if (broken) return 2;
         }
         fs::remove_all(set.folder + "/players", ec);
         fs::create_directories(set.folder, ec);
@@ -371,6 +416,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     if (summaries.size() > 1) {
         out << "\n";
         summaries[0].PrintAgainst(summaries[1], out);
+        for (const std::string& line : unreadSectionLines(sets[0].document, sets[1].document)) out << line << "\n";
     }
     out << "\n" << done << " stages in " << std::round(seconds * 10) / 10 << " s ("
         << std::lround(double(done) / std::max(seconds, 1e-3)) << " stages/s on " << jobs << " jobs, "
