@@ -20,6 +20,8 @@ public:
         int pace = 0;          // stages a day, the clock moving to the next morning after them; 0: one long day
         std::string folder;    // the data folder; emptied first
         std::string document;  // the reward document to play; empty: the built-in one
+        double stageSeconds = 60; // game time a stage takes on average: the bot's pauses follow it
+        double redeemShare = 0;   // the chance of requesting a cash tier when it opens
         int holdAt = 0;        // a test's stalled player: the bot holds still from this stage on; 0: never
     };
     // Where play got stuck: the moment's figures, what stood on top, a picture of the screen.

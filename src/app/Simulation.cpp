@@ -201,6 +201,8 @@ int Simulation::RunWorker(const SimulateOptions& options, std::ostream& out, std
     setup.folder = options.folder;
     setup.document = options.config;
     setup.holdAt = heldStage(options.worker);
+    setup.stageSeconds = options.stageSeconds;
+    setup.redeemShare = options.redeemShare;
     SimulatedPlayer player(setup);
     std::string error;
     bool ok = player.Run([&](const StageRecord& r) { out << r.CsvLine() << std::endl; }, error);
@@ -402,7 +404,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
                 stalled.push_back(set.stalls[i].is_null() ? nlohmann::ordered_json{{"player", i + 1}, {"what", set.trouble[i]}}
                                                           : set.stalls[i]);
         j["unfinished"] = stalled;
-        j["summary"] = s.ToJson();
+        j["summary"] = s.ToJson(o.revenuePerVideo);
         return j;
     };
     nlohmann::ordered_json summary = describe(sets[0], summaries[0]);
@@ -412,7 +414,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     summary["stagesPerCoreSecond"] = std::round(double(done) / std::max(workerSeconds(), 1e-3));
     std::ofstream(o.out + "/summary.json", std::ios::trunc) << summary.dump(2) << "\n";
 
-    summaries[0].Print(out);
+    summaries[0].Print(out, o.revenuePerVideo);
     if (summaries.size() > 1) {
         out << "\n";
         summaries[0].PrintAgainst(summaries[1], out);
