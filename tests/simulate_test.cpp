@@ -46,7 +46,7 @@ std::string readText(const std::string& path) {
 TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     TempDir dir;
     int status = 0;
-    std::string out = simulate("--stages 200 --players 8 --seed 5 --keep --out " + dir.file("run"), status);
+    std::string out = simulate("--stages 200 --players 8 --seed 5 --redeem-share 1 --keep --out " + dir.file("run"), status);
     ASSERT_EQ(status, 0) << out;
 
     auto records = ReadStageRecords(dir.file("run/stages.csv"));
@@ -57,7 +57,7 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     ASSERT_EQ(summary["folders"].size(), 8u);
 
     long coins = 0;
-    double cash = 0;
+    double cash = 0; // paid less debited
     std::map<int, const StageRecord*> last;
     for (const StageRecord& r : records) last[r.player] = &r;
     for (int p = 1; p <= 8; ++p) {
@@ -72,13 +72,41 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     }
     const auto& totals = summary["summary"];
     EXPECT_EQ(totals["stages"], 1600);
-    EXPECT_EQ(totals["coinsPaid"].get<long>(), coins);
-    EXPECT_EQ(cents(totals["cashPaid"].get<double>()), cents(cash));
+    EXPECT_EQ(totals["coinsPaid"].get<long>() - totals["coinsRedeemed"].get<long>(), coins);
+    EXPECT_EQ(cents(totals["cashPaid"].get<double>() - totals["cashRedeemed"].get<double>()), cents(cash));
     long csvCoins = 0;
-    double csvCash = 0;
-    for (const StageRecord& r : records) csvCoins += r.Coins(), csvCash += r.Cash();
+    double csvCash = 0, redeemed = 0;
+    for (const StageRecord& r : records) csvCoins += r.Coins() - r.coinsRedeemed, csvCash += r.Cash() - r.cashRedeemed, redeemed += r.cashRedeemed;
     EXPECT_EQ(csvCoins, coins);
     EXPECT_EQ(cents(csvCash), cents(cash));
+    // Every player who reached $200 asked for it: the request went through the catalogue and the
+    // e-mail popup, was stored and debited.
+    EXPECT_GE(cents(redeemed), cents(200.0 * 8)) << out;
+    for (int p = 1; p <= 8; ++p) {
+        const std::string folder = summary["folders"][p - 1];
+        std::string prefs;
+        ASSERT_EQ(RunCommand("sqlite3 " + folder + "/prefs.sqlite \"SELECT value FROM prefs WHERE key='k_uemail'\"", prefs), 0);
+        EXPECT_EQ(prefs, "player" + std::to_string(p) + "@example.com\n") << "the address typed into the popup";
+    }
+
+    // A stage lasts about the default minute of game time.
+    std::vector<double> seconds;
+    for (const StageRecord& r : records) seconds.push_back(r.gameSeconds);
+    EXPECT_NEAR(Percentile(seconds, 0.5), 60, 15);
+    EXPECT_NEAR(totals["gameSecondsPerStage"].get<double>(), 60, 10);
+
+    // When each tier could be asked for: the $200 tier waits for its 100 videos, the later tiers
+    // come later, and the gift card is there.
+    const auto& cashOut = totals["cashOut"];
+    ASSERT_EQ(cashOut.size(), 6u) << cashOut.dump(2);
+    EXPECT_EQ(cashOut[0]["name"], "$200");
+    EXPECT_EQ(cashOut[0]["videos"], 100);
+    ASSERT_TRUE(cashOut[0]["stage"]["median"].is_number()) << cashOut.dump(2);
+    EXPECT_GT(cashOut[0]["stage"]["median"].get<double>(), totals["stagesToCash"]["median"].get<double>())
+        << "the balance alone comes before its videos";
+    EXPECT_EQ(cashOut[5]["name"], "gift card");
+    EXPECT_GT(totals["costPerPlayer"].get<double>(), 0);
+
     EXPECT_GT(totals["videosWatched"].get<int>(), 0) << "the cash popups asked for videos and the bot watched them";
 
     // The table, for each band that was played.
