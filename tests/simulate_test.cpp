@@ -244,6 +244,15 @@ TEST(Simulate, DoubledLadderTableLeavesTheStagesToTwoHundredDollarsWhereTheyWere
     const size_t open = row.rfind('('), close = row.find(" stages)", open == std::string::npos ? 0 : open);
     ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << out;
     EXPECT_EQ(row.substr(open + 1, close - open - 1), "+0") << out;
+    // And the run says why: no rule reads that table.
+    EXPECT_NE(out.find("\n<ladderRule> changed, and it moves nothing: "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n<stars> the same in both, and it moves nothing: "), std::string::npos) << out;
+    ASSERT_TRUE(summary["differences"]["unreadSections"].is_array());
+    EXPECT_EQ(summary["differences"]["unreadSections"].size(), 3u);
+    for (const auto& row : summary["differences"]["bySource"]) {
+        EXPECT_EQ(row["change"], 0) << row.dump();
+        EXPECT_EQ(row["noiseBand"], 0) << row.dump();
+    }
 }
 
 // The calendar's cash prizes doubled, over days of play: what the document does drive moves.
@@ -258,7 +267,7 @@ TEST(Simulate, DoubledCalendarPrizesPayMoreAndBringTwoHundredDollarsNoLater) {
     std::ofstream(dir.file("daily.xml")) << doc;
 
     int status = 0;
-    std::string out = simulate("--days 6 --pace 3 --players 4 --seed 3 --no-charts --compare " + dir.file("daily.xml") +
+    std::string out = simulate("--days 7 --pace 4 --players 8 --seed 3 --no-charts --compare " + dir.file("daily.xml") +
                                    " --out " + dir.file("run"),
                                status);
     ASSERT_EQ(status, 0) << out;
@@ -276,6 +285,25 @@ TEST(Simulate, DoubledCalendarPrizesPayMoreAndBringTwoHundredDollarsNoLater) {
     EXPECT_LE(summary["compare"]["summary"]["stagesToCash"]["median"].get<double>(),
               summary["summary"]["stagesToCash"]["median"].get<double>())
         << out;
+
+    // By source: a week of the calendar pays each player up to $15 + $15 + $25 + $50 more (a day
+    // the bot closes the calendar pays nothing), clear of the noise; what the calendar does not
+    // pay moves, if at all, within it.
+    const auto& bySource = summary["differences"]["bySource"];
+    bool calendarSeen = false;
+    for (const auto& row : bySource) {
+        if (row["what"] == "Calendar") {
+            calendarSeen = true;
+            EXPECT_GT(row["change"].get<double>(), 15) << row.dump();
+            EXPECT_LE(row["after"].get<double>(), 2 * 105) << row.dump();
+            EXPECT_TRUE(row["aboveNoise"].get<bool>()) << row.dump();
+        } else {
+            EXPECT_FALSE(row["aboveNoise"].get<bool>()) << row.dump() << "\n" << out;
+        }
+    }
+    EXPECT_TRUE(calendarSeen) << out;
+    EXPECT_EQ(summary["differences"]["byDay"].size(), 7u);
+    EXPECT_NE(out.find("  Calendar "), std::string::npos) << out;
 }
 
 TEST(Simulate, ABrokenCommandLineOrAMissingDocumentStopsBeforePlay) {

@@ -5,6 +5,7 @@
 #include "app/ProgressBar.h"
 #include "app/SimulatedPlayer.h"
 #include "app/SimulationCharts.h"
+#include "app/SimulationCompare.h"
 #include "app/SimulationSummary.h"
 #include "app/StageRecord.h"
 #include "engine/Log.h"
@@ -369,6 +370,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         }
 
     std::vector<SimulationSummary> summaries;
+    std::vector<std::vector<StageRecord>> played;
     for (PlaySet& set : sets) {
         std::vector<StageRecord> records;
         for (int i = 0; i < o.players; ++i)
@@ -378,6 +380,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
             return 1;
         }
         summaries.push_back(SimulationSummary::Of(records));
+        played.push_back(records);
         std::string error;
         if (!o.noCharts && !records.empty() && !DrawSimulationCharts(records, set.folder, error)) {
             err << "hexmerge simulate: " << error << "\n";
@@ -385,6 +388,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         }
     }
 
+    const SimulationCompare compare = played.size() > 1 ? SimulationCompare::Of(played[0], played[1]) : SimulationCompare{};
     auto describe = [&](const PlaySet& set, const SimulationSummary& s) {
         nlohmann::ordered_json j;
         j["document"] = set.document.empty() || set.builtIn ? "built-in" : set.document;
@@ -408,7 +412,12 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         return j;
     };
     nlohmann::ordered_json summary = describe(sets[0], summaries[0]);
-    if (sets.size() > 1) summary["compare"] = describe(sets[1], summaries[1]);
+    if (sets.size() > 1) {
+        summary["compare"] = describe(sets[1], summaries[1]);
+        summary["differences"] = compare.ToJson();
+        auto& unread = summary["differences"]["unreadSections"] = nlohmann::ordered_json::array();
+        for (const std::string& line : unreadSectionLines(sets[0].document, sets[1].document)) unread.push_back(line);
+    }
     summary["seconds"] = std::round(seconds * 100) / 100;
     summary["stagesPerSecond"] = std::round(double(done) / std::max(seconds, 1e-3));
     summary["stagesPerCoreSecond"] = std::round(double(done) / std::max(workerSeconds(), 1e-3));
@@ -418,6 +427,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     if (summaries.size() > 1) {
         out << "\n";
         summaries[0].PrintAgainst(summaries[1], out);
+        compare.Print(out);
         for (const std::string& line : unreadSectionLines(sets[0].document, sets[1].document)) out << line << "\n";
     }
     out << "\n" << done << " stages in " << std::round(seconds * 10) / 10 << " s ("
