@@ -6,6 +6,7 @@
 #include "app/SimulatedPlayer.h"
 #include "app/SimulationCharts.h"
 #include "app/SimulationCompare.h"
+#include "app/SimulationReport.h"
 #include "app/SimulationSummary.h"
 #include "app/StageRecord.h"
 #include "engine/Log.h"
@@ -423,12 +424,30 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     summary["stagesPerCoreSecond"] = std::round(double(done) / std::max(workerSeconds(), 1e-3));
     std::ofstream(o.out + "/summary.json", std::ios::trunc) << summary.dump(2) << "\n";
 
-    summaries[0].Print(out, o.revenuePerVideo);
+    // What is printed is what the report shows.
+    std::vector<ReportSection> report;
+    std::ostringstream table;
+    summaries[0].Print(table, o.revenuePerVideo);
+    report.push_back({"The players of " + documentName(sets[0]), table.str()});
     if (summaries.size() > 1) {
-        out << "\n";
-        summaries[0].PrintAgainst(summaries[1], out);
-        compare.Print(out);
-        for (const std::string& line : unreadSectionLines(sets[0].document, sets[1].document)) out << line << "\n";
+        std::ostringstream against;
+        summaries[0].PrintAgainst(summaries[1], against);
+        compare.Print(against);
+        for (const std::string& line : unreadSectionLines(sets[0].document, sets[1].document)) against << line << "\n";
+        report.push_back({"Against " + documentName(sets[1]), against.str()});
+    }
+    for (size_t i = 0; i < report.size(); ++i) out << (i ? "\n" : "") << report[i].text;
+    if (!unfinished.empty()) {
+        std::string lines;
+        for (const std::string& line : unfinished) lines += line + "\n";
+        report.push_back({"Players who did not finish", lines});
+    }
+    std::vector<std::pair<std::string, std::string>> charts = {{sets[0].folder, documentName(sets[0])}};
+    if (sets.size() > 1) charts.emplace_back(sets[1].folder, documentName(sets[1]));
+    if (std::string error; !WriteSimulationReport(o.out + "/report.html", "hexmerge simulate, seed " + std::to_string(o.seed),
+                                                  report, charts, error)) {
+        err << "hexmerge simulate: " << error << "\n";
+        return 1;
     }
     out << "\n" << done << " stages in " << std::round(seconds * 10) / 10 << " s ("
         << std::lround(double(done) / std::max(seconds, 1e-3)) << " stages/s on " << jobs << " jobs, "

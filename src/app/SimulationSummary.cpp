@@ -226,13 +226,14 @@ nlohmann::ordered_json SimulationSummary::ToJson(double revenuePerVideo) const {
 void SimulationSummary::Print(std::ostream& out, double revenuePerVideo) const {
     out << players << " players, " << stages << " stages: $" << fixed(cashPaid, 2) << " and " << coinsPaid
         << " coins paid, " << videosWatched << " of " << videosAsked << " videos asked for watched\n\n";
-    out << "  stages    |" << pad("cash/stage median", 19) << pad("p90", 7) << " |" << pad("coins/stage median", 19)
+    // A p90 of $100.00 keeps a space before it.
+    out << "  stages    |" << pad("cash/stage median", 19) << pad("p90", 10) << " |" << pad("coins/stage median", 19)
         << pad("p90", 8) << " |" << pad("videos/stage asked", 19) << pad("watched", 8) << "\n";
-    out << "  ----------+" << std::string(27, '-') << "+" << std::string(28, '-') << "+" << std::string(27, '-') << "\n";
+    out << "  ----------+" << std::string(30, '-') << "+" << std::string(28, '-') << "+" << std::string(27, '-') << "\n";
     for (const Band& b : bands) {
         std::string range = std::to_string(b.first) + "-" + std::to_string(b.last);
         out << "  " << range << std::string(range.size() < 10 ? 10 - range.size() : 0, ' ') << "|"
-            << pad("$" + fixed(b.cashMedian, 2), 19) << pad("$" + fixed(b.cashP90, 2), 7) << " |"
+            << pad("$" + fixed(b.cashMedian, 2), 19) << pad("$" + fixed(b.cashP90, 2), 10) << " |"
             << pad(fixed(b.coinsMedian, 0), 19) << pad(fixed(b.coinsP90, 0), 8) << " |"
             << pad(fixed(b.videosAsked, 2), 19) << pad(fixed(b.videosWatched, 2), 8) << "\n";
     }
