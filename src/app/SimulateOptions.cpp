@@ -104,21 +104,12 @@ std::optional<SimulateOptions> SimulateOptions::Parse(const std::vector<std::str
     return o;
 }
 
-namespace {
-std::string number(double d) {
-    std::ostringstream out;
-    out.precision(17);
-    out << d;
-    return out.str();
-}
-} // namespace
-
 std::vector<std::string> SimulateOptions::WorkerArguments(int index, const std::string& document,
                                                           const std::string& dataFolder) const {
     std::vector<std::string> a = {"simulate", "--worker", std::to_string(index), "--folder", dataFolder,
                                   "--seed", std::to_string(seed), "--stages", std::to_string(stages),
-                                  "--pace", std::to_string(pace), "--stage-seconds", number(stageSeconds),
-                                  "--redeem-share", number(redeemShare)};
+                                  "--pace", std::to_string(pace), "--stage-seconds", std::to_string(stageSeconds),
+                                  "--redeem-share", std::to_string(redeemShare)};
     if (days > 0) a.insert(a.end(), {"--days", std::to_string(days)});
     if (!document.empty()) a.insert(a.end(), {"--config", document});
     return a;

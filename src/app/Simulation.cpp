@@ -390,6 +390,8 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     }
 
     const SimulationCompare compare = played.size() > 1 ? SimulationCompare::Of(played[0], played[1]) : SimulationCompare{};
+    const std::vector<std::string> unread =
+        sets.size() > 1 ? unreadSectionLines(sets[0].document, sets[1].document) : std::vector<std::string>();
     auto describe = [&](const PlaySet& set, const SimulationSummary& s) {
         nlohmann::ordered_json j;
         j["document"] = set.document.empty() || set.builtIn ? "built-in" : set.document;
@@ -416,8 +418,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     if (sets.size() > 1) {
         summary["compare"] = describe(sets[1], summaries[1]);
         summary["differences"] = compare.ToJson();
-        auto& unread = summary["differences"]["unreadSections"] = nlohmann::ordered_json::array();
-        for (const std::string& line : unreadSectionLines(sets[0].document, sets[1].document)) unread.push_back(line);
+        summary["differences"]["unreadSections"] = unread;
     }
     summary["seconds"] = std::round(seconds * 100) / 100;
     summary["stagesPerSecond"] = std::round(double(done) / std::max(seconds, 1e-3));
@@ -433,7 +434,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         std::ostringstream against;
         summaries[0].PrintAgainst(summaries[1], against);
         compare.Print(against);
-        for (const std::string& line : unreadSectionLines(sets[0].document, sets[1].document)) against << line << "\n";
+        for (const std::string& line : unread) against << line << "\n";
         report.push_back({"Against " + documentName(sets[1]), against.str()});
     }
     for (size_t i = 0; i < report.size(); ++i) out << (i ? "\n" : "") << report[i].text;

@@ -273,7 +273,13 @@ void SimulationSummary::Print(std::ostream& out, double revenuePerVideo) const {
         out << "\n  cash a player was paid by day and source (mean)\n  day       |";
         for (int k : sources) out << pad(SourceLabel(k), 13);
         out << "\n";
+        constexpr size_t kDaysShown = 14; // two weeks of the calendar; summary.json has them all
+        size_t shown = 0;
         for (auto& [day, cash] : dayCash) {
+            if (shown++ == kDaysShown) {
+                out << "  ... " << dayCash.size() - kDaysShown << " more days in summary.json\n";
+                break;
+            }
             std::string d = std::to_string(day);
             out << "  " << d << std::string(10 - std::min<size_t>(d.size(), 10), ' ') << "|";
             for (int k : sources) out << pad("$" + fixed(cash[size_t(k)], 2), 13);
