@@ -348,6 +348,42 @@ TEST(Simulate, DaysOfPlayAtAPace) {
     for (size_t i = 0; i < 12; ++i) EXPECT_EQ(records[i].day, int(i / 4) + 1) << "stage " << records[i].stage;
 }
 
+// A cash tier opens when the balance covers it and its videos are watched, whichever comes last;
+// the gift card when the coins do.
+TEST(SimulationSummary, ATierOpensWhenBothItsBalanceAndItsVideosAreThere) {
+    std::vector<StageRecord> records;
+    // Player 1: $200 from stage 2, 100 videos by stage 4. Player 2: the videos by stage 2, $200 at
+    // stage 5, with a day of play every two stages. Player 3 never has the videos.
+    const int cashAt[] = {2, 5, 1}, videosAt[] = {4, 2, 0};
+    for (int p = 0; p < 3; ++p)
+        for (int s = 1; s <= 6; ++s) {
+            StageRecord r;
+            r.player = p + 1;
+            r.stage = s;
+            r.day = (s + 1) / 2;
+            r.cashBalance = s >= cashAt[p] ? 250 : 20;
+            r.videosWatched = s == videosAt[p] ? 100 : 0;
+            r.coinBalance = p == 0 && s >= 6 ? SimulationSummary::kCoinTarget : 0;
+            records.push_back(r);
+        }
+    auto s = SimulationSummary::Of(records);
+    ASSERT_EQ(s.tiers.size(), 6u);
+    const auto& first = s.tiers[0];
+    EXPECT_EQ(first.name, "$200");
+    EXPECT_EQ(first.videos, 100);
+    EXPECT_EQ(first.stage.reached, 2);
+    ASSERT_TRUE(first.stage.p10 && first.stage.median);
+    EXPECT_EQ(*first.stage.p10, 4.2) << "between the first (stage 4) and the second (stage 5)";
+    EXPECT_EQ(*first.stage.median, 5);
+    EXPECT_FALSE(first.stage.p90) << "the third player never got there";
+    EXPECT_EQ(*first.day.median, 3);
+    EXPECT_EQ(s.tiers[1].stage.reached, 0) << "$300 is never covered";
+    EXPECT_EQ(s.tiers[5].name, "gift card");
+    EXPECT_EQ(s.tiers[5].stage.reached, 1);
+    const auto j = s.ToJson();
+    EXPECT_NEAR(j["cashOut"][0]["share"].get<double>(), 2.0 / 3, 1e-9);
+}
+
 TEST(SimulationSummary, BandsPercentilesAndStagesToATarget) {
     EXPECT_EQ(Percentile({}, 0.5), 0);
     EXPECT_EQ(Percentile({4, 1, 3, 2}, 0.5), 2.5);
