@@ -30,6 +30,7 @@ public:
     std::string OnTop() const;
 
     int Taps(const std::string& name) const; // taps on buttons of that name so far
+    void SetPauseScale(double scale) { pauseScale_ = scale; }
     int Drags() const { return drags_; }
 
 private:

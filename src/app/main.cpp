@@ -149,6 +149,7 @@ int run(int argc, char** argv) {
         Log::SetStderr(false); // the check reports the error itself, once
         return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
     }
+    if (!options->exportConfig.empty()) return ExportConfig(options->exportConfig, std::cerr);
     setDefaults(android);
     if (options->simulate) return simulate(*options->simulate);
     for (auto& [key, value] : options->settings)
