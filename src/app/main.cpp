@@ -301,13 +301,15 @@ int run(int argc, char** argv) {
     if (bot)
         std::cout << "bot: " << Format::TwoDecimals(float(Time::time)) << " s played, " << bot->Drags() << " drags; "
                   << watch.Describe() << "\n";
-    if (options->dumpPrefs) dumpPrefs();
-
-    // A request on its way (a redemption's notice, say) gets a moment to arrive before the end.
+    // A request on its way (a redemption's notice, say) gets a moment to arrive before the end,
+    // and what its answer stores is part of the run's end: frames that take no time let the
+    // sequences waiting on it go on.
     for (auto until = clock::now() + std::chrono::seconds(3); Http::Pending() > 0 && clock::now() < until;) {
-        Http::Poll();
+        World::Frame(0, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    World::Frame(0, 0);
+    if (options->dumpPrefs) dumpPrefs();
     Http::CancelAll();
     World::Reset();
     Audio::Close();
