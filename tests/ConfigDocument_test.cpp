@@ -179,12 +179,12 @@ const DocCase kDocCases[] = {
          EXPECT_EQ(m.starPpcs[1], (StarPpc{2, 0, 0}));
      }},
     {"SignsAndWhiteSpaceInNumbers",
-     doc("<chestBoxGapTime> +45 </chestBoxGapTime><treasureBox><grade><num>-3</num><dollor> -0.5 </dollor></grade></treasureBox>"),
+     doc("<chestBoxGapTime> +45 </chestBoxGapTime><treasureBox><grade><num>-3</num><dollor> +0.5 </dollor></grade></treasureBox>"),
      nullptr,
      [](const PpcProperties& m) {
          EXPECT_EQ(m.chestBoxGapTime, 45);
          ASSERT_EQ(m.treasureBoxes.size(), 1u);
-         EXPECT_EQ(m.treasureBoxes[0], (TreasureBox{-3, -0.5f}));
+         EXPECT_EQ(m.treasureBoxes[0], (TreasureBox{-3, 0.5f}));
      }},
     {"WholeNumberWithAFraction", doc("<bonus><dayTimes>2.5</dayTimes></bonus>"), "config/bonus/dayTimes",
      [](const PpcProperties& m) { EXPECT_EQ(m.BonusSpinDayTimes, 10); }},

@@ -1,6 +1,7 @@
 // Date texts, day differences and countdown texts on the fake clock.
 #include "Ppc/util/UIUtil.h"
 #include "engine/DateTime.h"
+#include "engine/Log.h"
 #include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,67 @@ TEST_F(UIUtilTest, CheckOverDay) {
     EXPECT_FALSE(UIUtil::checkOverDay("2026/03/01 12:00:01"));
     EXPECT_TRUE(UIUtil::checkOverDay("2026/02/28"));
     EXPECT_FALSE(UIUtil::checkOverDay("2026/03/02"));
+}
+
+TEST_F(UIUtilTest, AClockPastYear9999StillWritesStampsThatReadBack) {
+    struct Case {
+        DateTime now;
+        const char* stamp;
+    } cases[] = {
+        {DateTime::FromCivil(10000, 1, 1, 0, 0, 0), "9999/12/31 23:59:59"},
+        {DateTime::FromCivil(12345, 6, 7, 8, 9, 10), "9999/12/31 23:59:59"},
+        {DateTime::FromCivil(9999, 12, 31, 23, 59, 59), "9999/12/31 23:59:59"},
+        {DateTime::FromMilliseconds(-62135596800000 - 1000), "0001/01/01 00:00:00"}, // a second before year 1
+    };
+    for (const Case& c : cases) {
+        Clock::Set(c.now);
+        EXPECT_EQ(UIUtil::getCurTime(), c.stamp);
+        EXPECT_TRUE(DateTime::Parse(UIUtil::getCurTime())) << "reads back";
+        EXPECT_TRUE(DateTime::Parse(UIUtil::getCurDay()));
+        EXPECT_TRUE(DateTime::Parse(UIUtil::getCurTime(3)));
+        EXPECT_NO_THROW(UIUtil::checkOverDay("2024/03/01 10:00:00"));
+    }
+    EXPECT_EQ(UIUtil::getAddDaysByBefTime("9999/12/30 10:00:00", 8), "9999/12/31 23:59:59");
+}
+
+TEST_F(UIUtilTest, DatesFarFromTheClockGiveWholeNumbersNotOverflow) {
+    // 69 years and more: an int of seconds would wrap there.
+    struct Case {
+        DateTime now;
+        const char* stamp;
+        int days;              // since the stamp
+        const char* countdown; // time left until it ("0" before a negative part, as fillZero has it)
+        int daysLeft;          // rounded up
+    } cases[] = {
+        {DateTime::FromCivil(2026, 3, 1), "1957/03/01 00:00:00", 25202, "0-604848:00:00", -25202},
+        {DateTime::FromCivil(2026, 3, 1), "9999/12/31 23:59:59", -2912383, "69897215:59:59", 2912384},
+        {DateTime::FromCivil(9999, 12, 31, 23, 59, 59), "0001/01/01 00:00:00", 3652058, "0-87649415:0-59:0-59", -3652058},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stamp);
+        Clock::Set(c.now);
+        EXPECT_EQ(UIUtil::getOffDaysCurTimeToFromTime(c.stamp), c.days);
+        EXPECT_EQ(UIUtil::getOffHMSCurTimeToFromTime(UIUtil::getOffHMSCurTimeToFromTime(c.stamp)), c.countdown);
+        EXPECT_EQ(UIUtil::getOffDaysFromTim(c.stamp), c.daysLeft);
+    }
+    // The span between the ends of what a clock can read is held, not wrapped.
+    Clock::Set(DateTime::FromMilliseconds(INT64_MAX / 2));
+    TimeSpan far = UIUtil::getOffHMSCurTimeToFromTime("0001/01/01 00:00:00");
+    EXPECT_LT(far.Ticks(), 0);
+    EXPECT_EQ(far.Ticks(), -(INT64_MAX / TimeSpan::TicksPerMillisecond) * TimeSpan::TicksPerMillisecond);
+}
+
+TEST_F(UIUtilTest, AStoredTimeIsReadWithoutThrowingAndABadOneIsLogged) {
+    std::vector<std::string> errorLines;
+    int token = engine::Log::Subscribe([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errorLines.push_back(line);
+    });
+    EXPECT_TRUE(UIUtil::ReadStoredTime("2024/03/01 10:00:00", "request time"));
+    EXPECT_TRUE(errorLines.empty());
+    EXPECT_FALSE(UIUtil::ReadStoredTime("10000/01/01 00:00:00", "request time"));
+    ASSERT_EQ(errorLines.size(), 1u);
+    EXPECT_NE(errorLines[0].find("request time"), std::string::npos) << errorLines[0];
+    engine::Log::Unsubscribe(token);
 }
 
 } // namespace

@@ -42,6 +42,7 @@ protected:
         server.routes().Get("/zelts/findLast.json", [this](const httplib::Request&, httplib::Response& res) {
             ++configRequests;
             std::lock_guard lock(mutex);
+            if (!redirectTo.empty()) return res.set_redirect(redirectTo);
             res.status = replyStatus;
             res.set_content(reply, "application/json");
         });
@@ -68,7 +69,10 @@ protected:
         ApkInstall::installer = nullptr;
         BridgeFixture::TearDown();
     }
-    void useServer() { Settings::Set(DownManager::kAppConfigEndpointSetting, server.base()); }
+    void useServer() {
+        Settings::Set(DownManager::kAppConfigEndpointSetting, server.base());
+        Settings::Set(DownManager::kLoopbackHttpSetting, "on");
+    }
     void setReply(const std::string& text, int status = 200) {
         std::lock_guard lock(mutex);
         reply = text;
@@ -103,6 +107,7 @@ protected:
     int documentStatus = 200;
     std::string package;
     std::string rangeAsked;
+    std::string redirectTo; // the check's address answers with a redirect there
     std::atomic<int> configRequests{0}, documentRequests{0};
 };
 
@@ -171,6 +176,56 @@ TEST_F(AppConfigCheckTest, BadRepliesAndBadDocumentsAreLoggedAndChangeNothing) {
         EXPECT_TRUE(DownManager::Instance().checShowGM());
         EXPECT_EQ(PlayerPrefs::GetInt(DownManager::KEY_APP_FORCEUPDATE, 0), 0);
     }
+}
+
+TEST_F(AppConfigCheckTest, OnlyHttpsIsAskedAndNoRedirectLeavesTheHost) {
+    // Plain http goes to this machine only, and only with the tests' setting.
+    setReply(replyWith("3", "1"));
+    struct Refused {
+        const char* name;
+        std::string endpoint;
+        bool loopbackSetting;
+    } refused[] = {{"loopback http without the setting", server.base(), false},
+                   {"http to another host with the setting", "http://flags.example.invalid", true}};
+    for (auto& tc : refused) {
+        SCOPED_TRACE(tc.name);
+        Settings::Set(DownManager::kAppConfigEndpointSetting, tc.endpoint);
+        Settings::Set(DownManager::kLoopbackHttpSetting, tc.loopbackSetting ? "on" : "off");
+        size_t errors = errorLines.size();
+        check();
+        EXPECT_EQ(configRequests, 0);
+        EXPECT_GT(errorLines.size(), errors) << "logged";
+        EXPECT_FALSE(DownManager::Instance().checShowGM());
+    }
+    EXPECT_EQ(DownManager::RefusalOf("https://flags.example.com/zelts/findLast.json"), "");
+
+    // A redirect is followed within the host only.
+    LoopbackServer other;
+    std::atomic<int> otherRequests{0};
+    other.routes().Get("/zelts/findLast.json", [&](const httplib::Request&, httplib::Response& res) {
+        ++otherRequests;
+        res.set_content(replyWith("3", "1"), "application/json");
+    });
+    server.routes().Get("/moved.json", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(replyWith("3", "1"), "application/json");
+    });
+    other.Start();
+    useServer();
+    {
+        std::lock_guard lock(mutex);
+        redirectTo = "http://localhost:" + std::to_string(other.port()) + "/zelts/findLast.json";
+    }
+    check();
+    EXPECT_EQ(configRequests, 1);
+    EXPECT_EQ(otherRequests, 0) << "not followed to another host";
+    EXPECT_FALSE(DownManager::Instance().checShowGM());
+    {
+        std::lock_guard lock(mutex);
+        redirectTo = "/moved.json";
+    }
+    check();
+    EXPECT_TRUE(DownManager::Instance().checShowGM()) << "followed within the host";
+    other.Stop();
 }
 
 TEST_F(AppConfigCheckTest, TheStartUpChecksOncePerRunOnlyWhenTheEndpointIsSet) {

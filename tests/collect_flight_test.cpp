@@ -135,7 +135,9 @@ TEST_F(CollectFlightTest, HalfADollarFliesNoIconAndStillTellsItsListener) {
     EXPECT_EQ(listener->finished, std::vector<int>{1});
 }
 
-TEST_F(CollectFlightTest, ASecondStartDuringAFlightTakesOverTheListener) {
+// The running flight carries the second payout too, and both payers hear it land: a payer left
+// unheard would keep its popup on screen for good.
+TEST_F(CollectFlightTest, ASecondStartDuringAFlightJoinsItAndBothListenersHearTheLanding) {
     auto first = std::make_shared<HeardListener>();
     auto second = std::make_shared<HeardListener>();
     collect->StartCollection(false, PPCCoinFrom::Daily, 10, first);
@@ -145,7 +147,7 @@ TEST_F(CollectFlightTest, ASecondStartDuringAFlightTakesOverTheListener) {
     EXPECT_TRUE(collect->isPpc);
     EXPECT_EQ(collect->mFrom, PPCCoinFrom::BonusSpin);
     Run(1);
-    EXPECT_TRUE(first->finished.empty());
+    EXPECT_EQ(first->finished, std::vector<int>{1});
     EXPECT_EQ(first->closed, 0);
     EXPECT_EQ(second->finished, std::vector<int>{1});
     EXPECT_FALSE(collect->isPlaying());

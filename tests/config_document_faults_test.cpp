@@ -85,3 +85,51 @@ TEST_F(LoadOnce, ASecondLoadInTheRunAppliesNothingTwiceAndStillEnds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DocumentFaults, APrizeOutsideWhatAPayoutCanBeIsRefusedWithItsPath) {
+    struct Case {
+        const char* name;
+        std::string children;
+        const char* element; // nullptr: accepted
+    } cases[] = {
+        {"the largest float as a daily prize", "<daily><day><dnum>1</dnum><ppc>3.4e38</ppc></day></daily>",
+         "config/daily/day[1]/ppc"},
+        {"a negative chest", "<treasureBox><grade><num>1</num><dollor>-0.01</dollor></grade></treasureBox>",
+         "config/treasureBox/grade[1]/dollor"},
+        {"a star over 10,000 dollars", "<stars><star><num>1</num><min>1</min><max>10000.5</max></star></stars>",
+         "config/stars/star[1]/max"},
+        {"a reward good over 10,000 dollars", "<reward><good><num>1</num><min>20000</min></good></reward>",
+         "config/reward/good[1]/min"},
+        {"coins over 10,000,000", "<daily><day><dnum>1</dnum><coin>10000001</coin></day></daily>",
+         "config/daily/day[1]/coin"},
+        {"negative coins for an exchange", "<exchange><item><num>1</num><coin>-5</coin></item></exchange>",
+         "config/exchange/item[1]/coin"},
+        {"a coin cell over 10,000,000",
+         "<bonus><cell><num>1</num><bvalue>20000000</bvalue><type>1</type></cell></bonus>", "config/bonus/cell[1]/bvalue"},
+        {"a cash cell over 10,000 dollars", "<bonus><cell><num>1</num><type>2</type><bvalue>15000</bvalue></cell></bonus>",
+         "config/bonus/cell[1]/bvalue"},
+        {"a ladder payout over 10,000 dollars", "<ladderRule><rule><curPpc>0~50</curPpc><outPpc>1~20000</outPpc></rule></ladderRule>",
+         "config/ladderRule/rule[1]/outPpc"},
+        {"the largest prizes", "<daily><day><dnum>1</dnum><ppc>10000</ppc></day><day><dnum>2</dnum><coin>10000000</coin></day></daily>"
+         "<bonus><cell><num>1</num><type>1</type><bvalue>9000000</bvalue></cell></bonus>",
+         nullptr},
+        {"prizes of 0", "<treasureBox><grade><num>1</num><dollor>0</dollor></grade></treasureBox>"
+         "<ladderRule><rule><curPpc>200~</curPpc><outPpc>0~</outPpc></rule></ladderRule>",
+         nullptr},
+    };
+    for (auto& c : cases) {
+        PpcProperties model;
+        auto error = model.parseConfigXml(doc(c.children));
+        if (!c.element) {
+            EXPECT_FALSE(error) << c.name << ": " << error->what();
+            continue;
+        }
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->element, c.element) << c.name;
+        EXPECT_NE(error->message.find("is not a prize of 0 to"), std::string::npos) << c.name << ": " << error->message;
+    }
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -255,6 +256,12 @@ TEST_F(DailyRewardTest, TheCalendarAndItsPayoutAreEachCountedDownOnce) {
 TEST(DailyRewardRun, TwoLaunchesOnTwoDaysPayDayOneThenDayTwo) {
     testing_support::TempDir dir;
     std::string data = dir.file("data");
+    // A player past the lessons, which the calendar waits out.
+    std::filesystem::create_directories(data);
+    PlayerPrefs::Open(data + "/prefs.sqlite");
+    PlayerPrefs::SetInt(PpcManager::KEY_TOTEL_LEVEL, 5);
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
     struct Launch {
         const char* now;
         const char* script;

@@ -47,12 +47,12 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& part) { r
 TEST(EndToEnd, FirstStageMergesTheFourEightsAndContinuesToStageTwo) {
     TempDir dir;
     std::string script = write(dir, "stage1.txt",
-                               "# the sign-in calendar opens by itself on a first launch\n"
-                               "at 1 press close\n"
                                "# the four level-8 tiles of the first board, ending on the bottom one\n"
                                "at 1.5 drag-cells 2 3 3 2 3 1 3 0\n"
-                               "at 4.5 press btnContinue\n"
-                               "at 6.5 quit\n");
+                               "# the end screen's reward first, turned down; then the way on\n"
+                               "at 4.5 press btnClose\n"
+                               "at 5.5 press btnContinue\n"
+                               "at 7.5 quit\n");
     Outcome r = hexmerge("--headless --seed 7 --data-dir " + dir.file("data") + " --script " + script + " --dump-prefs");
     ASSERT_EQ(r.status, 0) << r.out;
     auto prefs = prefsOf(r.out);
@@ -79,7 +79,6 @@ TEST(EndToEnd, TheEndScreenPaysCashOrCoinsByTheSwitchThenContinues) {
         SCOPED_TRACE(c.plugin);
         TempDir dir;
         std::string script = write(dir, "reward.txt",
-                                   "at 1 press close\n" // the sign-in calendar, with the cash layer on
                                    "at 1.5 drag-cells 2 3 3 2 3 1 3 0\n"
                                    "at 4.5 press " + std::string(c.collect) + "\n"
                                    "at 6.5 press btnContinue\n"
@@ -158,6 +157,7 @@ TEST(EndToEnd, TheCashCatalogueShowsARequestsStatusByTheDate) {
     } cases[] = {
         // Opened at 09:59:59: Processing, one second to go; at 10:00:00 the step to Pending,
         // whose countdown popup the status button then opens (its close button is there to press).
+        // The step comes at 10:00:00 sharp, the five days' countdown whole.
         {"2024/03/04 09:59:59",
          "at 0 press showExchangeNew1\n"
          "at 0.3 drag 360 1000 360 900 360 800\n" // the list scrolls; a drag over a button is no tap
@@ -167,7 +167,7 @@ TEST(EndToEnd, TheCashCatalogueShowsARequestsStatusByTheDate) {
          "at 2.5 quit\n",
          2,
          {"index:0 time:2024/03/01 10:00:00 days:2 status:1 video:0 0 target:2024/03/04 10:00:00 countdown:00:00:01",
-          "index:0 time:2024/03/01 10:00:00 days:3 status:2 video:0 0 target:2024/03/09 10:00:00 countdown:119:59:59"}},
+          "index:0 time:2024/03/01 10:00:00 days:3 status:2 video:0 0 target:2024/03/09 10:00:00 countdown:120:00:00"}},
         {"2024/03/09 10:00:01", "at 0 press showExchangeNew1\nat 1.5 quit\n", 3,
          {"index:0 time:2024/03/01 10:00:00 days:8 status:3 video:0 0"}},
     };

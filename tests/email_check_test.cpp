@@ -53,7 +53,32 @@ TEST(EmailCheck, TheAddressPatternAcceptsAndRefusesAsOnItsHomePlatform) {
         {"a@b@example.com", false, "two at signs"},
         {std::string("ab\xC3@example.com"), false, "bytes that are not UTF-8"},
     };
-    for (const Case& c : cases) EXPECT_EQ(UIUtil::IsEmail(c.address), c.ok) << c.why << ": " << c.address;
+    for (const Case& c : cases) {
+        EXPECT_EQ(UIUtil::IsEmail(c.address), c.ok) << c.why << ": " << c.address;
+        EXPECT_EQ(UIUtil::MatchesFirstEmailPattern(c.address), c.ok) << "the first pattern too: " << c.why;
+    }
+}
+
+TEST(EmailCheck, UpTo254CharactersAnAddressIsJudgedWholeAndALongerOneIsRefused) {
+    const std::string domain = "@example.com"; // 12 characters
+    struct Case {
+        std::string address;
+        bool ok;
+        const char* why;
+    } cases[] = {
+        {std::string(242, 'a') + domain, true, "254 characters"},
+        {std::string(243, 'a') + domain, false, "255 characters"},
+        {"a" + std::string(120, 'b') + "\u00EB" + std::string(119, 'c') + "d" + domain, true,
+         "254 characters, one of two bytes"},
+        {"a" + std::string(2 * 120, 'b') + "\u00EB\u00EB" + domain, false, "255 characters in more bytes"},
+        {"a@" + std::string(50 * 1000 * 1000, 'b') + ".com", false, "50 MB"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UIUtil::IsEmail(c.address), c.ok) << c.why;
+        EXPECT_EQ(UIUtil::EmailTooLong(c.address), !c.ok) << c.why;
+    }
+    // The first pattern has no such limit: the cap, not the pattern, refuses these.
+    EXPECT_EQ(UIUtil::MatchesFirstEmailPattern(cases[1].address), true);
 }
 
 } // namespace

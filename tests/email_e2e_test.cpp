@@ -5,8 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <csignal>
 #include <fstream>
 #include <mutex>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using testing_support::LoopbackServer;
 using testing_support::ReadLines;
@@ -31,8 +36,12 @@ class EmailEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         server.routes().Post("/api/feedback", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            bodies.push_back(req.body);
+            {
+                std::lock_guard lock(mutex);
+                bodies.push_back(req.body);
+                keys.push_back(req.get_header_value("Idempotency-Key"));
+            }
+            for (int i = 0; hold && i < 2000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             res.set_content("{}", "application/json");
         });
         server.Start();
@@ -52,9 +61,25 @@ protected:
         return nlohmann::json::parse(out.substr(start == std::string::npos ? out.find('{') : start + 1));
     }
 
+    // Puts a balance and a finished guide into a new store.
+    void prepareStore(const TempDir& dir, const std::string& balanceSql) {
+        run(dir, "--frames 2");
+        std::string ignored;
+        ASSERT_EQ(RunCommand("sqlite3 " + dir.file("data/prefs.sqlite") +
+                                 " \"INSERT OR REPLACE INTO prefs VALUES ('novice_guide', 0, 10); " + balanceSql + "\"",
+                             ignored),
+                  0);
+    }
+    size_t postsSoFar() {
+        std::lock_guard lock(mutex);
+        return bodies.size();
+    }
+
     LoopbackServer server;
     std::mutex mutex;
     std::vector<std::string> bodies;
+    std::vector<std::string> keys; // the Idempotency-Key of each post
+    std::atomic<bool> hold{false}; // the service keeps its answer while this holds
 };
 
 TEST_F(EmailEndToEnd, ACashTierAndAGiftCardAreRequestedStoredDebitedAndReported) {
@@ -111,6 +136,49 @@ TEST_F(EmailEndToEnd, ACashTierAndAGiftCardAreRequestedStoredDebitedAndReported)
         EXPECT_EQ(record["content"], c.subject);
         EXPECT_EQ(record["email"], "player.one@example.com");
     }
+}
+
+TEST_F(EmailEndToEnd, AKillWhileThePostIsAwayLeavesItToTheNextStartWhichSendsItWithTheSameKey) {
+    TempDir dir;
+    prepareStore(dir, "INSERT OR REPLACE INTO prefs VALUES ('bm_PPC', 1, 200.0);");
+    std::ofstream(dir.file("redeem.txt")) << "at 0.9 press close\n"
+                                          << "at 1 press showExchangeNew1\n"
+                                          << "at 1.5 tap 565 340\n"
+                                          << "at 2 type inputFieldEmail abc@example.com\n"
+                                          << "at 2.5 type inputFieldConfirmEmail abc@example.com\n"
+                                          << "at 3 press submitRedeem\n"
+                                          << "at 600 quit\n";
+    // The service has the post and holds its answer; the game is killed meanwhile.
+    hold = true;
+    std::string command = std::string("exec ") + HEXMERGE_BINARY + " --headless --network on --now \"2024/03/01 10:00:00\"" +
+                          " --data-dir " + dir.file("data") + " --set endpoint.feedback=" + server.base() +
+                          " --script " + dir.file("redeem.txt") + " >/dev/null 2>&1";
+    pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool posted = testing_support::PumpUntil([this] { return postsSoFar() > 0; }, [] {});
+    kill(game, SIGKILL);
+    int status = 0;
+    waitpid(game, &status, 0);
+    hold = false;
+    ASSERT_TRUE(posted) << "the post never came";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "killed, not ended";
+
+    // The next start sends it again, under the same key: the service can tell it is the same.
+    std::string out = run(dir, "--set endpoint.feedback=" + server.base() + " --frames 600 --dump-prefs");
+    auto prefs = prefsOf(out);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(bodies.size(), 2u) << out;
+    EXPECT_EQ(keys[0].size(), 32u);
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_EQ(bodies[1], bodies[0]);
+    EXPECT_EQ(prefs.value("k_exc_outbox", ""), "[]") << "delivered: nothing left to send";
+    EXPECT_FLOAT_EQ(prefs["bm_PPC"].get<float>(), 0) << "debited once";
+    EXPECT_EQ(prefs.value("k_exchange_record", "").substr(19), "|PayPal $200");
+    EXPECT_EQ(ReadLines(dir.file("data/SaveFiles/ppcRecord.txt")).size(), 1u);
 }
 
 TEST_F(EmailEndToEnd, ATypedLineIsTheRestOfTheScriptLine) {

@@ -2,8 +2,10 @@
 // submit and close tapped, the store, the ledger and a loopback feedback service checked.
 #include "support/LoopbackServer.h"
 #include "support/RewardScreenFixture.h"
+#include "support/SmallDisk.h"
 
 #include "Ppc/PpcManager.h"
+#include "Ppc/RequestOutbox.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
 #include "Ppc/ui/ExchangePop.h"
 #include "Ppc/util/UIUtil.h"
@@ -18,12 +20,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 using namespace engine;
 using testing_support::LoopbackServer;
 using testing_support::RewardScreenFixture;
+using testing_support::SmallDisk;
+using testing_support::TempDir;
 
 namespace {
 
@@ -31,20 +38,59 @@ class EmailSubmission : public RewardScreenFixture {
 protected:
     void SetUp() override {
         RewardScreenFixture::SetUp();
-        World::AddService(Http::Poll);
-        Clock::Set(DateTime::FromCivil(2024, 3, 1, 10, 0, 0));
-        Settings::Set("resources", std::string(HEXMERGE_SOURCE_DIR) + "/resources");
-        PlayerPrefs::SetInt("novice_guide", 10); // past the guide: nothing lifts over the screens
-        PlayerPrefs::Save();
+        prepare();
         server.routes().Post("/api/feedback", [this](const httplib::Request& req, httplib::Response& res) {
             if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
             std::lock_guard lock(mutex);
+            bool failing = failFirst > 0;
+            if (failing) --failFirst;
+            posts.push_back({req.get_header_value("Idempotency-Key"), req.body, failing});
+            if (failing) {
+                res.status = 503;
+                return;
+            }
             bodies.push_back(req.body);
             res.status = replyStatus;
             res.set_content("{}", "application/json");
         });
         server.Start();
         Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+    }
+    // The world as this file's tests start it, on whatever store is open.
+    void prepare() {
+        World::AddService(Http::Poll);
+        Clock::Set(DateTime::FromCivil(2024, 3, 1, 10, 0, 0));
+        Settings::Set("resources", std::string(HEXMERGE_SOURCE_DIR) + "/resources");
+        PlayerPrefs::SetInt("novice_guide", 10); // past the guide: nothing lifts over the screens
+        PlayerPrefs::Save();
+    }
+    // The data folder as a kill would leave it: only what reached the files (the store's
+    // shared-memory index is rebuilt by the next opening).
+    std::string diskImage() {
+        std::string image = imageDir.file("image");
+        std::filesystem::remove_all(image);
+        std::filesystem::create_directories(image);
+        for (auto& e : std::filesystem::recursive_directory_iterator(dir->path())) {
+            auto to = image / std::filesystem::relative(e.path(), dir->path());
+            if (e.is_directory()) std::filesystem::create_directories(to);
+            else if (e.path().string().ends_with("-shm") == false) std::filesystem::copy_file(e.path(), to);
+        }
+        return image;
+    }
+    // A new process state on a new folder holding `image`: the start after a kill.
+    void restartFrom(const std::string& image) {
+        Http::CancelAll();
+        RewardScreenFixture::TearDown();
+        RewardScreenFixture::SetUp();
+        PlayerPrefs::Close();
+        std::filesystem::copy(image, dir->path(), std::filesystem::copy_options::recursive |
+                                                      std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(PlayerPrefs::Open(dir->file("prefs.sqlite")));
+        prepare();
+        Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+    }
+    bool delivered() {
+        return testing_support::PumpUntil([] { return RequestOutbox::Stored().empty(); }, [this] { Frames(1); });
     }
     void TearDown() override {
         Http::CancelAll();
@@ -104,11 +150,24 @@ protected:
     }
     static float cash() { return PlayerPrefs::GetFloat("bm_PPC", 0); }
 
+    struct Post {
+        std::string key; // its Idempotency-Key
+        std::string body;
+        bool failed;     // answered 503
+    };
+    std::vector<Post> postsSoFar() {
+        std::lock_guard lock(mutex);
+        return posts;
+    }
+
     LoopbackServer server;
     std::mutex mutex;
-    std::vector<std::string> bodies;
+    std::vector<std::string> bodies; // of the posts taken (not failed)
+    std::vector<Post> posts;         // every post, in order
+    std::atomic<int> failFirst = 0;  // this many posts are answered 503 first
     std::atomic<int> replyStatus = 200;
     std::atomic<int> delayMs = 0;
+    TempDir imageDir;
 };
 
 TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTappedTwice) {
@@ -123,6 +182,7 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
     EXPECT_TRUE(cashPop()->Find("txtExchangeTips")->activeSelf()) << "the saving line shows";
     EXPECT_EQ(tip(cashPop()), "<hidden>");
     pressNamed(cashPop(), "submitRedeem"); // during the save
+    EXPECT_EQ(tip(cashPop()), "<hidden>") << "the debit already made is no shortfall";
     Run(ExchangePop::kSaveSeconds + 0.1);
     EXPECT_FALSE(shown(main()->exchangePopNew)) << "closes after the save";
     settleHttp();
@@ -211,6 +271,10 @@ TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
         {"two different addresses", "abc@example.com", "abd@example.com", 200, "The two emails are inconsistent."},
         {"surrounding spaces", " abc@example.com ", " abc@example.com ", 200, "The Email format is incorrect."},
         {"the balance fell meanwhile", "abc@example.com", "abc@example.com", 199.99f, "Insufficient Paypal !"},
+        {"an address of 255 characters", std::string(243, 'a') + "@example.com", "abc@example.com", 200,
+         "The Email is longer than 254 characters."},
+        {"a confirmation of 255 characters", "abc@example.com", std::string(243, 'a') + "@example.com", 200,
+         "The Confirm Email is longer than 254 characters."},
     };
     load();
     for (const Case& c : cases) {
@@ -270,7 +334,10 @@ TEST_F(EmailSubmission, AFeedbackServiceDownSlowOrFailingChangesNothingForThePla
         bool down;
         int delay, status;
         size_t arrives;
-    } cases[] = {{"down", true, 0, 200, 0}, {"slow", false, 1500, 200, 1}, {"server error", false, 0, 500, 1}};
+        bool kept; // still in the outbox for its next try
+    } cases[] = {{"down", true, 0, 200, 0, true}, {"slow", false, 1500, 200, 1, false},
+                 {"server error", false, 0, 500, 1, true}};
+    Settings::Set(RequestOutbox::kRetrySetting, "3600"); // the first try only, here
     load();
     float balance = 1000;
     int tier = 0;
@@ -293,7 +360,10 @@ TEST_F(EmailSubmission, AFeedbackServiceDownSlowOrFailingChangesNothingForThePla
         EXPECT_FLOAT_EQ(cash(), balance - dollars);
         settleHttp();
         Run(2);
-        EXPECT_EQ(received().size(), c.arrives) << "sent once, never again";
+        EXPECT_EQ(received().size(), c.arrives) << "sent once, until its next try";
+        auto outbox = RequestOutbox::Stored();
+        EXPECT_EQ(!outbox.empty() && !outbox.back().refused && outbox.back().record == tier, c.kept);
+        if (c.kept) PlayerPrefs::DeleteKey(RequestOutbox::KEY_OUTBOX); // the next case starts with none waiting
         EXPECT_FLOAT_EQ(cash(), balance - dollars);
         EXPECT_EQ(ledger().size(), linesBefore + 1);
         EXPECT_EQ(PlayerPrefs::GetInt("k_exe_nw_recrd_tims_" + std::to_string(tier)), 1);
@@ -358,9 +428,9 @@ TEST_F(EmailSubmission, TheAddressFieldsEditAsAKeyboardDoes) {
     pressNamed(pop, "delConfirmEmail");
     EXPECT_EQ(confirm->text(), "");
 
-    // At most 100 characters, however they are typed.
-    typeInto(pop, "inputFieldEmail", std::string(120, 'a'));
-    EXPECT_EQ(email->text().size(), 100u);
+    // Longer than any address, it stays whole: it is refused at submit, never cut to fit.
+    typeInto(pop, "inputFieldEmail", std::string(300, 'a'));
+    EXPECT_EQ(email->text().size(), 300u);
     pressNamed(pop, "closePop");
     EXPECT_EQ(InputField::Focused(), nullptr) << "a hidden field is not focused";
 }
@@ -395,6 +465,162 @@ TEST_F(EmailSubmission, TheRequestAndItsDebitReachTheFileInOneCommit) {
     EXPECT_EQ(onDisk("k_exchange_record"), "1");
     EXPECT_FLOAT_EQ(cash(), 100);
     EXPECT_EQ(ledger().size(), lines + 1);
+}
+
+TEST_F(EmailSubmission, AServiceDownForThreeTriesGetsEachRequestOnceWithItsKeyAndTheListSaysSoMeanwhile) {
+    Settings::Set(RequestOutbox::kRetrySetting, "0.5");
+    failFirst = 3;
+    load();
+    setBalance(200);
+    setCoins(295500);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "cash@example.com", "cash@example.com");
+    Run(ExchangePop::kSaveSeconds + 0.1);
+    settleHttp();
+    ASSERT_EQ(postsSoFar().size(), 1u);
+    EXPECT_TRUE(postsSoFar()[0].failed);
+    auto rowMark = [&](size_t row) {
+        GameObject* content = main()->exchangeRecordPanel->Find("ScrollView/Content");
+        GameObject* mark = content->children().at(row)->Find("Text_delivery");
+        return mark->activeSelf() ? mark->GetComponent<Text>()->text : "<hidden>";
+    };
+    pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
+    EXPECT_EQ(rowMark(0), "Not sent yet");
+    pressNamed(main()->exchangeRecordPanel.get(), "closeExchangeRecordPanel");
+
+    openFirstGiftCard();
+    fillAndSubmit(giftPop(), "gift@example.com", "gift@example.com");
+    ASSERT_TRUE(delivered());
+    settleHttp();
+
+    auto stored = postsSoFar();
+    std::map<std::string, int> taken, failed;
+    for (const auto& p : stored) ++(p.failed ? failed : taken)[p.key];
+    EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](auto& p) { return p.failed; }), 3);
+    ASSERT_EQ(taken.size(), 2u) << "two redemptions, two ids";
+    for (auto& [key, count] : taken) {
+        EXPECT_EQ(key.size(), 32u);
+        EXPECT_EQ(count, 1) << "each taken once";
+    }
+    for (auto& [key, count] : failed) EXPECT_TRUE(taken.count(key)) << "a retry carries the same id";
+    std::map<std::string, nlohmann::json> bySubject;
+    for (auto& r : received()) bySubject[r["subject"]] = r;
+    ASSERT_EQ(bySubject.size(), 2u);
+    EXPECT_EQ(bySubject["PpcExchangeRecord"]["email"], "cash@example.com");
+    EXPECT_EQ(bySubject["PpcExchangeRecord"]["content"], "PpcExchangeRecord");
+    EXPECT_EQ(bySubject["CoinsExchangeRecord"]["email"], "gift@example.com");
+    EXPECT_EQ(bySubject["PpcExchangeRecord"].size(), 10u) << "no member added: the id travels in the header";
+    pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
+    EXPECT_EQ(rowMark(0), "<hidden>");
+    EXPECT_EQ(rowMark(1), "<hidden>");
+}
+
+TEST_F(EmailSubmission, AKillBetweenTheCommitAndThePostLosesNoRequestAndSendsItOnce) {
+    load();
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    // The commit is in; the post goes out with the next frame's transfers. The kill comes first.
+    ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
+    const std::string id = RequestOutbox::Stored()[0].id;
+    std::string image = diskImage();
+    EXPECT_TRUE(postsSoFar().empty());
+
+    restartFrom(image);
+    EXPECT_FLOAT_EQ(cash(), 0) << "the debit was committed";
+    load();
+    ASSERT_TRUE(delivered()) << "sent at the start";
+    settleHttp();
+    auto stored = postsSoFar();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].key, id);
+    EXPECT_EQ(nlohmann::json::parse(stored[0].body)["email"], "abc@example.com");
+    EXPECT_FLOAT_EQ(cash(), 0);
+    EXPECT_EQ(ledger().size(), 1u);
+
+    // The next start has nothing more to send.
+    restartFrom(diskImage());
+    load();
+    Run(1);
+    settleHttp();
+    EXPECT_EQ(postsSoFar().size(), 1u);
+}
+
+TEST_F(EmailSubmission, ARefusalEndsTheRetriesAndTheListSaysItWasNotAccepted) {
+    Settings::Set(RequestOutbox::kRetrySetting, "0.2");
+    replyStatus = 422;
+    load();
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    Run(3);
+    settleHttp();
+    EXPECT_EQ(postsSoFar().size(), 1u) << "not sent again";
+    auto outbox = RequestOutbox::Stored();
+    ASSERT_EQ(outbox.size(), 1u);
+    EXPECT_TRUE(outbox[0].refused);
+    EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
+                            [](auto& l) { return l.find("refused by the service (HTTP 422)") != std::string::npos; }));
+    pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
+    GameObject* row = main()->exchangeRecordPanel->Find("ScrollView/Content")->children().at(0).get();
+    EXPECT_EQ(row->Find("Text_delivery")->GetComponent<Text>()->text, "Not accepted");
+    // A later start does not send it either.
+    restartFrom(diskImage());
+    load();
+    Run(1);
+    settleHttp();
+    EXPECT_EQ(postsSoFar().size(), 1u);
+}
+
+TEST_F(EmailSubmission, ADiskFullAtSubmitPostsNothingKeepsTheBalanceAndTheSamePopupTriesAgain) {
+    SmallDisk disk("4m");
+    if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    PlayerPrefs::Close();
+    Application::SetPersistentDataPath(disk.dir.path());
+    const std::string store = disk.dir.file("prefs.sqlite");
+    ASSERT_TRUE(PlayerPrefs::Open(store));
+    prepare();
+    load();
+    setBalance(200);
+    openCashTier(0);
+    typeInto(cashPop(), "inputFieldEmail", "abc@example.com");
+    typeInto(cashPop(), "inputFieldConfirmEmail", "abc@example.com");
+    // No room left anywhere, the store's journal included (emptied first, as a checkpoint can).
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    disk.fill();
+    errorLines.clear();
+    pressNamed(cashPop(), "submitRedeem");
+    Run(1);
+    settleHttp();
+    EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
+                            [](auto& l) { return l.find("database or disk is full") != std::string::npos; }));
+    EXPECT_TRUE(shown(main()->exchangePopNew)) << "stays for another try";
+    EXPECT_EQ(tip(cashPop()), ExchangePop::kNotSavedTip);
+    EXPECT_FALSE(cashPop()->Find("txtExchangeTips")->activeSelf());
+    EXPECT_TRUE(postsSoFar().empty()) << "nothing is posted";
+    EXPECT_FLOAT_EQ(cash(), 200);
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_exc_nw_recrd0"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_exchange_record"));
+    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_EQ(text(main()->ppcCount->txt), "$200");
+    // What a restart would read: the balance, and no request.
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(store));
+    EXPECT_FLOAT_EQ(cash(), 200);
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_exchange_record"));
+    EXPECT_TRUE(ledger().empty());
+
+    disk.unfill();
+    pressNamed(cashPop(), "submitRedeem");
+    Run(ExchangePop::kSaveSeconds + 0.1);
+    EXPECT_FALSE(shown(main()->exchangePopNew));
+    ASSERT_TRUE(delivered());
+    EXPECT_EQ(postsSoFar().size(), 1u);
+    EXPECT_FLOAT_EQ(cash(), 0);
+    EXPECT_EQ(ledger().size(), 1u);
 }
 
 } // namespace

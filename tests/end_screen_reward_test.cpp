@@ -129,6 +129,7 @@ TEST_F(EndScreenRewardTest, ContinueLoadsTheNextStageAndCloseHidesTheCashPanel) 
     ASSERT_TRUE(shown(ui->PpcOverUI));
     ui->Close();
     EXPECT_FALSE(shown(ui->PpcOverUI));
+    Frames(1); // the way on shows once the reward has gone
     tap(ui->gameObject()->Find("Card/btnContinue"));
     Run(3);
     GameOverUI* fresh = endScreen();

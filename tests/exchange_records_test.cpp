@@ -30,8 +30,9 @@ TEST_F(ExchangeRecords, TimelineByElapsedDays) {
     for (const Case& c : cases) {
         Clock::Set(c.now);
         auto e = ExchangeTimeline::Evaluate("2024/03/01 10:00:00");
-        EXPECT_EQ(e.status, c.status) << c.now.ToString();
-        EXPECT_EQ(e.target, c.target) << c.now.ToString();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->status, c.status) << c.now.ToString();
+        EXPECT_EQ(e->target, c.target) << c.now.ToString();
     }
 }
 
@@ -64,7 +65,7 @@ TEST_F(ExchangeRecords, StampsStatusesAndTheirOrder) {
     EXPECT_EQ(ppc.getExchangNewStatusTotalDays(), 8);
 }
 
-TEST_F(ExchangeRecords, LegacyListUsesItsShortTimeline) {
+TEST_F(ExchangeRecords, TheListGivesCashRequestsTheTiersTimelineAndGiftCardsItsOwn) {
     auto& ppc = PpcManager::Instance();
     EXPECT_FALSE(ppc.checkExchangeRecord());
     EXPECT_TRUE(ppc.getExchangeRecordModels().empty());
@@ -73,13 +74,43 @@ TEST_F(ExchangeRecords, LegacyListUsesItsShortTimeline) {
     Clock::Set(DateTime::FromCivil(2024, 3, 2, 10, 0, 0));
     ppc.saveExchangeRecord("Steam", "$100");
     EXPECT_EQ(ppc.getExchaneRecords(), "2024/03/01 10:00:00|PayPal $200-2024/03/02 10:00:00|Steam $100");
-    Clock::Set(DateTime::FromCivil(2024, 3, 3, 10, 0, 0));
+    EXPECT_EQ(ppc.countExchaneRecords(), 2);
+    struct Case {
+        DateTime now;
+        const char* cash;  // the tiers' timeline: days 0-2, 3-7, 8 on
+        const char* gift;  // the list's own: day 0, day 1, later
+    } cases[] = {
+        {DateTime::FromCivil(2024, 3, 2, 12, 0, 0), "Processing", "Processing"},
+        {DateTime::FromCivil(2024, 3, 3, 10, 0, 0), "Processing", "Pending"},
+        {DateTime::FromCivil(2024, 3, 4, 10, 0, 0), "Pending", "Succeed"},
+        {DateTime::FromCivil(2024, 3, 9, 10, 0, 1), "Succeed", "Succeed"},
+    };
+    for (const Case& c : cases) {
+        Clock::Set(c.now);
+        auto models = ppc.getExchangeRecordModels();
+        ASSERT_EQ(models.size(), 2u);
+        EXPECT_EQ(models[0].time, "2024-03-01 10:00:00");
+        EXPECT_EQ(models[0].ppc, "PayPal $200");
+        EXPECT_EQ(models[0].status, c.cash) << c.now.ToString();
+        EXPECT_EQ(models[1].status, c.gift) << c.now.ToString();
+    }
+}
+
+TEST_F(ExchangeRecords, AStoredTimeThatIsNotAStampIsLoggedAndShownUnreadable) {
+    auto& ppc = PpcManager::Instance();
+    Clock::Set(DateTime::FromCivil(2024, 3, 5, 10, 0, 0));
+    for (const char* bad : {"10000/01/01 00:00:00", "yesterday", "2024/02/30 10:00:00", ""}) {
+        SCOPED_TRACE(bad);
+        errorLines.clear();
+        EXPECT_FALSE(ExchangeTimeline::Evaluate(bad));
+        EXPECT_EQ(ppc.calculateStatusForExchange(bad), "Unreadable");
+        EXPECT_FALSE(errorLines.empty()) << "a bad stamp is logged";
+    }
+    PlayerPrefs::SetString("k_exchange_record", "garbage|PayPal $200-2024/03/04 10:00:00|Steam $100");
     auto models = ppc.getExchangeRecordModels();
     ASSERT_EQ(models.size(), 2u);
-    EXPECT_EQ(models[0].time, "2024-03-01 10:00:00");
-    EXPECT_EQ(models[0].ppc, "PayPal $200");
-    EXPECT_EQ(models[0].status, "Succeed");
-    EXPECT_EQ(models[1].status, "Pending");
+    EXPECT_EQ(models[0].status, "Unreadable");
+    EXPECT_EQ(models[1].status, "Pending") << "the rows after it read as before";
 }
 
 } // namespace

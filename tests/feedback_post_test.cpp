@@ -214,4 +214,29 @@ TEST_F(FeedbackPostTest, ThePostOutlivesTheScreenThatSentIt) {
     EXPECT_EQ(linesStartingWith("WWWPost2: ").size(), 1u);
 }
 
+TEST_F(FeedbackPostTest, AHugeAnswerIsReadOnlyUpToTheCapAndLoggedCut) {
+    reply = std::string(1 << 20, 'x'); // 1 MB here, with the cap lowered; 50 MB were measured by hand
+    engine::Settings::Set(FeedbackPost::kMaxReplySetting, "2048");
+    ppc().SendDataToService("subject", "a@b.co", "content");
+    settle();
+    auto answers = linesStartingWith("WWWPost2: ");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_LT(answers[0].size(), 600u);
+    EXPECT_NE(answers[0].find("(the rest not read)"), std::string::npos) << answers[0].substr(0, 80);
+    EXPECT_TRUE(linesStartingWith("WWWPost1: ").empty()) << "a long 200 is still a 200";
+    for (auto& line : logLines) EXPECT_LT(line.size(), 2048u) << line.substr(0, 80);
+}
+
+TEST_F(FeedbackPostTest, TheDebugLineMasksTheAddressAsTheAlwaysOnLineDoes) {
+    ppc().isDebug = true;
+    ppc().SendDataToService("subject", "player.one@example.com", "content");
+    settle();
+    auto debug = linesStartingWith("SendDataToService  json:");
+    ASSERT_EQ(debug.size(), 1u);
+    EXPECT_NE(debug[0].find("\"p***@example.com\""), std::string::npos) << debug[0];
+    for (auto& line : logLines) EXPECT_EQ(line.find("player.one@example.com"), std::string::npos) << line;
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_NE(requests()[0].body.find("player.one@example.com"), std::string::npos) << "the service gets it whole";
+}
+
 } // namespace

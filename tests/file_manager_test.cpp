@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using testing_support::ReadLines;
@@ -78,6 +79,45 @@ TEST_F(FileManagerTest, AFailedAppendIsLoggedAndTheBalanceStays) {
     PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);
     EXPECT_EQ(PpcManager::Instance().GetTotalGems(), 50);
     EXPECT_TRUE(logged("FileManager appendLineData ERR："));
+}
+
+TEST_F(FileManagerTest, TheLedgerIsReadWithABound) {
+    // A pipe where the ledger should be: the list comes back empty at once.
+    files.getFilePersistentDataPath();
+    ASSERT_EQ(::mkfifo(files.getFileLocalPath().c_str(), 0644), 0);
+    EXPECT_TRUE(files.LoadFileForPpcCoinModel().empty());
+    EXPECT_TRUE(logged("not a regular file"));
+    fs::remove(files.getFileLocalPath());
+
+    // A ledger longer than a list can show: its newest lines, from a whole one on.
+    std::string line = "2026/03/01 12:00:00|GM|" + std::string(77, '5') + "\n";
+    const size_t lines = size_t(FileManager::kLedgerReadBytes) / line.size() + 100;
+    {
+        std::ofstream out(files.getFileLocalPath(), std::ios::binary);
+        out << "2026/01/01 00:00:00|Oldest|1\n";
+        for (size_t i = 0; i < lines; ++i) out << line;
+        out << "2026/03/02 12:00:00|Newest|2\n";
+    }
+    logLines.clear();
+    auto models = files.LoadFileForPpcCoinModel();
+    ASSERT_FALSE(models.empty());
+    EXPECT_EQ(models.front().from, "GM");
+    EXPECT_EQ(models.back().from, "Newest");
+    EXPECT_LT(models.size(), lines);
+    EXPECT_TRUE(logged("only its last lines are read"));
+}
+
+TEST_F(FileManagerTest, TheLedgerGoesAsideUnderTheStampItIsGiven) {
+    PpcManager::Instance().AddGems(5, PPCCoinFrom::GM);
+    std::string path = files.getFileLocalPath();
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(files.setLedgerAside("20260301-120000"), path + ".broken-20260301-120000");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(ReadLines(path + ".broken-20260301-120000").size(), 1u);
+    PpcManager::Instance().AddGems(7, PPCCoinFrom::GM);
+    EXPECT_EQ(ReadLines(path), std::vector<std::string>{"2026/03/01 12:00:00|GM|7"}) << "a new ledger starts";
+    fs::remove(path);
+    EXPECT_EQ(files.setLedgerAside("20260301-120001"), "") << "no ledger, nothing moved";
 }
 
 TEST_F(FileManagerTest, FileToolCreatesWritesAndDeletes) {

@@ -92,6 +92,7 @@ TEST_F(GameScreenShellTest, TheDebugPanelOpensFromTheTopBarOnlyWithTheRemoteFlag
 
 TEST_F(GameScreenShellTest, OnlyTheSignInCalendarOpensByItselfAndOnlyUntilTodaysRewardIsCollected) {
     PpcManager::Instance().saveNoviceGuide(3, false); // past the guide: the daily check runs
+    PpcManager::Instance().testTotelLevel(MainControll::kLastScriptedStage + 1); // and past the lessons
     for (bool collectedToday : {false, true}) {
         SCOPED_TRACE(collectedToday);
         load(!collectedToday);
@@ -99,7 +100,7 @@ TEST_F(GameScreenShellTest, OnlyTheSignInCalendarOpensByItselfAndOnlyUntilTodays
         MainControll* main = MainControll::MainControl();
         EXPECT_TRUE(PpcManager::Instance().checkParseConfigFinish());
         GameObject* daily = find("ShellCanvas/MainControll/DailyReward");
-        EXPECT_EQ(daily != nullptr, !collectedToday);
+        ASSERT_EQ(daily != nullptr, !collectedToday);
         EXPECT_EQ(main->recordCountPop, collectedToday ? 0 : 1);
         if (collectedToday) continue;
         // It can always be closed again, and then nothing is left counted open.

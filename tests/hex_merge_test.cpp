@@ -1,6 +1,8 @@
 // One turn's merge, gravity and refill.
 #include "support/HexBoard.h"
 
+#include <limits>
+
 #include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/Operations/FillEmptyCells.h"
 #include "Tessaro/Hex/Operations/MergeSelection.h"
@@ -12,6 +14,8 @@
 #include "game/MainAudio.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+
+#include <limits>
 
 using namespace Tessaro::Hex;
 using namespace Tessaro::Hex::Operations;
@@ -151,6 +155,20 @@ TEST_F(HexMergeTest, ALevelTenTileEndsTheStageAndAdvancesTheCounter) {
     engine::PlayerPrefs::Close();
     engine::PlayerPrefs::Open(dir->file("prefs.sqlite"));
     EXPECT_EQ(PpcManager::Instance().getTotelLevel(), 9) << "and it is flushed";
+}
+
+TEST_F(HexMergeTest, TheStageCounterStopsAtTheLargestInt) {
+    const int last = std::numeric_limits<int>::max();
+    PpcManager::Instance().testTotelLevel(last - 1);
+    for (int stage : {last, last}) {
+        Build(columnZero({9, 9}));
+        mergeCells({{0, 0}, {0, 1}});
+        EXPECT_EQ(PpcManager::Instance().getTotelLevel(), stage);
+        board->ClearAllGameTiles();
+        Frames(70);
+    }
+    PpcManager::Instance().saveTotelLevel(); // the shell's own step up
+    EXPECT_EQ(PpcManager::Instance().getTotelLevel(), last);
 }
 
 TEST_F(HexMergeTest, TheFirstMergeUnlocksAGuideBoard) {

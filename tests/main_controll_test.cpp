@@ -178,16 +178,19 @@ TEST_F(MainControllTest, TheFaderStaysUntilTheLastPopupCloses) {
     EXPECT_EQ(ppc.GetTotalGems(), 0);
 }
 
-TEST_F(MainControllTest, AGoodRewardPopupLeavesTheCounterAsItIs) {
+// A popup is counted while it is on screen, whatever it pays: one left counted would hold the
+// dimmer over the board for good.
+TEST_F(MainControllTest, AGoodRewardPopupIsCountedOnlyWhileItIsUp) {
     build();
     main->addPop(); // another popup is open
     main->showCoins(PPCCoinFrom::GoodReward, 100, nullptr);
     EXPECT_EQ(main->recordCountPop, 2);
     coinPopup->dismiss();
-    EXPECT_EQ(main->recordCountPop, 2);
+    EXPECT_EQ(main->recordCountPop, 1);
     main->showCoins(PPCCoinFrom::GoodReward, 100, nullptr);
     coinPopup->collect(1);
-    EXPECT_EQ(main->recordCountPop, 3);
+    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_TRUE(shown(main->Fader));
     EXPECT_EQ(ppc.GetTotalGems(), 100);
 }
 
@@ -333,18 +336,22 @@ TEST_F(MainControllTest, TheDailyPopupOpensOnTheParseOnlyPastTheFirstGuideStepOn
         const char* what;
         int guide;           // 0: a fresh installation
         int lastDaysAgo;     // -1: never collected
+        int stage;           // 1-4 are lessons, which the calendar waits out
         bool opens;
     };
     const std::vector<Case> cases{
-        {"fresh installation", 0, -1, false},
-        {"guide at step 1", 1, -1, false},
-        {"past step 1, never collected", 2, -1, true},
-        {"past step 1, collected yesterday", 3, 1, true},
-        {"past step 1, collected today", 2, 0, false},
+        {"fresh installation", 0, -1, 5, false},
+        {"guide at step 1", 1, -1, 5, false},
+        {"past step 1, never collected", 2, -1, 5, true},
+        {"past step 1, collected yesterday", 3, 1, 5, true},
+        {"past step 1, collected today", 2, 0, 5, false},
+        {"past step 1, on the first lesson", 2, -1, 1, false},
+        {"past step 1, on the skip lesson", 2, -1, 4, false},
     };
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.what);
         PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(PpcManager::KEY_TOTEL_LEVEL, tc.stage);
         if (tc.guide > 0) ppc.saveNoviceGuide(tc.guide, false);
         if (tc.lastDaysAgo >= 0) {
             Clock::Set(DateTime::FromCivil(2026, 3, 1, 12).AddDays(-tc.lastDaysAgo));

@@ -58,17 +58,6 @@ protected:
         t->SetIconVisible(true);
         ++GameBoard::showPpcIconNum;
     }
-    // No two touching tiles are equal but the two nines on top of columns 0 and 1, whose merge
-    // makes the stage's top tile, and the refill can make no pair.
-    void winWithNoMoveLeft() {
-        std::vector<std::vector<int>> columns(5, std::vector<int>(5));
-        for (int c = 0; c < 5; ++c)
-            for (int r = 0; r < 5; ++r) columns[size_t(c)][size_t(r)] = 2 * (c % 2) + r % 2;
-        columns[0][4] = columns[1][4] = 9;
-        RebuildBoard(columns);
-        GameBoard::MinReachedLevel = 5;
-        GameBoard::MaxReachedLevel = 6;
-    }
     // A merge that collects an icon: the cash popup opens over the board.
     void payoutMerge(int column) {
         RebuildBoard(kPairs);
@@ -190,16 +179,26 @@ TEST_F(PlayThroughInputTest, ACollectIsKeptWhenTheBackKeyAndAQuitComeDuringItsFl
     EXPECT_FLOAT_EQ(ppc.getPPC(), amount);
 }
 
-TEST_F(PlayThroughInputTest, TheEndScreensCollectIsKeptWhenContinueIsTappedDuringItsFlight) {
+// One thing at a time: the way on shows once the stage's reward is answered, and the payout
+// collected just before it is kept.
+TEST_F(PlayThroughInputTest, TheEndScreensWayOnWaitsForItsRewardAndTheCollectIsKept) {
     loadStage(1);
     DragCells({{2, 3}, {3, 2}, {3, 1}, {3, 0}}); // the four eights make the 1024
     Run(2.5);
     GameObject* reward = at("Canvas/GameOverUI/PpcOverUI");
     ASSERT_TRUE(reward && reward->activeInHierarchy());
+    GameObject* next = at("Canvas/GameOverUI")->Find("Card/btnContinue");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->activeInHierarchy()) << "the reward is answered first";
     float amount = reward->GetComponent<PpcPop>()->getPpC();
     ASSERT_GT(amount, 0);
     tap(reward->Find("Panel/GameObject/btnGetbonus"));
-    tap(at("Canvas/GameOverUI/Card/btnContinue"));
+    Run(0.2);
+    EXPECT_FALSE(next->activeInHierarchy()) << "not while the payout flies";
+    Run(2);
+    ASSERT_FALSE(reward->activeInHierarchy());
+    ASSERT_TRUE(next->activeInHierarchy());
+    tap(next);
     Run(2);
     EXPECT_EQ(ppc.getTotelLevel(), 2);
     ASSERT_TRUE(logged("HexGameMode ResetBoard stage:2")) << "Continue loaded the next stage";
@@ -209,7 +208,7 @@ TEST_F(PlayThroughInputTest, TheEndScreensCollectIsKeptWhenContinueIsTappedDurin
 
 TEST_F(PlayThroughInputTest, AWinThatLeavesNoMoveEndsTheStageOnceWithOneReward) {
     loadStage(5);
-    winWithNoMoveLeft();
+    RebuildWinningBoard();
     size_t before = events().size();
     EventLog stageEvents;
     DragCells({{0, 4}, {1, 4}});
@@ -241,7 +240,7 @@ TEST_F(PlayThroughInputTest, ATurnAndAWinEachReachTheFileInOneCommit) {
     EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
 
     // The win: the same board as a stage that ends with its top tile and no move left.
-    winWithNoMoveLeft();
+    RebuildWinningBoard();
     coins = ppc.GetTotalGems();
     // The game flash's period starts again now: its own write, on its clock, stays out of the turn.
     PlayerPrefs::SetString(Ppc::ui::GameFlash::Key_Stretch_CountDownTime, Clock::Now().ToString());

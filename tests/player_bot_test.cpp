@@ -4,6 +4,7 @@
 #include "app/PlayerBot.h"
 #include "Ppc/MainControll.h"
 #include "content/Scenes.h"
+#include "engine/Application.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
@@ -56,11 +57,12 @@ TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
     MainControll::MainControl()->showCoins(PPCCoinFrom::Daily, 100, nullptr);
     engine::GameObject* sheet = engine::GameObject::Create("Sheet");
     engine::RectTransform::Stretch(sheet);
-    sheet->AddComponent<engine::Canvas>()->sortingOrder = 500;
+    sheet->AddComponent<engine::Canvas>()->sortingOrder = PanelRegistry::kFadeOrder + 1; // over every floor
     sheet->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.5f);
 
     int drags = bot.Drags(), taps = popupTaps();
-    play(20);
+    play(4); // within its patience: the back key comes only after a popup has waited 5 s
+    EXPECT_EQ(bot.Taps("back"), 0);
     EXPECT_EQ(popupTaps(), taps);
     EXPECT_EQ(bot.Drags(), drags);
     EXPECT_EQ(MainControll::MainControl()->recordCountPop, 1);
@@ -70,7 +72,23 @@ TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
     play(10);
     EXPECT_GT(popupTaps(), taps);
     EXPECT_EQ(MainControll::MainControl()->recordCountPop, 0) << "the popup was answered through the screen";
-    EXPECT_NE(bot.OnTop().find("TopCanvas/TopBar"), std::string::npos) << bot.OnTop();
+    EXPECT_EQ(bot.OnTop().find("CoinsPop"), std::string::npos) << bot.OnTop();
+}
+
+// A panel the bot cannot answer is left by the back key after five seconds, as a player would;
+// with nothing open the bot never presses it (it would quit).
+TEST_F(PlayerBotTest, APanelLeftUnansweredOnTopIsClosedByTheBackKey) {
+    play(6);
+    EXPECT_EQ(bot.Taps("back"), 0) << "nothing was open";
+    MainControll* main = MainControll::MainControl();
+    main->showSettingPanel();
+    main->settingPanel->AddComponent<engine::CanvasGroup>()->interactable = false; // nothing on it answers
+    double opened = engine::Time::time;
+    while (main->settingPanel->activeInHierarchy() && engine::Time::time < opened + 10) play(0.1);
+    EXPECT_FALSE(main->settingPanel->activeInHierarchy());
+    EXPECT_GE(engine::Time::time - opened, 5) << "after its patience";
+    EXPECT_EQ(bot.Taps("back"), 1);
+    EXPECT_FALSE(engine::Application::QuitRequested());
 }
 
 // What the hook at the end of a session runs: exit 0, the bot's lines, then the stored prefs.

@@ -8,6 +8,7 @@
 #include "Ppc/ui/Exchange.h"
 #include "Ppc/ui/ExchangeDownCountTimePop.h"
 #include "Ppc/ui/ExchangePop.h"
+#include "content/Palette.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
@@ -16,6 +17,7 @@
 #include "engine/Settings.h"
 
 #include <fstream>
+#include <map>
 #include <filesystem>
 
 using namespace engine;
@@ -236,10 +238,72 @@ TEST_F(RedemptionScreens, RequestRecordsListNewestFirst) {
     EXPECT_EQ(textOf(content->children()[0].get(), "Text_bonus"), "Amazon $100");
     EXPECT_EQ(textOf(content->children()[0].get(), "Text_status"), "Processing");
     EXPECT_EQ(textOf(content->children()[1].get(), "Text_time"), "2024-03-01 10:00:00");
-    EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), "Pending");
+    EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), "Processing") << "as its tier shows it";
     pressNamed("closeExchangeRecordPanel");
     Frames(1);
     EXPECT_TRUE(content->children().empty()) << "rows are built again each time";
+}
+
+TEST_F(RedemptionScreens, OneCashRequestShowsOneStatusOnEveryScreen) {
+    // The same $200 request in the catalogue and in the list; a gift card keeps the list's timeline.
+    PpcManager::Instance().saveExchangeRecord("PayPal", "$200");
+    stamp(0, "2024/03/01 10:00:00", 1);
+    PpcManager::Instance().saveExchangeRecord("Amazon", "$100");
+    load();
+    struct Case {
+        DateTime now;
+        const char* cash;
+        const char* badge;
+        const char* gift;
+    } cases[] = {
+        {DateTime::FromCivil(2024, 3, 3, 10, 0, 0), "Processing", "redeem/StateProcessing", "Succeed"},
+        {DateTime::FromCivil(2024, 3, 5, 10, 0, 0), "Pending", "redeem/StatePending", "Succeed"},
+        {DateTime::FromCivil(2024, 3, 9, 11, 0, 0), "Succeed", "redeem/StateSucceed", "Succeed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cash);
+        Clock::Set(c.now);
+        pressNamed("showExchangeNew1");
+        EXPECT_TRUE(cashItem(0)->Find(c.badge)->activeSelf());
+        pressNamed("closeExchangeNew1");
+        pressNamed("showExchangeRecordPanel");
+        GameObject* content = main()->exchangeRecordPanel->Find("ScrollView/Content");
+        ASSERT_EQ(content->children().size(), 2u);
+        EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), c.cash) << "the catalogue's word";
+        EXPECT_EQ(textOf(content->children()[0].get(), "Text_status"), c.gift);
+        pressNamed("closeExchangeRecordPanel");
+    }
+}
+
+TEST_F(RedemptionScreens, AStoredTimeThatIsNoStampShowsItsRowUnreadableAndTheRestAsBefore) {
+    // A clock at year 10000 wrote five-digit years once; any other text does as well.
+    stamp(0, "10000/03/01 10:00:00", 1);
+    stamp(1, "2024/03/01 10:00:00", 1);
+    PlayerPrefs::SetString("k_exchange_record", "10000/03/01 10:00:00|PayPal $200-2024/03/01 10:00:00|PayPal $300");
+    PlayerPrefs::Save();
+    load();
+    for (int round = 0; round < 2; ++round) { // opened twice: nothing breaks the second time either
+        pressNamed("showExchangeNew1");
+        GameObject* bad = cashItem(0);
+        EXPECT_TRUE(bad->Find("redeem")->activeSelf()) << "requested: it is not offered again";
+        EXPECT_FALSE(bad->Find("noRedeem")->activeSelf());
+        EXPECT_TRUE(bad->Find("redeem/unreadable")->activeSelf());
+        for (const char* b : {"redeem/StateProcessing", "redeem/StatePending", "redeem/StateSucceed", "redeem/sucTime"})
+            EXPECT_FALSE(bad->Find(b)->activeSelf()) << b;
+        EXPECT_TRUE(cashItem(1)->Find("redeem/StateProcessing")->activeSelf()) << "the next tier reads as before";
+        EXPECT_FALSE(cashItem(1)->Find("redeem/unreadable")->activeSelf());
+        tap(bad->Find("redeem/redeemExchange"));
+        EXPECT_FALSE(shown(main()->exchangeDownCountTimePop)) << "no countdown to an unknown time";
+        if (shown(main()->exchangeNew1)) pressNamed("closeExchangeNew1");
+        pressNamed("showExchangeRecordPanel");
+        GameObject* content = main()->exchangeRecordPanel->Find("ScrollView/Content");
+        ASSERT_EQ(content->children().size(), 2u);
+        EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), "Unreadable");
+        EXPECT_EQ(textOf(content->children()[0].get(), "Text_status"), "Processing");
+        pressNamed("closeExchangeRecordPanel");
+    }
+    EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
+                            [](auto& l) { return l.find("10000/03/01 10:00:00") != std::string::npos; }));
 }
 
 class BalanceHistory : public RedemptionScreens {
@@ -261,6 +325,27 @@ protected:
         return values;
     }
 };
+
+// What went out reads apart from what came in, row by row as the rows are bound.
+TEST_F(BalanceHistory, DebitsShowInTheDangerColourAndCreditsInTheCashOne) {
+    std::filesystem::create_directories(dir->file("SaveFiles"));
+    std::ofstream(dir->file("SaveFiles/ppcRecord.txt")) << "2024/03/01 10:00:00|Daily|$15\n"
+                                                         << "2024/03/01 10:05:00|Exchange|$-200\n"
+                                                         << "2024/03/01 10:06:00|GM|100000\n";
+    load();
+    pressNamed("showBanaceRecordPanel");
+    Frames(2);
+    std::map<std::string, Color> colours;
+    for (auto& row : list()->gameObject()->children())
+        if (GameObject* cube = row->Find("RawCube"); cube && cube->activeSelf()) {
+            auto* value = cube->Find("Text_value")->GetComponent<Text>();
+            colours[value->text] = value->color;
+        }
+    ASSERT_EQ(colours.size(), 3u);
+    EXPECT_EQ(colours["$-200"], content::Palette::kDanger);
+    EXPECT_EQ(colours["$15"], content::Palette::kMint);
+    EXPECT_EQ(colours["100000"], content::Palette::kMint);
+}
 
 TEST_F(BalanceHistory, NoLedgerShowsNoRows) {
     load();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <map>
@@ -45,7 +46,7 @@ std::string readText(const std::string& path) {
 TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     TempDir dir;
     int status = 0;
-    std::string out = simulate("--stages 200 --players 8 --seed 5 --keep --out " + dir.file("run"), status);
+    std::string out = simulate("--stages 200 --players 8 --seed 5 --redeem-share 1 --keep --out " + dir.file("run"), status);
     ASSERT_EQ(status, 0) << out;
 
     auto records = ReadStageRecords(dir.file("run/stages.csv"));
@@ -56,11 +57,11 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     ASSERT_EQ(summary["folders"].size(), 8u);
 
     long coins = 0;
-    double cash = 0;
+    double cash = 0; // paid less debited
     std::map<int, const StageRecord*> last;
     for (const StageRecord& r : records) last[r.player] = &r;
-    for (int p = 0; p < 8; ++p) {
-        std::string folder = summary["folders"][p];
+    for (int p = 1; p <= 8; ++p) {
+        std::string folder = summary["folders"][p - 1];
         auto ledger = testing_support::ReadLedger(folder + "/SaveFiles/ppcRecord.txt");
         ASSERT_GT(ledger.lines, 200) << folder;
         coins += ledger.coins;
@@ -71,13 +72,41 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     }
     const auto& totals = summary["summary"];
     EXPECT_EQ(totals["stages"], 1600);
-    EXPECT_EQ(totals["coinsPaid"].get<long>(), coins);
-    EXPECT_EQ(cents(totals["cashPaid"].get<double>()), cents(cash));
+    EXPECT_EQ(totals["coinsPaid"].get<long>() - totals["coinsRedeemed"].get<long>(), coins);
+    EXPECT_EQ(cents(totals["cashPaid"].get<double>() - totals["cashRedeemed"].get<double>()), cents(cash));
     long csvCoins = 0;
-    double csvCash = 0;
-    for (const StageRecord& r : records) csvCoins += r.Coins(), csvCash += r.Cash();
+    double csvCash = 0, redeemed = 0;
+    for (const StageRecord& r : records) csvCoins += r.Coins() - r.coinsRedeemed, csvCash += r.Cash() - r.cashRedeemed, redeemed += r.cashRedeemed;
     EXPECT_EQ(csvCoins, coins);
     EXPECT_EQ(cents(csvCash), cents(cash));
+    // Every player who reached $200 asked for it: the request went through the catalogue and the
+    // e-mail popup, was stored and debited.
+    EXPECT_GE(cents(redeemed), cents(200.0 * 8)) << out;
+    for (int p = 1; p <= 8; ++p) {
+        const std::string folder = summary["folders"][p - 1];
+        std::string prefs;
+        ASSERT_EQ(RunCommand("sqlite3 " + folder + "/prefs.sqlite \"SELECT value FROM prefs WHERE key='k_uemail'\"", prefs), 0);
+        EXPECT_EQ(prefs, "player" + std::to_string(p) + "@example.com\n") << "the address typed into the popup";
+    }
+
+    // A stage lasts about the default minute of game time.
+    std::vector<double> seconds;
+    for (const StageRecord& r : records) seconds.push_back(r.gameSeconds);
+    EXPECT_NEAR(Percentile(seconds, 0.5), 60, 15);
+    EXPECT_NEAR(totals["gameSecondsPerStage"].get<double>(), 60, 10);
+
+    // When each tier could be asked for: the $200 tier waits for its 100 videos, the later tiers
+    // come later, and the gift card is there.
+    const auto& cashOut = totals["cashOut"];
+    ASSERT_EQ(cashOut.size(), 6u) << cashOut.dump(2);
+    EXPECT_EQ(cashOut[0]["name"], "$200");
+    EXPECT_EQ(cashOut[0]["videos"], 100);
+    ASSERT_TRUE(cashOut[0]["stage"]["median"].is_number()) << cashOut.dump(2);
+    EXPECT_GT(cashOut[0]["stage"]["median"].get<double>(), totals["stagesToCash"]["median"].get<double>())
+        << "the balance alone comes before its videos";
+    EXPECT_EQ(cashOut[5]["name"], "gift card");
+    EXPECT_GT(totals["costPerPlayer"].get<double>(), 0);
+
     EXPECT_GT(totals["videosWatched"].get<int>(), 0) << "the cash popups asked for videos and the bot watched them";
 
     // The table, for each band that was played.
@@ -95,6 +124,57 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
         for (uint32_t px : png->pixels) inked += (px & 0xFFFFFF) != 0xFFFFFF;
         EXPECT_GT(inked, png->pixels.size() / 50) << chart << " is nearly blank";
     }
+}
+
+// One player held still (the workers' test hook) gets stuck at its third stage: the run says so
+// on a line of its own, keeps that player's folder, rows and a picture of the moment, and still
+// writes the others' figures; its exit status tells that not every player finished.
+TEST(Simulate, AStalledPlayerIsReportedAndKeptWhileTheOthersAreWritten) {
+    TempDir dir;
+    std::string out;
+    const int status = RunCommand("HEXMERGE_TEST_STALL=2:3 " + std::string(HEXMERGE_BINARY) +
+                                      " simulate --stages 6 --players 3 --seed 4 --out " + dir.file("run") + " 2>&1",
+                                  out);
+    EXPECT_EQ(status, 3) << out;
+
+    std::map<int, int> rows;
+    for (const StageRecord& r : ReadStageRecords(dir.file("run/stages.csv"))) ++rows[r.player];
+    EXPECT_EQ(rows, (std::map<int, int>{{1, 6}, {3, 6}})) << "the players who finished, numbered as their folders";
+    auto summary = readJson(dir.file("run/summary.json"));
+    ASSERT_FALSE(summary.is_discarded()) << out;
+    EXPECT_EQ(summary["summary"]["players"], 2);
+    ASSERT_EQ(summary["unfinished"].size(), 1u) << summary.dump(2);
+    const auto& stall = summary["unfinished"][0];
+    EXPECT_EQ(stall["player"], 2);
+    EXPECT_EQ(stall["stage"], 3);
+    EXPECT_EQ(stall["folder"], dir.file("run/players/p002"));
+    EXPECT_TRUE(engine::PngFile::Load(dir.file("run/cash_balance.png"))) << "the charts of the others";
+
+    // Its folder, its own two stages and the screen as it stood.
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("run/players/p002/SaveFiles")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("run/players/p001"))) << "only the stuck player's folder without --keep";
+    auto own = ReadStageRecords(dir.file("run/players/p002/stages.csv"));
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own.back().stage, 2);
+    ASSERT_EQ(stall["screenshot"], dir.file("run/players/p002/stall.png"));
+    auto png = engine::PngFile::Load(dir.file("run/players/p002/stall.png"));
+    ASSERT_TRUE(png);
+    std::map<uint32_t, int> colours;
+    for (uint32_t px : png->pixels) ++colours[px & 0xFFFFFF];
+    EXPECT_GT(colours.size(), 20u) << "the screen was drawn";
+
+    // Said on lines of their own, the player numbered as its folder.
+    bool progressLine = false, finalLine = false;
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);) {
+        progressLine |= l.rfind("player 2 stalled: stuck for ", 0) == 0 && l.find("stage 3") != std::string::npos &&
+                        l.find("; on top: ") != std::string::npos;
+        finalLine |= l.rfind("hexmerge simulate: player 2 of the built-in document stalled: ", 0) == 0 &&
+                     l.find("run/players/p002/stall.png") != std::string::npos;
+    }
+    EXPECT_TRUE(progressLine) << out;
+    EXPECT_TRUE(finalLine) << out;
+    EXPECT_NE(out.find("1 of 3 players did not finish"), std::string::npos) << out;
 }
 
 TEST(Simulate, TheSameSeedPlaysTheSameGames) {
@@ -164,6 +244,15 @@ TEST(Simulate, DoubledLadderTableLeavesTheStagesToTwoHundredDollarsWhereTheyWere
     const size_t open = row.rfind('('), close = row.find(" stages)", open == std::string::npos ? 0 : open);
     ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << out;
     EXPECT_EQ(row.substr(open + 1, close - open - 1), "+0") << out;
+    // And the run says why: no rule reads that table.
+    EXPECT_NE(out.find("\n<ladderRule> changed, and it moves nothing: "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n<stars> the same in both, and it moves nothing: "), std::string::npos) << out;
+    ASSERT_TRUE(summary["differences"]["unreadSections"].is_array());
+    EXPECT_EQ(summary["differences"]["unreadSections"].size(), 3u);
+    for (const auto& row : summary["differences"]["bySource"]) {
+        EXPECT_EQ(row["change"], 0) << row.dump();
+        EXPECT_EQ(row["noiseBand"], 0) << row.dump();
+    }
 }
 
 // The calendar's cash prizes doubled, over days of play: what the document does drive moves.
@@ -178,7 +267,7 @@ TEST(Simulate, DoubledCalendarPrizesPayMoreAndBringTwoHundredDollarsNoLater) {
     std::ofstream(dir.file("daily.xml")) << doc;
 
     int status = 0;
-    std::string out = simulate("--days 6 --pace 3 --players 4 --seed 3 --no-charts --compare " + dir.file("daily.xml") +
+    std::string out = simulate("--days 7 --pace 4 --players 8 --seed 3 --no-charts --compare " + dir.file("daily.xml") +
                                    " --out " + dir.file("run"),
                                status);
     ASSERT_EQ(status, 0) << out;
@@ -196,6 +285,26 @@ TEST(Simulate, DoubledCalendarPrizesPayMoreAndBringTwoHundredDollarsNoLater) {
     EXPECT_LE(summary["compare"]["summary"]["stagesToCash"]["median"].get<double>(),
               summary["summary"]["stagesToCash"]["median"].get<double>())
         << out;
+
+    // By source: a week of the calendar pays each player up to $15 + $15 + $25 + $50 more (a day
+    // the bot closes the calendar pays nothing), clear of the noise; what the calendar does not
+    // pay moves, if at all, within about its noise (the chest pays by game time, which the
+    // calendar's popups take their share of; eight players give a wide band).
+    const auto& bySource = summary["differences"]["bySource"];
+    bool calendarSeen = false;
+    for (const auto& row : bySource) {
+        if (row["what"] == "Calendar") {
+            calendarSeen = true;
+            EXPECT_GT(row["change"].get<double>(), 15) << row.dump();
+            EXPECT_LE(row["after"].get<double>(), 2 * 105) << row.dump();
+            EXPECT_TRUE(row["aboveNoise"].get<bool>()) << row.dump();
+        } else {
+            EXPECT_LE(std::abs(row["change"].get<double>()), 2 * row["noiseBand"].get<double>()) << row.dump() << "\n" << out;
+        }
+    }
+    EXPECT_TRUE(calendarSeen) << out;
+    EXPECT_EQ(summary["differences"]["byDay"].size(), 7u);
+    EXPECT_NE(out.find("  Calendar "), std::string::npos) << out;
 }
 
 TEST(Simulate, ABrokenCommandLineOrAMissingDocumentStopsBeforePlay) {
@@ -238,6 +347,42 @@ TEST(Simulate, DaysOfPlayAtAPace) {
     auto records = ReadStageRecords(dir.file("run/stages.csv"));
     ASSERT_EQ(records.size(), 2u * 12);
     for (size_t i = 0; i < 12; ++i) EXPECT_EQ(records[i].day, int(i / 4) + 1) << "stage " << records[i].stage;
+}
+
+// A cash tier opens when the balance covers it and its videos are watched, whichever comes last;
+// the gift card when the coins do.
+TEST(SimulationSummary, ATierOpensWhenBothItsBalanceAndItsVideosAreThere) {
+    std::vector<StageRecord> records;
+    // Player 1: $200 from stage 2, 100 videos by stage 4. Player 2: the videos by stage 2, $200 at
+    // stage 5, with a day of play every two stages. Player 3 never has the videos.
+    const int cashAt[] = {2, 5, 1}, videosAt[] = {4, 2, 0};
+    for (int p = 0; p < 3; ++p)
+        for (int s = 1; s <= 6; ++s) {
+            StageRecord r;
+            r.player = p + 1;
+            r.stage = s;
+            r.day = (s + 1) / 2;
+            r.cashBalance = s >= cashAt[p] ? 250 : 20;
+            r.videosWatched = s == videosAt[p] ? 100 : 0;
+            r.coinBalance = p == 0 && s >= 6 ? SimulationSummary::kCoinTarget : 0;
+            records.push_back(r);
+        }
+    auto s = SimulationSummary::Of(records);
+    ASSERT_EQ(s.tiers.size(), 6u);
+    const auto& first = s.tiers[0];
+    EXPECT_EQ(first.name, "$200");
+    EXPECT_EQ(first.videos, 100);
+    EXPECT_EQ(first.stage.reached, 2);
+    ASSERT_TRUE(first.stage.p10 && first.stage.median);
+    EXPECT_EQ(*first.stage.p10, 4.2) << "between the first (stage 4) and the second (stage 5)";
+    EXPECT_EQ(*first.stage.median, 5);
+    EXPECT_FALSE(first.stage.p90) << "the third player never got there";
+    EXPECT_EQ(*first.day.median, 3);
+    EXPECT_EQ(s.tiers[1].stage.reached, 0) << "$300 is never covered";
+    EXPECT_EQ(s.tiers[5].name, "gift card");
+    EXPECT_EQ(s.tiers[5].stage.reached, 1);
+    const auto j = s.ToJson();
+    EXPECT_NEAR(j["cashOut"][0]["share"].get<double>(), 2.0 / 3, 1e-9);
 }
 
 TEST(SimulationSummary, BandsPercentilesAndStagesToATarget) {

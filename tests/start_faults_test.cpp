@@ -1,18 +1,59 @@
 // Starts that must stop with a clear message, and a store the game must read whatever it holds.
 #include "support/TestWorld.h"
 
+#include "Ppc/file/PpcProperties.h"
+
 #include <sqlite3.h>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
+using testing_support::ReadLines;
 using testing_support::RunCommand;
 using testing_support::TempDir;
 
 namespace {
+
+// Starts the game in the background, its output into `out`; the process id comes back.
+pid_t spawn(const std::string& args, const std::string& out) {
+    std::string command = "exec " + std::string(HEXMERGE_BINARY) + " " + args + " >'" + out + "' 2>&1";
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits for the process to end, up to `seconds`; its exit code, or -1 when it had to be killed.
+int waitFor(pid_t pid, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 std::string game(const std::string& dataDir, const std::string& extra = "") {
     return std::string(HEXMERGE_BINARY) + " --headless --frames 2 --network off --data-dir '" + dataDir + "' " + extra +
@@ -65,6 +106,122 @@ TEST(StartFaults, RowsThatAreNotOursAndBadTextDoNotStopTheStartOrTheDump) {
     EXPECT_NE(out.find("\"totCore\": 77"), std::string::npos) << out;
     EXPECT_NE(out.find("\"inviteCode\": \"A\xEF\xBF\xBD" "B\""), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(dir.file("prefs.sqlite"))) << "the store was not set aside";
+}
+
+TEST(StartFaults, AStoreThatCannotBeReadGoesAsideWithItsLedgerAndThePlayerIsTold) {
+    TempDir dir;
+    std::string out;
+    ASSERT_EQ(RunCommand(game(dir.path(), "--set seed=3"), out), 0) << out;
+    fs::create_directories(dir.file("SaveFiles"));
+    std::ofstream(dir.file("SaveFiles/ppcRecord.txt")) << "2026/01/02 10:00:00|Daily|$1.5\n";
+    std::ofstream(dir.file("prefs.sqlite"), std::ios::binary | std::ios::trunc) << std::string(5000, '\x17');
+
+    ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out;
+    const std::string named = "prefs.sqlite.broken-";
+    size_t at = out.find(named);
+    ASSERT_NE(at, std::string::npos) << out;
+    at += named.size();
+    const std::string stamp = out.substr(at, out.find_first_not_of("0123456789-", at) - at);
+    EXPECT_NE(out.find("Your progress could not be read"), std::string::npos) << out;
+    EXPECT_NE(out.find(dir.file("SaveFiles/ppcRecord.txt.broken-" + stamp)), std::string::npos)
+        << "names where the old ledger is: " << out;
+    EXPECT_EQ(readAll(dir.file("SaveFiles/ppcRecord.txt.broken-" + stamp)), "2026/01/02 10:00:00|Daily|$1.5\n");
+    EXPECT_FALSE(fs::exists(dir.file("SaveFiles/ppcRecord.txt"))) << "no old payouts over a new balance";
+    EXPECT_EQ(readAll(dir.file("prefs.sqlite.broken-" + stamp)), std::string(5000, '\x17'));
+    // The log file has it too, for a window that closed before it was read.
+    bool logged = false;
+    for (auto& line : ReadLines(dir.file("hexmerge.log"))) logged |= line.find("could not be read") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST(StartFaults, ADeletedLockFileDoesNotLetASecondCopyIn) {
+    TempDir dir;
+    pid_t first = spawn("--headless --frames 100000000 --network off --data-dir '" + dir.path() + "'",
+                        dir.file("first.txt"));
+    for (int i = 0; i < 500 && !fs::exists(dir.file("prefs.sqlite")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(dir.file("hexmerge.lock")));
+    fs::remove(dir.file("hexmerge.lock"));
+    std::string out;
+    int status = RunCommand(game(dir.path()), out);
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("another copy of the game"), std::string::npos) << out;
+}
+
+TEST(StartFaults, ADataFolderTheSystemRefusesStopsWithAMessage) {
+    TempDir dir;
+    fs::create_symlink(dir.file("loop-b"), dir.file("loop-a"));
+    fs::create_symlink(dir.file("loop-a"), dir.file("loop-b"));
+    std::ofstream(dir.file("plain-file")) << "x";
+    std::string deep = dir.path();
+    while (deep.size() < 4200) deep += "/folder";
+    struct Case {
+        const char* name;
+        std::string folder;
+    } cases[] = {
+        {"a name over 255 bytes", dir.file(std::string(300, 'n'))},
+        {"a path over 4,096 bytes", deep},
+        {"a loop of links", dir.file("loop-a/data")},
+        {"a file where the folder should be", dir.file("plain-file")},
+        {"a folder below a file", dir.file("plain-file/data")},
+    };
+    for (auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunCommand(game(c.folder), out), 1) << c.name << ": " << out;
+        EXPECT_NE(out.find("data folder"), std::string::npos) << c.name << ": " << out;
+    }
+}
+
+TEST(StartFaults, OutsideFilesThatNeverEndOrAreNoFilesAreRefused) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        std::string command;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"--check-config of a device", std::string(HEXMERGE_BINARY) + " --check-config /dev/zero 2>&1", 1,
+         "not a regular file"},
+        {"--check-config of a pipe", std::string(HEXMERGE_BINARY) + " --check-config " + dir.file("pipe") + " 2>&1", 1,
+         "not a regular file"},
+        {"--settings of a device", game(dir.file("data"), "--settings /dev/zero"), 2, "not a regular file"},
+        {"--settings of a pipe", game(dir.file("data"), "--settings " + dir.file("pipe")), 2, "not a regular file"},
+    };
+    for (auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(RunCommand("timeout 60 " + c.command, out), c.status) << c.name << ": " << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.name << ": " << out;
+    }
+    // A pipe as the cached reward document: the start goes on with the built-in one.
+    fs::create_directories(dir.file("data/SaveFiles"));
+    std::string cached = dir.file("data/SaveFiles/" + PpcProperties::Instance().CONFIG_FILE + ".xml");
+    ASSERT_EQ(::mkfifo(cached.c_str(), 0644), 0);
+    std::string out;
+    EXPECT_EQ(RunCommand("timeout 60 " + game(dir.file("data")), out), 0) << out;
+    EXPECT_NE(out.find("not a regular file"), std::string::npos) << out;
+}
+
+TEST(StartFaults, AWriteLockTakenDuringPlayStopsTheGameInsteadOfFreezingIt) {
+    TempDir dir;
+    pid_t pid = spawn("--headless --bot --seed 5 --frames 100000000 --network off --data-dir '" + dir.path() + "'",
+                      dir.file("out.txt"));
+    // Once the bot has played a while, another program takes the store's write lock.
+    for (int i = 0; i < 500 && !fs::exists(dir.file("SaveFiles/ppcRecord.txt")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite").c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    int status = waitFor(pid, 120);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    std::string out = readAll(dir.file("out.txt"));
+    EXPECT_EQ(status, 1) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
+    EXPECT_NE(out.find("locked by another program"), std::string::npos);
+    EXPECT_NE(out.find("start the game again"), std::string::npos);
 }
 
 } // namespace

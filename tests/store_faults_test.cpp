@@ -1,23 +1,27 @@
-// The preference store under faults: which files are set aside, which stop the start and are
-// left alone, rows that are not ours, values that cannot be stored, lines committed with values.
+// The preference store under faults: which files are set aside (and why), which stop the start and
+// are left alone, rows that are not ours, values that cannot be stored, locks, lines committed with values.
+#include "support/SmallDisk.h"
 #include "support/TestWorld.h"
 
+#include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace engine;
+using testing_support::SmallDisk;
 using testing_support::TempDir;
 
 namespace {
@@ -66,7 +70,7 @@ TEST_F(StoreFaults, OnlyAFileThatIsNotOursIsSetAside) {
         std::string setup; // SQL run on the file before the open
         bool setAside;
     } cases[] = {
-        {"an empty database", "", false},
+        {"a zero-byte file", "", true},
         {"our store", "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
                       "INSERT INTO prefs VALUES ('kept', 0, 9);",
          false},
@@ -259,27 +263,6 @@ TEST_F(StoreFaults, ARefusedSaveKeepsItsLinesFromTheWriter) {
     EXPECT_EQ(handed, (std::vector<std::string>{"t|GM|10", "t|GM|5"}));
 }
 
-// A small file system of our own, for the faults a normal folder cannot show. Needs root.
-class SmallDisk {
-public:
-    SmallDisk() {
-        if (geteuid() != 0) return;
-        if (::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=512k") == 0) mounted = true;
-    }
-    ~SmallDisk() {
-        if (mounted) ::umount2(dir.path().c_str(), MNT_DETACH);
-    }
-    void fill() {
-        std::ofstream out(dir.file("filler"), std::ios::binary);
-        std::string block(4096, 'f');
-        while (out.write(block.data(), std::streamsize(block.size()))) {}
-    }
-    void unfill() { fs::remove(dir.file("filler")); }
-    bool readOnly() { return ::mount("tmpfs", dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=512k") == 0; }
-    TempDir dir;
-    bool mounted = false;
-};
-
 TEST_F(StoreFaults, AFullDiskOrReadOnlyFolderStopsTheOpenAndLeavesTheFile) {
     struct Case {
         const char* name;
@@ -353,3 +336,186 @@ TEST_F(StoreFaults, ADiskFullDuringPlayKeepsTheChangesPendingUntilThereIsRoom) {
 }
 
 } // namespace
+
+namespace {
+
+std::string firstRow(const std::string& path, const char* query) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A store of our own with enough rows to span many pages.
+void fillStore(const std::string& path, int rows) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    for (int i = 0; i < rows; ++i) PlayerPrefs::SetString("k" + std::to_string(i), std::string(100, 'a'));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+}
+
+} // namespace
+
+TEST_F(StoreFaults, AStoreThatCannotBeUsedIsSetAsideAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> spoil;
+        const char* reason;
+    } cases[] = {
+        {"zero bytes", [](const std::string& p) { fs::resize_file(p, 0); }, "empty"},
+        {"cut short", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) / 3); }, "malformed"},
+        {"random bytes",
+         [](const std::string& p) {
+             std::string junk(8192, '\0');
+             for (size_t i = 0; i < junk.size(); ++i) junk[i] = char((i * 7919 + 13) % 251);
+             std::ofstream(p, std::ios::binary | std::ios::trunc) << junk;
+         },
+         "not a database"},
+        {"another program's database with our table names",
+         [](const std::string& p) {
+             fs::remove(p);
+             sql(p, "PRAGMA application_id=1234; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,"
+                    " type INTEGER NOT NULL, value NOT NULL);");
+         },
+         "another program"},
+    };
+    for (auto& c : cases) {
+        TempDir d;
+        std::string p = d.file("prefs.sqlite");
+        fillStore(p, 300);
+        c.spoil(p);
+        ASSERT_TRUE(PlayerPrefs::Open(p)) << c.name;
+        const auto& aside = PlayerPrefs::SetAside();
+        EXPECT_NE(aside.reason.find(c.reason), std::string::npos) << c.name << ": " << aside.reason;
+        EXPECT_EQ(aside.path, p + ".broken-" + aside.stamp) << c.name;
+        EXPECT_TRUE(fs::exists(aside.path)) << c.name;
+        EXPECT_FALSE(PlayerPrefs::HasKey("k1")) << c.name;
+        PlayerPrefs::SetInt("fresh", 1);
+        EXPECT_TRUE(PlayerPrefs::Save()) << c.name;
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(p)) << c.name;
+        EXPECT_TRUE(PlayerPrefs::SetAside().path.empty()) << "the fresh store is ours: " << c.name;
+        EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1) << c.name;
+        PlayerPrefs::Close();
+    }
+}
+
+TEST_F(StoreFaults, TwoStoresSetAsideInTheSameSecondKeepBothCopies) {
+    Clock::Set(DateTime::FromCivil(2026, 5, 1, 12, 0, 0));
+    std::string first, second;
+    for (std::string* aside : {&first, &second}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a store at all, " << aside;
+        ASSERT_TRUE(PlayerPrefs::Open(path));
+        *aside = PlayerPrefs::SetAside().path;
+        PlayerPrefs::Close();
+    }
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+}
+
+TEST_F(StoreFaults, TheJournalIsFoldedInAtCloseSoTheFileAloneIsTheWholeStore) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetInt("TotelLevel", 40);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(fs::exists(path + "-wal")) << "the journal is kept while the game runs";
+    PlayerPrefs::Close();
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+    EXPECT_FALSE(fs::exists(path + "-shm"));
+    // A backup of the file alone, taken after the game closed, holds everything.
+    TempDir backup;
+    fs::copy_file(path, backup.file("prefs.sqlite"));
+    ASSERT_TRUE(PlayerPrefs::Open(backup.file("prefs.sqlite")));
+    EXPECT_EQ(PlayerPrefs::GetInt("TotelLevel"), 40);
+}
+
+TEST_F(StoreFaults, AStoreRestoredBesideANewerJournalIsSetAside) {
+    fillStore(path, 3); // one page of rows, one page of their index
+    TempDir backup;
+    fs::copy_file(path, backup.file("prefs.sqlite"));
+    // The game plays on and is killed. A new key reaches the file by a checkpoint (its row and
+    // its index entry); a later change of a value leaves only the rows' page in the journal.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        PlayerPrefs::Open(path);
+        PlayerPrefs::SetString("added", "x");
+        PlayerPrefs::Save();
+        sqlite3* other = nullptr;
+        sqlite3_open(path.c_str(), &other);
+        sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        PlayerPrefs::SetString("k0", "changed");
+        PlayerPrefs::Save();
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+    // The backup comes back without the journal that now sits beside it.
+    fs::copy_file(backup.file("prefs.sqlite"), path, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(firstRow(path, "PRAGMA quick_check;"), "ok") << "the quick check misses this";
+
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_NE(PlayerPrefs::SetAside().reason.find("corrupt"), std::string::npos) << PlayerPrefs::SetAside().reason;
+    EXPECT_FALSE(PlayerPrefs::HasKey("added"));
+    PlayerPrefs::Close();
+    EXPECT_EQ(firstRow(path, "PRAGMA integrity_check;"), "ok");
+}
+
+TEST_F(StoreFaults, AWriteLockHeldElsewhereStopsTheOpen) {
+    fillStore(path, 3);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(PlayerPrefs::Open(path, 200));
+    EXPECT_NE(PlayerPrefs::OpenError().find("locked by another program"), std::string::npos)
+        << PlayerPrefs::OpenError();
+    EXPECT_TRUE(brokenCopies(dir.path()).empty());
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_TRUE(PlayerPrefs::HasKey("k2"));
+}
+
+TEST_F(StoreFaults, RepeatedRefusalsForALockDuringPlaySayTheStoreIsLost) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto started = std::chrono::steady_clock::now();
+    for (int i = 1; i <= PlayerPrefs::kLockRefusalsToStop; ++i) {
+        EXPECT_FALSE(PlayerPrefs::LockLost()) << i;
+        PlayerPrefs::SetInt("coins", i);
+        EXPECT_FALSE(PlayerPrefs::Save()) << i;
+    }
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_TRUE(PlayerPrefs::LockLost());
+    EXPECT_NE(PlayerPrefs::OpenError().find("locked by another program"), std::string::npos);
+    // Each save used to wait 2 s for the lock, the frame frozen meanwhile.
+    EXPECT_LT(waited, 1.5);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::LockLost()) << "a save that goes through ends the count";
+}
+
+TEST_F(StoreFaults, ADiskFaultIsNoLockAndDoesNotCount) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    // The prefs table replaced under the store by one that refuses every row.
+    sql(path, "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+              " value NOT NULL CHECK (0));");
+    for (int i = 0; i < PlayerPrefs::kLockRefusalsToStop + 1; ++i) {
+        PlayerPrefs::SetInt("coins", i + 1);
+        EXPECT_FALSE(PlayerPrefs::Save());
+    }
+    EXPECT_FALSE(PlayerPrefs::LockLost());
+}

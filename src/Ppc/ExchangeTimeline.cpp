@@ -3,7 +3,8 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/util/UIUtil.h"
 
-ExchangeTimeline::Evaluation ExchangeTimeline::Evaluate(const std::string& recordTime) {
+std::optional<ExchangeTimeline::Evaluation> ExchangeTimeline::Evaluate(const std::string& recordTime) {
+    if (!UIUtil::ReadStoredTime(recordTime, "request time")) return std::nullopt;
     auto& ppc = PpcManager::Instance();
     Evaluation e;
     e.days = UIUtil::getOffDaysCurTimeToFromTime(recordTime);
@@ -20,4 +21,8 @@ ExchangeTimeline::Evaluation ExchangeTimeline::Evaluate(const std::string& recor
         e.target = UIUtil::getAddDaysByBefTime(recordTime, ppc.getAddDayByStatus(Processing));
     }
     return e;
+}
+
+const char* ExchangeTimeline::Name(int status) {
+    return status == Succeed ? "Succeed" : status == Pending ? "Pending" : "Processing";
 }

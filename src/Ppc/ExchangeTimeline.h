@@ -1,6 +1,7 @@
 #pragma once
 #include "Ppc/util/TimeSpan.h"
 
+#include <optional>
 #include <string>
 
 // The status of a requested cash tier by whole days elapsed on the local clock since its record
@@ -15,8 +16,11 @@ public:
         std::string target; // when the next status begins ("yyyy/MM/dd HH:mm:ss"); empty once Succeed
         int days = 0;       // whole days since the record time
     };
-    // Throws std::invalid_argument for a record time that is not a stamp.
-    static Evaluation Evaluate(const std::string& recordTime);
+    // None, with an error line, for a record time that is not a stamp: its row shows it unreadable.
+    static std::optional<Evaluation> Evaluate(const std::string& recordTime);
+    // The player's word for a status: "Processing", "Pending" or "Succeed".
+    static const char* Name(int status);
+    static constexpr const char* kUnreadable = "Unreadable";
 
     // The countdown to `remaining` has run out. The whole span counts, days included, so a
     // multi-day countdown does not end at a whole-day mark, a deadline is met once, and a tick

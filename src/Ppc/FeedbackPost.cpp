@@ -4,21 +4,16 @@
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/Settings.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 using engine::Log;
 
 namespace {
 engine::Ref<FeedbackPost> host;
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 // "a***@example.com": enough to tell records apart in a log, not enough to write to someone.
 std::string maskedAddress(const std::string& email) {
@@ -42,24 +37,49 @@ void FeedbackPost::StartCoroutineWWWPost(std::string JSONData, std::string Url) 
 }
 
 engine::Sequence FeedbackPost::WWWPost(std::string JSONData, std::string Url) {
-    engine::HttpHeaders headers{{"Content-Type", "application/json"}};
-    Log::Info("JSON数据：" + LoggedText(JSONData));
+    return Post(std::move(JSONData), std::move(Url), {}, std::make_shared<Outcome>());
+}
 
-    std::string error = RefusalOf(Url);
-    std::string answer;
-    if (error.empty()) {
-        engine::HttpHandle request = engine::Http::Post(Url, JSONData, std::move(headers));
-        co_await engine::Until([r = request.get()] { return r->isDone(); }); // the handle lives in this frame
-        const engine::HttpResponse& reply = request->response();
-        if (!reply.error.empty()) error = reply.error;
-        else if (!reply.ok()) error = "HTTP " + std::to_string(reply.status);
-        answer = reply.body;
+engine::Sequence FeedbackPost::Post(std::string JSONData, std::string Url, engine::HttpHeaders extra,
+                                    std::shared_ptr<Outcome> outcome) {
+    Log::Info("JSON数据：" + LoggedText(JSONData));
+    struct Reply {
+        long status = 0; // as told before the body
+        std::string body;
+        bool cut = false; // longer than the cap: the rest was not fetched
+    };
+    auto reply = std::make_shared<Reply>();
+    outcome->error = RefusalOf(Url);
+    if (outcome->error.empty()) {
+        engine::HttpRequest request;
+        request.method = "POST";
+        request.url = std::move(Url);
+        request.body = std::move(JSONData);
+        request.headers = {{"Content-Type", "application/json"}};
+        request.headers.insert(request.headers.end(), extra.begin(), extra.end());
+        const size_t cap = size_t(std::max(0, engine::Settings::GetInt(kMaxReplySetting, kMaxReplyDefault)));
+        request.onReply = [reply](long status, const engine::HttpHeaders&) {
+            reply->status = status;
+            return true;
+        };
+        request.onData = [reply, cap](std::string_view piece) {
+            size_t room = cap - std::min(cap, reply->body.size());
+            reply->body.append(piece.substr(0, room));
+            reply->cut = piece.size() > room;
+            return !reply->cut;
+        };
+        engine::HttpHandle op = engine::Http::Send(std::move(request));
+        co_await engine::Until([p = op.get()] { return p->isDone(); }); // the handle lives in this frame
+        const engine::HttpResponse& r = op->response();
+        outcome->status = reply->cut ? reply->status : r.status;
+        if (!reply->cut && !r.error.empty()) outcome->error = r.error;
+        else if (outcome->status < 200 || outcome->status >= 300) outcome->error = "HTTP " + std::to_string(outcome->status);
     }
-    if (!error.empty()) {
-        Log::Info("WWWPost1: " + error);
+    if (!outcome->error.empty()) {
+        Log::Info("WWWPost1: " + outcome->error);
         co_await engine::NextFrame();
     }
-    Log::Info("WWWPost2: " + answer);
+    Log::Info("WWWPost2: " + Log::Shortened(reply->body) + (reply->cut ? " (the rest not read)" : ""));
 }
 
 std::string FeedbackPost::LoggedText(const std::string& JSONData) {
@@ -72,15 +92,10 @@ std::string FeedbackPost::LoggedText(const std::string& JSONData) {
 }
 
 std::string FeedbackPost::RefusalOf(const std::string& Url) {
-    std::string url = lower(Url);
-    if (url.rfind("https://", 0) == 0 || url.empty()) return ""; // an empty address fails as no server does
-    if (url.rfind("http://", 0) != 0) return "FeedbackPost: only http and https addresses can be posted to";
-    std::string rest = url.substr(7);
-    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    std::string hostName = authority;
-    if (!hostName.empty() && hostName.front() == '[') hostName = hostName.substr(0, hostName.find(']') + 1);
-    else hostName = hostName.substr(0, hostName.find(':'));
-    if (hostName == "127.0.0.1" || hostName == "localhost" || hostName == "[::1]") return "";
+    if (Url.empty()) return ""; // an empty address fails as no server does
+    std::string scheme = engine::Http::SchemeOf(Url), hostName = engine::Http::HostOf(Url);
+    if (scheme == "https") return "";
+    if (scheme != "http") return "FeedbackPost: only http and https addresses can be posted to";
+    if (engine::Http::IsLoopbackHost(hostName)) return "";
     return "FeedbackPost: the record names the player and goes over HTTPS; refused plain HTTP to " + hostName;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Http.h"
 #include "engine/Sequence.h"
 
+#include <memory>
 #include <string>
 
 // Carries the feedback records to the feedback service: one JSON POST each, fire-and-forget.
@@ -12,9 +14,25 @@ public:
     // The live host, created on first use.
     static FeedbackPost& Host();
 
+    // The service's answer is read up to this many bytes (the rest is not fetched); it is
+    // logged cut shorter still.
+    static constexpr const char* kMaxReplySetting = "feedback.maxReplyBytes";
+    static constexpr int kMaxReplyDefault = 4096;
+
+    // How a post ended: the status of the reply (0 when none came) and, unless it was a 2xx,
+    // what went wrong.
+    struct Outcome {
+        long status = 0;
+        std::string error;
+        bool delivered() const { return error.empty(); }
+    };
+
     void StartCoroutineWWWPost(std::string JSONData, std::string Url);
     // Posts JSONData to Url and logs what came of it; the answer is not used and nothing retries.
     engine::Sequence WWWPost(std::string JSONData, std::string Url);
+    // The same post with headers of its own, telling `outcome` how it ended.
+    static engine::Sequence Post(std::string JSONData, std::string Url, engine::HttpHeaders extra,
+                                 std::shared_ptr<Outcome> outcome);
 
     // The record as it may be written to the log: the e-mail address masked.
     static std::string LoggedText(const std::string& JSONData);

@@ -4,6 +4,7 @@
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RequestOutbox.h"
 #include "Ppc/anim/UIGameCollection.h"
 #include "Ppc/download/DownManager.h"
 #include "Ppc/util/UIUtil.h"
@@ -24,6 +25,8 @@ std::string trueFalse(bool v) { return v ? "True" : "False"; }
 
 void MainControll::Awake() {
     mainControll = this;
+    stageAtStart_ = PpcManager::Instance().getTotelLevel();
+    registerOwnPanels();
     // Heard before the load starts: a cached document is parsed at once.
     engine::Ref<MainControll> self(this);
     parseFinished_ = PpcManager::Instance().onParseConfigFinish.Subscribe([self] {
@@ -35,6 +38,7 @@ void MainControll::Awake() {
         if (self) self->showInvideCode();
     });
     DownManager::Instance().startCheckOnce(); // only when a server is named for it
+    RequestOutbox::Host().Resume();           // requests a kill or a failed post left behind
 }
 
 void MainControll::OnEnable() {
@@ -64,7 +68,6 @@ void MainControll::showPpc(PPCCoinFrom from, float ppc, CollectListenerPtr liste
     popup->setPpcs(ppc, from);
     popup->setCollectListener(CoinsAnimFinish::Make(this, true, popup->getPpc(), std::move(listener), from));
     ppcPop->SetActive(true);
-    addPop();
 }
 
 void MainControll::showCoins(PPCCoinFrom from, int coins, CollectListenerPtr listener) {
@@ -79,7 +82,6 @@ void MainControll::showCoins(PPCCoinFrom from, int coins, CollectListenerPtr lis
     popup->setCollectListener(CoinsAnimFinish::Make(this, false, float(coins), std::move(listener), from));
     popup->setCoins(coins, from);
     coinsPop->SetActive(true);
-    addPop();
 }
 
 void MainControll::showCoinsForGamePlaying(GameObject* fromObj, PPCCoinFrom from, int coinValue,
@@ -90,12 +92,15 @@ void MainControll::showCoinsForGamePlaying(GameObject* fromObj, PPCCoinFrom from
         if (self) self->doDestroy(icon);
     };
     flight->setFromGameObject(fromObj);
-    // The in-game flight was never counted as a popup.
     flight->StartCollection(from, coinValue,
-                            CoinsAnimFinish::Make(this, false, float(coinValue), std::move(collectAnimFinish), from, false));
+                            CoinsAnimFinish::Make(this, false, float(coinValue), std::move(collectAnimFinish), from));
 }
 
 void MainControll::Update() {
+    if (dailyWaiting_ && !dailyMustWait()) {
+        dailyWaiting_ = false;
+        checkShowDailyReword();
+    }
     if (pending_.empty()) return;
     const Ref<GameObject>& popup = pending_.front().cash ? ppcPop : coinsPop;
     if (popup && popup->activeSelf()) return;
@@ -110,13 +115,12 @@ void MainControll::doDestroy(GameObject* obj) {
 }
 
 std::shared_ptr<MainControll::CoinsAnimFinish> MainControll::CoinsAnimFinish::Make(
-    MainControll* controller, bool isPpc, float value, CollectListenerPtr listener, PPCCoinFrom from, bool countsPopup) {
+    MainControll* controller, bool isPpc, float value, CollectListenerPtr listener, PPCCoinFrom from) {
     auto finish = std::make_shared<CoinsAnimFinish>();
     finish->isPpc = isPpc;
     finish->coinPpcValue = value;
     finish->mCollectListener = std::move(listener);
     finish->mFrom = from;
-    finish->countsPopup = countsPopup;
     finish->controller = controller;
     return finish;
 }
@@ -128,12 +132,6 @@ void MainControll::CoinsAnimFinish::collectFinish(int multi) {
 
 void MainControll::CoinsAnimFinish::close() {
     if (mCollectListener) mCollectListener->close();
-}
-
-// The popup stays counted, and the board stays still, until it has left the screen.
-void MainControll::CoinsAnimFinish::popupHidden() {
-    if (mFrom == PPCCoinFrom::GoodReward || !countsPopup) return;
-    if (MainControll* c = controller.get()) c->minusPop();
 }
 
 void MainControll::CoinsAnimFinish::ppcCoinCollect(int multi) {
@@ -170,7 +168,20 @@ void MainControll::checkShowDailyReword() {
         return;
     bool collected = ppc.checkDailyTodayCollectionDate();
     Log::Debug("MainControll checkShowDailyReword chcheckCollect:" + trueFalse(collected));
-    if (!collected) openDailyReword();
+    if (collected) return;
+    // A first lesson hidden under the calendar teaches nothing: it waits for the board.
+    if (dailyMustWait()) dailyWaiting_ = true;
+    else openDailyReword();
+}
+
+bool MainControll::dailyMustWait() const {
+    if (stageAtStart_ <= kLastScriptedStage) return true; // this screen's board is a lesson
+    if (curNoviceGuideGo) return true;
+    if (GameObject* guideMask = gameObject()->Find("NoviceGuideMask"); guideMask && guideMask->activeInHierarchy())
+        return true;
+    for (const PanelEntry& e : panels.Entries())
+        if (e.layer == ScreenLayer::EndScreen && panels.IsOpen(e)) return true;
+    return false;
 }
 
 void MainControll::ShowDailyReword() {
@@ -181,15 +192,11 @@ void MainControll::ShowDailyReword() {
 void MainControll::openDailyReword() {
     isShowDailying = true;
     dailyReward->SetActive(true);
-    addPop();
 }
 
 void MainControll::closeDailyReword() {
-    // The popup and the payout it opened can both ask: only an open popup is counted down.
-    if (!isShowDailying) return;
     isShowDailying = false;
-    if (dailyReward) dailyReward->SetActive(false);
-    minusPop();
+    if (dailyReward) dailyReward->SetActive(false); // the registry counts it down
 }
 
 // ---- invite code ----

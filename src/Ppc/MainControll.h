@@ -1,5 +1,6 @@
 #pragma once
 #include "Ppc/Listeners.h"
+#include "Ppc/PanelRegistry.h"
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/anim/CounterPpcCoin.h"
 #include "Ppc/anim/ICollectListener.h"
@@ -21,6 +22,7 @@
 class MainControll : public engine::Component {
 public:
     static inline MainControll* mainControll = nullptr;
+    static constexpr int kLastScriptedStage = 4; // stages 1-3 teach the chain, stage 4 the skip
     static MainControll* MainControl() { return mainControll; }
 
     // Carries one popup's payout and credits it through the balance counters when collected.
@@ -30,17 +32,14 @@ public:
         float coinPpcValue = 0;
         CollectListenerPtr mCollectListener; // the requester's own, may be empty
         PPCCoinFrom mFrom = PPCCoinFrom::Daily;
-        bool countsPopup = true; // false for an in-game flight, which never raised the counter
         engine::Ref<MainControll> controller;
 
-        // One for this controller; `countsPopup` false where no popup was counted open.
+        // One for this controller. The popup count follows the popup itself (the registry).
         static std::shared_ptr<CoinsAnimFinish> Make(MainControll* controller, bool isPpc, float value,
-                                                     CollectListenerPtr listener, PPCCoinFrom from,
-                                                     bool countsPopup = true);
+                                                     CollectListenerPtr listener, PPCCoinFrom from);
 
         void collectFinish(int multi) override;
         void close() override;
-        void popupHidden() override;
 
     private:
         void ppcCoinCollect(int multi);
@@ -78,6 +77,7 @@ public:
 
     std::vector<engine::Ref<engine::GameObject>> stack; // full-screen panels, last = top
     int recordCountPop = 0;                             // popups open now
+    PanelRegistry panels{*this};                        // every panel and popup of the screen
     bool isShowDailying = false;
     bool bShowGameEnd = false; // a stage ended while the cash popup was open
 
@@ -160,6 +160,8 @@ public:
     void CancelHightLight(engine::GameObject* go);
     void CloseNoviceGuideMask();
     void CloseNoviceGuide();
+    // A modal covers the guide: the lifted element goes back to its own place in the drawing.
+    void coverGuideLift(bool covered);
     void UpdateSpringFestivalObjList();
     void testDownCountTimeMethod();
     void reStartTime();
@@ -176,6 +178,9 @@ private:
     void setExchangeList(engine::GameObject* catalogue, bool active);
     void playClick();
     void openDailyReword();
+    void registerOwnPanels();
+    // The calendar's own opening waits while the player is being taught or a stage is ending.
+    bool dailyMustWait() const;
     engine::Sequence countDown();
 
     void dropLift();
@@ -193,6 +198,8 @@ private:
     engine::Ref<engine::Component> liftCanvas_; // the drawing layer given to curNoviceGuideGo
     engine::Subscription liftClick_;
     int liftStage_ = 0; // the stage on which the current lift was made
+    bool dailyWaiting_ = false; // the calendar is due and opens once nothing holds it back
+    int stageAtStart_ = 1;      // the stage this screen's board was made for
     int countDownSequence_ = 0;
     ShowVideoListener showVideoListener_;
 };

@@ -9,7 +9,7 @@
 using engine::GameObject;
 
 namespace {
-constexpr int kLiftOrder = 102; // above the mask and every screen canvas
+constexpr int kLiftOrder = PanelRegistry::kGuideOrder + 1; // above the mask, under the hints
 
 // The click event of an element: its button's own when it has one, so that the element's
 // action and the guide both hear the touch; otherwise a relay added for the guide.
@@ -45,6 +45,11 @@ void MainControll::ShowHightLight(GameObject* go, bool /*checkIsClone*/) {
             if (self && lifted) self->CancelHightLight(lifted.get());
         });
     }
+    panels.Refresh();
+}
+
+void MainControll::coverGuideLift(bool covered) {
+    if (liftCanvas_ && liftCanvas_->enabled() == covered) liftCanvas_->SetEnabled(!covered);
 }
 
 void MainControll::showGuideMaskBtn(bool bGuideMaskBtn) {
@@ -69,6 +74,7 @@ void MainControll::dropLift() {
 void MainControll::CancelHightLight(GameObject* /*go*/) { // only one element is ever lifted
     dropLift();
     curNoviceGuideGo.reset();
+    panels.Refresh();
     // The stage-4 lift of the skip button is outside the step list. The stage is the one the
     // lift was made on: the element's own action (a skip) may already have moved it on.
     if (liftStage_ != 4)
@@ -79,6 +85,7 @@ void MainControll::CloseNoviceGuideMask() {
     if (!curNoviceGuideGo) return;
     dropLift();
     curNoviceGuideGo.reset();
+    panels.Refresh();
 }
 
 void MainControll::CloseNoviceGuide() {

@@ -20,6 +20,59 @@ void show(const engine::Ref<GameObject>& object, bool on) {
 }
 } // namespace
 
+// The controller's own panels and popups: the counted ones are those its show methods count.
+void MainControll::registerOwnPanels() {
+    engine::Ref<MainControll> self(this);
+    auto call = [self](void (MainControll::*method)()) {
+        return [self, method] {
+            if (self) (self.get()->*method)();
+        };
+    };
+    struct Own {
+        const char* name;
+        engine::Ref<GameObject> object;
+        ScreenLayer layer;
+        bool counted;
+        void (MainControll::*close)();
+    } own[] = {
+        {"settingPanel", settingPanel, ScreenLayer::Panel, false, &MainControll::closeSettingPanel},
+        {"exchangeRecordPanel", exchangeRecordPanel, ScreenLayer::Panel, false, &MainControll::closeExchangeRecordPanel},
+        {"banacePanel", banacePanel, ScreenLayer::Panel, false, &MainControll::closeBanacePanelRecordPanel},
+        {"contactUs", contactUs, ScreenLayer::Panel, true, &MainControll::closeContactUs},
+        {"RataUs", RataUs, ScreenLayer::Panel, false, &MainControll::closeRataUs},
+        {"EmailUs", EmailUs, ScreenLayer::Panel, true, &MainControll::closeEmailUs},
+        {"exchangePanel", exchangePanel, ScreenLayer::Panel, false, &MainControll::closeExchangePanel},
+        {"exchangeNew1", exchangeNew1, ScreenLayer::Panel, true, &MainControll::closeExchangeNew1},
+        {"GameGM", engine::Ref<GameObject>(gameObject()->Find("GameGM")), ScreenLayer::Panel, true, &MainControll::closeGM},
+        {"exchangeDownCountTimePop", exchangeDownCountTimePop, ScreenLayer::Popup, true,
+         &MainControll::closeExchangeDownCountTimePop},
+        {"dailyReward", dailyReward, ScreenLayer::Popup, true, &MainControll::closeDailyReword},
+        {"rule1", rule1, ScreenLayer::Popup, false, &MainControll::closeRule1},
+        {"rule2", rule2, ScreenLayer::Popup, false, nullptr},
+        {"rule3", rule3, ScreenLayer::Popup, false, &MainControll::closeRule3},
+    };
+    for (auto& o : own) {
+        if (!o.object || panels.Find(o.object.get())) continue; // content registered it already
+        PanelEntry entry{o.name, o.object, o.layer, o.counted};
+        if (o.close) entry.close = call(o.close);
+        if (o.object.get() == dailyReward.get()) // hidden by any route, the calendar may open again
+            entry.onHidden = [self] {
+                if (self) self->isShowDailying = false;
+            };
+        panels.Register(std::move(entry));
+    }
+    // The payout popups close through their own close, which tells the payer.
+    auto payout = [this](const char* name, const engine::Ref<GameObject>& object, auto* popup) {
+        if (!popup || panels.Find(object.get())) return;
+        engine::Ref<GameObject> at(object);
+        panels.Register({name, object, ScreenLayer::Popup, true, [popup, at] {
+                             if (at) popup->close();
+                         }});
+    };
+    if (ppcPop) payout("ppcPop", ppcPop, ppcPop->GetComponent<ICashRewardPopup>());
+    if (coinsPop) payout("coinsPop", coinsPop, coinsPop->GetComponent<ICoinRewardPopup>());
+}
+
 void MainControll::push(GameObject* panel) {
     if (panel) stack.emplace_back(panel);
 }
@@ -103,7 +156,6 @@ void MainControll::showExchangeNew1() {
     show(exchangeNew1, true);
     show(parentPanel, true);
     push(exchangeNew1.get());
-    addPop();
 }
 
 void MainControll::closeExchangeNew1() {
@@ -111,7 +163,6 @@ void MainControll::closeExchangeNew1() {
     show(exchangeNew1, false);
     show(parentPanel, false);
     remove(exchangeNew1.get());
-    minusPop();
 }
 
 void MainControll::showExchangePop() { show(exchangePop, true); }
@@ -127,7 +178,6 @@ void MainControll::showExchangeDownCountTimePop(const ExchangeNew& exchangeNew) 
     auto* pop = exchangeDownCountTimePop ? exchangeDownCountTimePop->GetComponent<IExchangeCountdownPop>() : nullptr;
     if (!pop) return;
     pop->onRender(exchangeNew);
-    addPop();
 }
 
 void MainControll::closeExchangeDownCountTimePop() {
@@ -135,7 +185,6 @@ void MainControll::closeExchangeDownCountTimePop() {
     // Closed once: a second close would uncount some other popup.
     if (!pop || !exchangeDownCountTimePop->activeSelf()) return;
     pop->close();
-    minusPop();
 }
 
 void MainControll::showContactUs() {
@@ -144,13 +193,11 @@ void MainControll::showContactUs() {
     playClick();
     show(contactUs, true);
     push(contactUs.get());
-    addPop();
 }
 
 void MainControll::closeContactUs() {
     show(contactUs, false);
     remove(contactUs.get());
-    minusPop();
 }
 
 void MainControll::showEmailUs() {
@@ -159,13 +206,11 @@ void MainControll::showEmailUs() {
     playClick();
     show(EmailUs, true);
     push(EmailUs.get());
-    addPop();
 }
 
 void MainControll::closeEmailUs() {
     show(EmailUs, false);
     remove(EmailUs.get());
-    minusPop();
 }
 
 void MainControll::showRataUs() {
@@ -241,7 +286,6 @@ void MainControll::showGM() {
     if (!OnClicked()) return;
     goBack();
     controlGM(true);
-    addPop();
 }
 
 bool MainControll::OnClicked() {
@@ -259,7 +303,4 @@ void MainControll::controlGM(bool active) {
     if (GameObject* panel = gameObject()->Find("GameGM")) panel->SetActive(active);
 }
 
-void MainControll::closeGM() {
-    controlGM(false);
-    minusPop();
-}
+void MainControll::closeGM() { controlGM(false); }

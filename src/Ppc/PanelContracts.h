@@ -18,6 +18,7 @@ public:
     virtual void setPpcs(float ppc, PPCCoinFrom from) = 0;
     virtual float getPpc() const = 0; // the amount offered after set-up, extras included
     virtual void setCollectListener(CollectListenerPtr listener) = 0;
+    virtual void close() = 0; // dismissed: nothing is paid
 };
 
 // The coin reward popup.
@@ -26,6 +27,7 @@ public:
     virtual ~ICoinRewardPopup() = default;
     virtual void setCollectListener(CollectListenerPtr listener) = 0;
     virtual void setCoins(int coins, PPCCoinFrom from) = 0;
+    virtual void close() = 0;
 };
 
 // The list behind a redemption catalogue ("ScrollView" of the catalogue panel).

@@ -2,6 +2,7 @@
 
 #include "Ppc/MainControll.h"
 #include "Ppc/file/FileManager.h"
+#include "Ppc/util/UIUtil.h"
 #include "engine/Application.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
@@ -10,6 +11,7 @@
 #include "engine/Random.h"
 
 #include <cstdlib>
+#include <limits>
 #include <utility>
 #include <new>
 
@@ -83,6 +85,23 @@ PpcManager::StoreTransaction::~StoreTransaction() {
     if (std::exchange(balanceChangeHeld_, false)) Instance().onBalanceChanged.Invoke();
 }
 
+bool PpcManager::CommitAtOnce(const std::function<void()>& writes) {
+    const engine::PlayerPrefs::Checkpoint before = PlayerPrefs::Mark();
+    struct Held {
+        Held() { ++transactionDepth_; }
+        ~Held() { --transactionDepth_; }
+    };
+    {
+        Held held;
+        writes();
+    }
+    bool saved = PlayerPrefs::SaveNow();
+    if (!saved && !PlayerPrefs::RollBack(before))
+        Log::Error("PpcManager CommitAtOnce: a commit came between; the refused changes stay pending");
+    if (std::exchange(balanceChangeHeld_, false)) onBalanceChanged.Invoke();
+    return saved;
+}
+
 void PpcManager::balanceChanged() {
     if (transactionDepth_ > 0) balanceChangeHeld_ = true;
     else onBalanceChanged.Invoke();
@@ -121,8 +140,13 @@ int PpcManager::getTotelLevel() const {
     return level == 0 ? 1 : level;
 }
 
+int PpcManager::nextTotelLevel() const {
+    int stage = getTotelLevel();
+    return stage == std::numeric_limits<int>::max() ? stage : stage + 1;
+}
+
 void PpcManager::saveTotelLevel() {
-    PlayerPrefs::SetInt(kStage, getTotelLevel() + 1);
+    PlayerPrefs::SetInt(kStage, nextTotelLevel());
     flush();
 }
 
@@ -209,8 +233,8 @@ void PpcManager::saveInviteCode(const std::string& inviteCode) {
 std::string PpcManager::getInviteCode() const { return PlayerPrefs::GetString(kInviteCode, ""); }
 
 std::string PpcManager::getCutTime() const { return engine::Clock::Now().ToString(); }
-std::string PpcManager::getCurTime() const { return engine::Clock::Now().Format("yyyy/MM/dd HH:mm:ss"); }
-std::string PpcManager::getCurDay() const { return engine::Clock::Now().Format("yyyy/MM/dd"); }
+std::string PpcManager::getCurTime() const { return UIUtil::getCurTime(); }
+std::string PpcManager::getCurDay() const { return UIUtil::getCurDay(); }
 
 std::vector<std::string> PpcManager::splitRulePpc(const std::string& rppc) {
     std::vector<std::string> parts;

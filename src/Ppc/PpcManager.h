@@ -7,6 +7,7 @@
 #include "engine/Sequence.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
         SaveBatch& operator=(const SaveBatch&) = delete;
     };
 
+    // Runs `writes` and commits them at once, inside a batch too: they reach the file whole, or,
+    // refused, are taken back whole (values and ledger lines as they were), so that a later save
+    // cannot carry them in after the player was told they failed. False when refused.
+    bool CommitAtOnce(const std::function<void()>& writes);
+
     bool checkNetAvailable() const;
     // The cash gate: the switch is on and the network reachable. Most of the cash layer acts only then.
     bool cashLayerOn() const { return mIsOpen && checkNetAvailable(); }
@@ -86,6 +92,8 @@ public:
 
     // Stages and levels.
     int getTotelLevel() const;
+    // The stage after the current one; the counter stops at the largest int instead of wrapping.
+    int nextTotelLevel() const;
     void saveTotelLevel();
     void testTotelLevel(int level);
     void saveOpenLevel(int level);
@@ -222,7 +230,10 @@ public:
     void saveExchangeRecord(const std::string& type, const std::string& ppc);
     void saveExchaneRecords(const std::string& record);
     std::string getExchaneRecords() const;
-    std::vector<PpcCoinExchangeModel> getExchangeRecordModels() const; // empty when there is no list
+    int countExchaneRecords() const; // records in the list
+    // Empty when there is no list. A cash request takes the status of the tiers' timeline, as
+    // its tier shows it; a gift card the list's own shorter one; a time that cannot be read, "Unreadable".
+    std::vector<PpcCoinExchangeModel> getExchangeRecordModels() const;
     std::string calculateStatusForExchange(const std::string& exchangeTime) const;
     bool checkExchangeRecord() const;
     void saveUseEmail(const std::string& email);
@@ -238,6 +249,9 @@ public:
     static constexpr const char* kStoreHostDefault = "play.google.com";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
+    // The feedback record as JSON text, members in their fixed order.
+    std::string FeedbackRecord(const std::string& subject, const std::string& email, const std::string& content) const;
+    static std::string FeedbackUrl();
     // ---- end of feedback post ----
 
     // ---- Support links and the remote check (PpcManagerSupport.cpp) ----

@@ -1,6 +1,8 @@
 // The redemption records: request times, statuses and their order, and the text list of requests.
 #include "Ppc/PpcManager.h"
 
+#include "Ppc/ExchangeTimeline.h"
+#include "Ppc/ExchangeType.h"
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Log.h"
@@ -77,22 +79,38 @@ void PpcManager::saveExchaneRecords(const std::string& record) {
 
 std::string PpcManager::getExchaneRecords() const { return PlayerPrefs::GetString(KEY_EXCHANGE_RECORD, ""); }
 
+int PpcManager::countExchaneRecords() const {
+    std::string list = getExchaneRecords();
+    return list.empty() ? 0 : int(split(list, '-').size());
+}
+
 std::vector<PpcCoinExchangeModel> PpcManager::getExchangeRecordModels() const {
     std::vector<PpcCoinExchangeModel> models;
     std::string list = getExchaneRecords();
     if (list.empty()) return models;
+    const std::string cash = ToString(ExchangeType::PayPal) + " ";
     for (const std::string& record : split(list, '-')) {
         auto parts = split(record, '|');
         std::string time = parts[0];
         std::string shown = time;
         for (char& c : shown)
             if (c == '/') c = '-';
-        models.push_back({shown, parts.size() > 1 ? parts[1] : "", calculateStatusForExchange(time)});
+        std::string what = parts.size() > 1 ? parts[1] : "";
+        // A cash request shows the status its tier shows in the catalogue: one request, one status.
+        std::string status;
+        if (what.rfind(cash, 0) == 0) {
+            auto e = ExchangeTimeline::Evaluate(time);
+            status = e ? ExchangeTimeline::Name(e->status) : ExchangeTimeline::kUnreadable;
+        } else {
+            status = calculateStatusForExchange(time);
+        }
+        models.push_back({shown, what, status});
     }
     return models;
 }
 
 std::string PpcManager::calculateStatusForExchange(const std::string& exchangeTime) const {
+    if (!UIUtil::ReadStoredTime(exchangeTime, "request time")) return ExchangeTimeline::kUnreadable;
     int days = UIUtil::getOffDaysCurTimeToFromTime(exchangeTime);
     Log::Debug("PpcManager calculateStatusForExchange time:" + exchangeTime + ", days:" + std::to_string(days));
     if (days == 0) return "Processing";

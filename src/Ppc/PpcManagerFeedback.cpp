@@ -8,7 +8,15 @@
 
 void PpcManager::SendDataToService(const std::string& subject, const std::string& email, const std::string& content) {
     if (subject.empty() || email.empty() || content.empty()) return;
+    std::string json = FeedbackRecord(subject, email, content);
+    FeedbackPost::Host().StartCoroutineWWWPost(json, FeedbackUrl());
+    engine::Log::Debug("SendDataToService  json:" + FeedbackPost::LoggedText(json));
+}
 
+std::string PpcManager::FeedbackUrl() { return engine::Http::EndpointUrl(kFeedbackEndpointSetting, "/api/feedback"); }
+
+std::string PpcManager::FeedbackRecord(const std::string& subject, const std::string& email,
+                                       const std::string& content) const {
     const std::string inviteCode = getInviteCode();
     nlohmann::ordered_json record;
     record["userId"] = inviteCode;
@@ -22,8 +30,5 @@ void PpcManager::SendDataToService(const std::string& subject, const std::string
     record["subject"] = subject;
     record["appId"] = APPID;
     // Typed text may not be valid UTF-8; such bytes are replaced rather than failing the post.
-    std::string json = record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-
-    FeedbackPost::Host().StartCoroutineWWWPost(json, engine::Http::EndpointUrl(kFeedbackEndpointSetting, "/api/feedback"));
-    engine::Log::Debug("SendDataToService  json:" + json);
+    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

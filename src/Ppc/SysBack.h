@@ -8,21 +8,13 @@
 class MainControll;
 
 // The back key (Escape on the desktop) on the root of the main screen's interface: closes the
-// first open panel or popup among the root's children and shows the home elements again; with
-// nothing open, quits. It closes through the controller and the popups' own closes, so the
-// panel stack and the popup counter always match what is on screen.
+// topmost open panel or popup and shows the home elements again; with nothing open, quits.
 class SysBack : public engine::Component {
 public:
-    // Children that are part of the screen rather than something opened on it.
-    std::vector<std::string> alwaysShown{"Particle System", "white_wheel", "Out_Panel", "Play", "Logo",
-                                         "character_main", "Image_invideCode_version", "top_paypal_coin"};
+    // Shown again after the back key closes something.
     std::vector<std::string> homeElements{"Out_Panel", "white_wheel", "Play", "Logo", "top_paypal_coin"};
 
     void Update() override;
     void ListenESC();
     void quiteApp();
-
-private:
-    void close(engine::GameObject* child, MainControll* main);
-    void closeTopPanel(MainControll* main);
 };

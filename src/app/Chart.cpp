@@ -32,8 +32,9 @@ Color SeriesColor(int index, float alpha) {
     static const Color palette[] = {{0.12f, 0.47f, 0.71f}, {1.0f, 0.5f, 0.05f}, {0.17f, 0.63f, 0.17f},
                                     {0.84f, 0.15f, 0.16f}, {0.58f, 0.4f, 0.74f}, {0.55f, 0.34f, 0.29f},
                                     {0.89f, 0.47f, 0.76f}, {0.5f, 0.5f, 0.5f},   {0.74f, 0.74f, 0.13f},
-                                    {0.09f, 0.75f, 0.81f}};
-    Color c = palette[index % 10];
+                                    {0.09f, 0.75f, 0.81f}, {0.0f, 0.0f, 0.5f},   {0.6f, 0.9f, 0.4f},
+                                    {1.0f, 0.85f, 0.1f}};
+    Color c = palette[size_t(index) % std::size(palette)];
     c.a = alpha;
     return c;
 }
@@ -52,7 +53,8 @@ void Chart::SetRange(double x0, double x1, double y0, double y1) {
 }
 
 engine::Vec2 Chart::ToPixel(double x, double y) const {
-    return {float(plot_.x + (x - x0_) / (x1_ - x0_) * plot_.w), float(plot_.y + plot_.h - (y - y0_) / (y1_ - y0_) * plot_.h)};
+    const double along = logX_ ? std::log(std::max(x, x0_) / x0_) / std::log(x1_ / x0_) : (x - x0_) / (x1_ - x0_);
+    return {float(plot_.x + along * plot_.w), float(plot_.y + plot_.h - (y - y0_) / (y1_ - y0_) * plot_.h)};
 }
 
 void Chart::Line(const std::vector<Point>& points, Color color, float width) {
@@ -119,8 +121,16 @@ const engine::Bitmap& Chart::Draw() {
             if (y >= 0 && y < bitmap_.height && bitmap_.at(x, y) == 0xFFFFFFFFu) bitmap_.Blend(x, y, kGrid, 1);
         text(tickText(v), 15, kInk, int(plot_.x) - 10 - 4 * int(tickText(v).size()), y, false);
     }
-    double xstep = niceStep(x1_ - x0_, 8);
-    for (double v = std::ceil(x0_ / xstep) * xstep; v <= x1_ + 1e-9; v += xstep) {
+    std::vector<double> xticks;
+    if (logX_) {
+        for (double decade = 1; decade <= x1_; decade *= 10)
+            for (double m : {1.0, 2.0, 5.0})
+                if (m * decade >= x0_ && m * decade <= x1_) xticks.push_back(m * decade);
+    } else {
+        double xstep = niceStep(x1_ - x0_, 8);
+        for (double v = std::ceil(x0_ / xstep) * xstep; v <= x1_ + 1e-9; v += xstep) xticks.push_back(v);
+    }
+    for (double v : xticks) {
         int x = int(std::lround(ToPixel(v, y0_).x));
         for (int y = int(plot_.y + plot_.h); y < int(plot_.y + plot_.h) + 6; ++y) bitmap_.Blend(x, y, kInk, 1);
         text(tickText(v), 15, kInk, x, int(plot_.y + plot_.h) + 18, true);
@@ -137,7 +147,13 @@ const engine::Bitmap& Chart::Draw() {
         int lx = int(plot_.x + plot_.w) + 20;
         for (int y = ly - 6; y < ly + 6; ++y)
             for (int x = lx; x < lx + 22; ++x) bitmap_.Blend(x, y, solid, 1);
-        text(label, 15, kInk, lx + 30, ly, false);
+        // Inside the picture, whatever the label's length.
+        engine::TextStyle style;
+        style.size = 15;
+        style.color = kInk;
+        style.richText = false;
+        engine::Bitmap words = engine::TextLayout::Render(label, style);
+        bitmap_.Draw(words, std::min(lx + 30, bitmap_.width - 6 - words.width), ly - words.height / 2);
         ly += 24;
     }
     return bitmap_;

@@ -18,6 +18,8 @@ public:
 
     // The value range the plot area shows; the y range is widened to a round top.
     void SetRange(double x0, double x1, double y0, double y1);
+    // A logarithmic x axis (x0 above 0): the first stages get as much room as the last thousand.
+    void SetLogX(bool on) { logX_ = on; }
     void Line(const std::vector<Point>& points, engine::Color color, float width);
     void Bar(double x0, double x1, double y0, double y1, engine::Color color);
     void AddLegend(const std::string& label, engine::Color color);
@@ -38,7 +40,8 @@ private:
     double x0_ = 0, x1_ = 1, y0_ = 0, y1_ = 1;
     std::vector<std::pair<std::string, engine::Color>> legend_;
     bool drawn_ = false;
+    bool logX_ = false;
 };
 
-// Palette of the charts' series.
+// Palette of the charts' series: as many distinct colours as there are reward sources.
 engine::Color SeriesColor(int index, float alpha = 1);

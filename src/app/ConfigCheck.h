@@ -1,13 +1,40 @@
 #pragma once
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
 
 class PpcProperties;
 
-// hexmerge --check-config FILE: applies a reward configuration document to a fresh model as
-// the game's load would, writes the model as one JSON object to `out` and the parse error, if
-// any, to `err`. Returns the exit status: 0 for a clean document, 1 otherwise.
+// What a look over a reward configuration document found: the load's error, if any, and the
+// things that load without complaint but are probably not what the tuner meant.
+struct ConfigFinding {
+    bool error = false;
+    int line = 0, column = 0; // 1-based; 0 when the place is not known
+    std::string kind;         // a warning's name: "unknown-section", "unknown-field", "zero-prize",
+                              // "missing-day", "extra-day", "no-effect"; "error" for the error
+    std::string text;
+    std::string section;      // the top-level section it is about, when there is one
+
+    // "FILE:3:14: warning (zero-prize): day 3 pays nothing"
+    std::string Line(const std::string& file) const;
+};
+
+// Applies `text` to `model` as the game's load would, then looks the document over.
+std::vector<ConfigFinding> CheckConfigDocument(const std::string& text, PpcProperties& model);
+
+// The top-level sections present in `text` that no rule of the game reads, with why.
+std::vector<ConfigFinding> UnreadSections(const std::string& text);
+
+// hexmerge --check-config FILE: writes the model the document gives as one JSON object to
+// `out`, and every finding to `err`. Returns the exit status: 0 unless there is an error.
 int RunConfigCheck(const std::string& path, std::ostream& out, std::ostream& err);
+
+// The document built into the program, written to `path`; the exit status.
+int ExportConfig(const std::string& path, std::ostream& err);
+
+// The findings of a document file; nullopt with `error` set when it cannot be read.
+std::optional<std::vector<ConfigFinding>> CheckConfigFile(const std::string& path, std::string& error);
 
 // The model as JSON, members named as the model's fields.
 std::string ConfigModelJson(const PpcProperties& model);

@@ -7,7 +7,7 @@ namespace {
 bool needsValue(const std::string& flag) {
     return flag == "--data-dir" || flag == "--frames" || flag == "--screenshot" || flag == "--seed" ||
            flag == "--now" || flag == "--set" || flag == "--script" || flag == "--settings" || flag == "--network" ||
-           flag == "--check-config";
+           flag == "--check-config" || flag == "--export-config";
 }
 } // namespace
 
@@ -49,6 +49,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         else if (flag == "--settings") o.settingsFile = value;
         else if (flag == "--now") o.now = value;
         else if (flag == "--check-config") o.checkConfig = value;
+        else if (flag == "--export-config") o.exportConfig = value;
         else if (flag == "--frames") {
             try {
                 size_t used = 0;
@@ -90,5 +91,8 @@ std::string Options::Usage() {
            "                       it prints each stage it reaches and what covers the screen when stuck\n"
            "  --dump-prefs         print the stored preferences as JSON when the run ends\n"
            "  --check-config FILE  read FILE as a reward configuration document, print the model it\n"
-           "                       gives as JSON and the parse error if any; exit 0 when clean, 1 if not\n";
+           "                       gives as JSON, the error (with its line and column) and warnings: unknown\n"
+           "                       sections and fields, zero prizes, missing or extra days, sections without\n"
+           "                       effect; exit 1 for an error, 0 otherwise\n"
+           "  --export-config FILE write the built-in reward configuration document to FILE\n";
 }

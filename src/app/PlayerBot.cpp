@@ -1,5 +1,6 @@
 #include "app/PlayerBot.h"
 
+#include "Ppc/MainControll.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
 #include "Ppc/ui/BonusSpin/BonusSpin.h"
 #include "Ppc/ui/ChestBox.h"
@@ -42,6 +43,7 @@ constexpr int kSearchBudget = 6000;       // chain extensions tried per look at 
 constexpr double kTakeReadyBonus = 0.5;   // per look, for a chest that is open or a flash shown
 constexpr double kTryOtherBonus = 0.03;   // per look, for the wheel and the other boxes
 constexpr double kBrowseChance = 0.02;    // decisions that open a redemption screen instead
+constexpr double kBackPatience = 5.0;     // seconds a panel or popup stays on top unanswered
 
 // The debug panel opens on a burst of taps here; a player never finds it.
 bool offLimits(const GameObject* o) { return o->name == "GMTap"; }
@@ -170,8 +172,10 @@ void PlayerBot::Update(double now) {
         return;
     }
 
+    if (backOutOfTop(now)) return;
     std::vector<Target> targets = tappable();
     if (answerPopups(targets, now)) return;
+    if (answerTop(targets, now)) return;
     if (takeBonus(targets, now)) return;
     if (playBoard(now)) return;
 
@@ -262,6 +266,40 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             return true;
         }
     return false;
+}
+
+bool PlayerBot::answerTop(const std::vector<Target>& targets, double now) {
+    MainControll* main = MainControll::MainControl();
+    const PanelEntry* top = main ? main->panels.TopModal() : nullptr;
+    if (!top) return false;
+    std::vector<std::pair<const Target*, int>> on;
+    for (const Target& t : targets)
+        for (const GameObject* o = t.object; o; o = o->parent())
+            if (o == top->object.get()) {
+                on.emplace_back(&t, 1);
+                break;
+            }
+    if (const Target* t = pick(on)) {
+        tap(*t, now);
+        return true;
+    }
+    return false;
+}
+
+bool PlayerBot::backOutOfTop(double now) {
+    MainControll* main = MainControll::MainControl();
+    const PanelEntry* top = main ? main->panels.TopModal() : nullptr;
+    GameObject* o = top ? top->object.get() : nullptr;
+    if (o != top_.get()) {
+        top_ = o;
+        topSince_ = now;
+    }
+    if (!o || now - topSince_ < kBackPatience) return false; // never with nothing open: it quits
+    topSince_ = now;
+    pending_.push_back({int(Input::EventKind::Back), {}, 0});
+    ++taps_["back"];
+    afterAction(now, 0.4, 1.1);
+    return true;
 }
 
 bool PlayerBot::takeBonus(const std::vector<Target>& targets, double now) {

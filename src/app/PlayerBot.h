@@ -30,6 +30,7 @@ public:
     std::string OnTop() const;
 
     int Taps(const std::string& name) const; // taps on buttons of that name so far
+    void SetPauseScale(double scale) { pauseScale_ = scale; }
     int Drags() const { return drags_; }
 
 private:
@@ -46,6 +47,10 @@ private:
 
     std::vector<Target> tappable() const;
     bool answerPopups(const std::vector<Target>& targets, double now);
+    // Anything on the topmost panel or popup that the named answers above do not know.
+    bool answerTop(const std::vector<Target>& targets, double now);
+    // A panel or popup left unanswered on top for a while: the back key, as a player would.
+    bool backOutOfTop(double now);
     // A ready chest or a shown game flash is mostly taken; the other bonuses now and then.
     bool takeBonus(const std::vector<Target>& targets, double now);
     bool playBoard(double now);
@@ -62,6 +67,8 @@ private:
     double nextAt_ = 0;     // no new decision before this
     double lastActAt_ = 0;  // the last tap or drag
     engine::Ref<engine::GameObject> adSeen_; // the ad overlay already decided on
+    engine::Ref<engine::GameObject> top_;    // the topmost panel or popup, and since when
+    double topSince_ = 0;
     std::map<std::string, int> taps_;
     int drags_ = 0;
     double pauseScale_ = 1;

@@ -1,13 +1,15 @@
 #include "app/SimulateOptions.h"
 
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
 bool needsValue(const std::string& flag) {
     return flag == "--stages" || flag == "--days" || flag == "--pace" || flag == "--players" || flag == "--jobs" ||
            flag == "--seed" || flag == "--config" || flag == "--compare" || flag == "--out" || flag == "--worker" ||
-           flag == "--folder";
+           flag == "--folder" || flag == "--stage-seconds" || flag == "--redeem-share" ||
+           flag == "--revenue-per-video";
 }
 
 // A whole number in [lo, hi], or an error naming the flag.
@@ -21,6 +23,19 @@ bool wholeNumber(const std::string& flag, const std::string& value, long long lo
     }
     error = flag + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" +
             value + "\"";
+    return false;
+}
+
+bool decimal(const std::string& flag, const std::string& value, double lo, double hi, double& out, std::string& error) {
+    try {
+        size_t used = 0;
+        out = std::stod(value, &used);
+        if (used == value.size() && out >= lo && out <= hi) return true;
+    } catch (...) {
+    }
+    std::ostringstream range;
+    range << flag << " needs a number from " << lo << " to " << hi << ", not \"" << value << "\"";
+    error = range.str();
     return false;
 }
 } // namespace
@@ -61,6 +76,12 @@ std::optional<SimulateOptions> SimulateOptions::Parse(const std::vector<std::str
         } else if (flag == "--seed") {
             if (!wholeNumber(flag, value, 0, std::numeric_limits<long long>::max(), n, error)) return std::nullopt;
             o.seed = uint64_t(n);
+        } else if (flag == "--stage-seconds") {
+            if (!decimal(flag, value, 1, 3600, o.stageSeconds, error)) return std::nullopt;
+        } else if (flag == "--redeem-share") {
+            if (!decimal(flag, value, 0, 1, o.redeemShare, error)) return std::nullopt;
+        } else if (flag == "--revenue-per-video") {
+            if (!decimal(flag, value, 0, 1000, o.revenuePerVideo, error)) return std::nullopt;
         } else if (flag == "--config") o.config = value;
         else if (flag == "--compare") o.compare = value;
         else if (flag == "--out") o.out = value;
@@ -87,7 +108,8 @@ std::vector<std::string> SimulateOptions::WorkerArguments(int index, const std::
                                                           const std::string& dataFolder) const {
     std::vector<std::string> a = {"simulate", "--worker", std::to_string(index), "--folder", dataFolder,
                                   "--seed", std::to_string(seed), "--stages", std::to_string(stages),
-                                  "--pace", std::to_string(pace)};
+                                  "--pace", std::to_string(pace), "--stage-seconds", std::to_string(stageSeconds),
+                                  "--redeem-share", std::to_string(redeemShare)};
     if (days > 0) a.insert(a.end(), {"--days", std::to_string(days)});
     if (!document.empty()) a.insert(a.end(), {"--config", document});
     return a;
@@ -112,8 +134,16 @@ std::string SimulateOptions::Usage() {
            "  --config FILE     the reward document (default: the cached one of the data folder, or the\n"
            "                    built-in one)\n"
            "  --compare FILE    also play FILE with the same seeds and print the differences\n"
+           "  --stage-seconds S game time a stage takes on average (default 60, as a person plays); the\n"
+           "                    bot's pauses follow it, and with them every bonus that waits on the clock\n"
+           "  --redeem-share R  the chance (0 to 1, default 0.5) that a player requests a cash tier when\n"
+           "                    its balance first covers it, through the catalogue and the e-mail popup\n"
+           "  --revenue-per-video D  what a watched video earns, in dollars: the summary adds the margin\n"
            "  --jobs J          players played at once (default: one per core)\n"
            "  --out DIR         where stages.csv, summary.json and the charts go (default ./simulation)\n"
            "  --keep            keep each player's data folder (store, ledger, plugin record) in DIR/players\n"
-           "  --no-charts       write no PNG charts\n";
+           "  --no-charts       write no PNG charts\n"
+           "  A player stuck for two minutes of game time is reported, its folder kept in DIR/players with\n"
+           "  a picture of its screen (stall.png); the others' figures are still written. Exit status: 0\n"
+           "  when every player finished, 3 when some did not, 2 for a wrong command line, 1 otherwise.\n";
 }

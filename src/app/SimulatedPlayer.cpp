@@ -1,5 +1,6 @@
 #include "app/SimulatedPlayer.h"
 
+#include "app/CashOutDriver.h"
 #include "app/PlayerBot.h"
 #include "app/StallWatch.h"
 #include "content/Scenes.h"
@@ -18,6 +19,7 @@
 #include "engine/Physics2D.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/UITree.h"
@@ -25,7 +27,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <fstream>
 #include <map>
 
@@ -35,7 +41,9 @@ using namespace engine;
 namespace {
 
 constexpr double kDt = 1.0 / 60;
-constexpr double kBotPauses = 0.05; // the bot's thinking pauses, scaled: game time is not the question here
+// The bot's pauses at 0.05 make a stage of about 14 s; the scale is then steered, stage by
+// stage, towards the stage time asked for.
+constexpr double kSecondsAtBaseScale = 14 / 0.05;
 
 // The lines a file has grown by since the last look.
 class FileTail {
@@ -68,8 +76,12 @@ void addLedgerLine(StageRecord& r, const std::string& line) {
     std::string source = line.substr(first + 1, last - first - 1), amount = line.substr(last + 1);
     for (int s = 0; s < StageRecord::kSources; ++s) {
         if (ToString(PPCCoinFrom(s)) != source) continue;
-        if (!amount.empty() && amount[0] == '$') r.cash[s] += std::stod(amount.substr(1));
-        else r.coins[s] += std::lround(std::stod(amount));
+        const bool dollars = !amount.empty() && amount[0] == '$';
+        const double value = std::stod(amount.substr(dollars ? 1 : 0));
+        // A debit is a redemption, not a payout.
+        if (dollars) (value < 0 ? r.cashRedeemed : r.cash[s]) += std::abs(value);
+        else if (value < 0) r.coinsRedeemed += std::lround(-value);
+        else r.coins[s] += std::lround(value);
         return;
     }
     Log::Warning("SimulatedPlayer ledger line of an unknown source: " + line);
@@ -105,6 +117,24 @@ bool SimulatedPlayer::prepareFolder(std::string& error) {
     return true;
 }
 
+void SimulatedPlayer::recordStall(const std::string& where, const std::string& onTop) {
+    Stall s;
+    s.stage = PpcManager::Instance().getTotelLevel();
+    s.where = where;
+    s.onTop = onTop.empty() ? "nothing" : onTop;
+    // Players play undrawn; the moment is drawn once, on a headless surface opened for it.
+    Renderer::Options ro;
+    ro.headless = true;
+    const std::string png = setup_.folder + "/stall.png";
+    if (Renderer::IsOpen() || Renderer::Open(ro)) {
+        Renderer::Invalidate();
+        Renderer::Render();
+        if (Renderer::SaveScreenshot(png)) s.screenshot = png;
+        Renderer::Close();
+    }
+    stall_ = s;
+}
+
 bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage, std::string& error) {
     if (!prepareFolder(error)) return false;
     Settings::Set("data.dir", setup_.folder);
@@ -133,7 +163,13 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
     content::RegisterScenes();
     World::LoadScene("Game");
 
-    PlayerBot bot(setup_.seed, kBotPauses);
+    double pauseScale = std::clamp(setup_.stageSeconds / kSecondsAtBaseScale, 0.002, 20.0);
+    PlayerBot bot(setup_.seed, pauseScale);
+    std::mt19937_64 redeemDice(setup_.seed ^ 0x5EED0CA5Full); // apart from the game's and the bot's draws
+    std::set<int> tiersSeen, tiersWanted; // opened; to be requested
+    std::optional<CashOutDriver> cashOut;
+    const std::string email = "player" + std::to_string(setup_.index + 1) + "@example.com";
+    double stageStartedAt = 0;
     StallWatch watch(kStallSeconds);
     FileTail ledger(FileManager::Instance().getFileLocalPath());
     FileTail journal(VelarixNS::PluginJournal::Path());
@@ -141,12 +177,21 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
     int day = 1, stageOfDay = 0, playing = 0;
     bool ok = true;
     while (int(records_.size()) < setup_.stages) {
-        bot.Update(Time::time);
+        if (cashOut) {
+            if (!cashOut->Update(Time::time)) {
+                Log::Info("SimulatedPlayer cash-out of tier " + std::to_string(cashOut->Tier()) +
+                          (cashOut->Submitted() ? " submitted" : " given up: " + cashOut->GaveUpAt()));
+                if (cashOut->Submitted()) tiersWanted.erase(cashOut->Tier());
+                cashOut.reset();
+            }
+        } else if (setup_.holdAt <= 0 || playing < setup_.holdAt) {
+            bot.Update(Time::time);
+        }
         Clock::Advance(kDt);
         World::Frame(kDt, kDt);
         if (watch.Update(Time::time)) {
-            error = "player " + std::to_string(setup_.index) + " stuck for " + std::to_string(int(kStallSeconds)) +
-                    " s at " + watch.Describe() + "; on top: " + bot.OnTop();
+            recordStall(watch.Describe(), bot.OnTop());
+            error = "stuck for " + std::to_string(int(kStallSeconds)) + " s at " + stall_->where + "; on top: " + stall_->onTop;
             ok = false;
             break;
         }
@@ -156,15 +201,29 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
         auto& ppc = PpcManager::Instance();
         if (playing > 0) {
             StageRecord r;
-            r.player = setup_.index;
+            r.player = setup_.index + 1; // as its folder is numbered
             r.stage = playing;
             r.day = day;
             for (const std::string& line : ledger.NewLines()) addLedgerLine(r, line);
             for (const std::string& line : journal.NewLines()) addJournalLine(r, line);
             r.cashBalance = ppc.getPPC();
             r.coinBalance = ppc.GetTotalGems();
+            r.gameSeconds = Time::time - stageStartedAt;
             records_.push_back(r);
             onStage(r);
+            if (r.gameSeconds > 0) {
+                pauseScale = std::clamp(pauseScale * std::clamp(std::sqrt(setup_.stageSeconds / r.gameSeconds), 0.5, 2.0), 0.002, 20.0);
+                bot.SetPauseScale(pauseScale);
+            }
+            // A tier that has just opened is requested, by some players, before the next stage.
+            // A request that could not be made (a popup in the way) is tried again after the next stage.
+            for (const ExchangeNew& tier : PpcProperties::Instance().exchangeNews) {
+                if (ppc.getPPC() < tier.dollor || !ppc.getExchangeNewsTime(tier).empty()) continue;
+                if (tiersSeen.insert(tier.index).second &&
+                    std::uniform_real_distribution<double>(0, 1)(redeemDice) < setup_.redeemShare)
+                    tiersWanted.insert(tier.index);
+                if (!cashOut && tiersWanted.count(tier.index)) cashOut.emplace(tier.index, tier.dollor, email, Time::time);
+            }
             if (setup_.pace > 0 && ++stageOfDay == setup_.pace) {
                 // The day's play is over: the next session starts the next morning.
                 stageOfDay = 0;
@@ -174,6 +233,7 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
             }
         }
         playing = ppc.getTotelLevel();
+        stageStartedAt = Time::time;
     }
 
     Http::CancelAll();

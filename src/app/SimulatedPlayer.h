@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@ public:
         int pace = 0;          // stages a day, the clock moving to the next morning after them; 0: one long day
         std::string folder;    // the data folder; emptied first
         std::string document;  // the reward document to play; empty: the built-in one
+        double stageSeconds = 60; // game time a stage takes on average: the bot's pauses follow it
+        double redeemShare = 0;   // the chance of requesting a cash tier when it opens
+        int holdAt = 0;        // a test's stalled player: the bot holds still from this stage on; 0: never
+    };
+    // Where play got stuck: the moment's figures, what stood on top, a picture of the screen.
+    struct Stall {
+        int stage = 0;
+        std::string where;      // "stage 5, cash $1.25, coins 310, popups 0"
+        std::string onTop;
+        std::string screenshot; // a PNG in the data folder; empty when none could be drawn
     };
 
     explicit SimulatedPlayer(Setup setup) : setup_(std::move(setup)) {}
@@ -27,12 +38,15 @@ public:
     // cannot be made or play gets stuck.
     bool Run(const std::function<void(const StageRecord&)>& onStage, std::string& error);
     const std::vector<StageRecord>& Records() const { return records_; }
+    const std::optional<Stall>& Stalled() const { return stall_; }
 
     static constexpr double kStallSeconds = 120; // game time with nothing moving: stuck
     static constexpr const char* kDayStart = "2026/03/02 09:00:00";
 
 private:
     bool prepareFolder(std::string& error);
+    void recordStall(const std::string& where, const std::string& onTop);
     Setup setup_;
     std::vector<StageRecord> records_;
+    std::optional<Stall> stall_;
 };

@@ -1,11 +1,15 @@
 #include "app/Simulation.h"
 
 #include "Ppc/file/Config.h"
+#include "app/ConfigCheck.h"
 #include "app/ProgressBar.h"
 #include "app/SimulatedPlayer.h"
 #include "app/SimulationCharts.h"
+#include "app/SimulationCompare.h"
+#include "app/SimulationReport.h"
 #include "app/SimulationSummary.h"
 #include "app/StageRecord.h"
+#include "engine/Log.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +23,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -29,9 +35,12 @@ namespace {
 // One document played by every player.
 struct PlaySet {
     std::string document; // empty: the built-in one
+    bool builtIn = false; // `document` is the built-in one, written out
     std::string folder;   // where its results go
     std::string scratch;  // where its players play
     std::vector<std::vector<StageRecord>> byPlayer;
+    std::vector<std::string> trouble; // by player: why it did not finish; empty when it did
+    std::vector<nlohmann::ordered_json> stalls; // by player: the stall's details, when it stalled
 };
 
 struct Worker {
@@ -40,7 +49,11 @@ struct Worker {
     pid_t pid = -1;
     int fd = -1;
     std::string pending; // output not yet ended by a newline
+    std::optional<std::string> stall; // the worker's stall line, after its mark
 };
+
+constexpr const char* kStallLine = "stalled\t";
+constexpr int kStalledStatus = 3;
 
 std::string selfPath() {
     std::error_code ec;
@@ -63,17 +76,15 @@ std::string scratchRoot(const std::string& out) {
     return out + "/players-scratch";
 }
 
-// Keeps the players' folders in OUT/players (copied: the scratch may be another file system).
-bool keepFolders(const PlaySet& set, int players, std::string& error) {
+// Keeps a player's folder in OUT/players (copied: the scratch may be another file system).
+bool keepFolder(const PlaySet& set, int player, std::string& error) {
     std::error_code ec;
-    for (int i = 0; i < players; ++i) {
-        fs::path to = fs::path(set.folder) / "players" / playerName(i);
-        fs::create_directories(to.parent_path(), ec);
-        fs::copy(fs::path(set.scratch) / playerName(i), to, fs::copy_options::recursive, ec);
-        if (ec) {
-            error = "cannot keep the folder of player " + std::to_string(i + 1) + " in "" + to.string() + "": " + ec.message();
-            return false;
-        }
+    fs::path to = fs::path(set.folder) / "players" / playerName(player);
+    fs::create_directories(to.parent_path(), ec);
+    fs::copy(fs::path(set.scratch) / playerName(player), to, fs::copy_options::recursive, ec);
+    if (ec) {
+        error = "cannot keep the folder of player " + std::to_string(player + 1) + " in \"" + to.string() + "\": " + ec.message();
+        return false;
     }
     return true;
 }
@@ -115,13 +126,47 @@ bool drain(Worker& w, long& stagesDone) {
     w.pending.append(buf, size_t(n));
     size_t begin = 0;
     for (size_t nl; (nl = w.pending.find('\n', begin)) != std::string::npos; begin = nl + 1) {
-        if (auto r = StageRecord::FromCsv(w.pending.substr(begin, nl - begin))) {
+        std::string line = w.pending.substr(begin, nl - begin);
+        if (line.rfind(kStallLine, 0) == 0) w.stall = line.substr(std::strlen(kStallLine));
+        else if (auto r = StageRecord::FromCsv(line)) {
             w.set->byPlayer[w.index].push_back(*r);
             ++stagesDone;
         }
     }
     w.pending.erase(0, begin);
     return true;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "<name ...>...</name>" of a document, or empty.
+std::string sectionText(const std::string& text, const std::string& name) {
+    size_t from = text.find("<" + name), to = text.find("</" + name + ">", from);
+    return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from, to - from);
+}
+
+// A line for each section of either document that no rule reads: a change there moves nothing.
+std::vector<std::string> unreadSectionLines(const std::string& a, const std::string& b) {
+    const std::string textA = fileText(a), textB = fileText(b);
+    std::map<std::string, std::string> why;
+    for (const std::string* text : {&textA, &textB})
+        for (const ConfigFinding& f : UnreadSections(*text)) why[f.section] = f.text;
+    std::vector<std::string> lines;
+    for (auto& [section, words] : why) {
+        const bool same = sectionText(textA, section) == sectionText(textB, section);
+        lines.push_back("<" + section + "> " + (same ? "the same in both" : "changed") + ", and it moves nothing: " +
+                        words.substr(words.find(": ") + 2));
+    }
+    return lines;
+}
+
+std::string documentName(const PlaySet& set) {
+    return set.document.empty() || set.builtIn ? "the built-in document" : "\"" + set.document + "\"";
 }
 
 bool writeCsv(const std::vector<StageRecord>& records, const std::string& path) {
@@ -138,6 +183,15 @@ double workerSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// A test hook, read by the worker alone: HEXMERGE_TEST_STALL="P:S" makes player P (numbered
+// as its folder) hold still from stage S on, so that a run with a stuck player can be tried.
+int heldStage(int player) {
+    const char* hook = std::getenv("HEXMERGE_TEST_STALL");
+    int p = 0, stage = 0;
+    if (!hook || std::sscanf(hook, "%d:%d", &p, &stage) != 2 || p != player + 1) return 0;
+    return stage;
+}
+
 } // namespace
 
 int Simulation::RunWorker(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
@@ -148,9 +202,17 @@ int Simulation::RunWorker(const SimulateOptions& options, std::ostream& out, std
     setup.pace = options.days > 0 ? options.pace : 0;
     setup.folder = options.folder;
     setup.document = options.config;
+    setup.holdAt = heldStage(options.worker);
+    setup.stageSeconds = options.stageSeconds;
+    setup.redeemShare = options.redeemShare;
     SimulatedPlayer player(setup);
     std::string error;
     bool ok = player.Run([&](const StageRecord& r) { out << r.CsvLine() << std::endl; }, error);
+    if (auto& stall = player.Stalled()) {
+        // One line the run reads back: stage, screenshot, then the words.
+        out << kStallLine << stall->stage << '\t' << stall->screenshot << '\t' << error << std::endl;
+        return kStalledStatus;
+    }
     if (!ok) err << "hexmerge simulate: " << error << "\n";
     return ok ? 0 : 1;
 }
@@ -181,6 +243,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         std::error_code ec;
         fs::create_directories(scratch, ec);
         sets[0].document = scratch + "/built-in.xml";
+        sets[0].builtIn = true;
         std::ofstream(sets[0].document, std::ios::binary) << Config::XML;
     }
     for (PlaySet& set : sets) {
@@ -191,6 +254,20 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
                 return 2;
             }
             set.document = fs::absolute(set.document, ec).string();
+            // A broken document is refused before anyone plays it, with the words of --check-config.
+            engine::Log::SetStderr(false); // the findings say it, once
+            std::string error;
+            auto found = set.builtIn ? std::vector<ConfigFinding>() : CheckConfigFile(set.document, error);
+            if (!found) {
+                err << "hexmerge simulate: " << error << "\n";
+                return 2;
+            }
+            bool broken = false;
+            for (const ConfigFinding& f : *found) {
+                err << "hexmerge simulate: " << f.Line(set.document) << "\n";
+                broken |= f.error;
+            }
+            if (broken) return 2;
         }
         fs::remove_all(set.folder + "/players", ec);
         fs::create_directories(set.folder, ec);
@@ -199,6 +276,8 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
             return 1;
         }
         set.byPlayer.resize(o.players);
+        set.trouble.resize(o.players);
+        set.stalls.resize(o.players);
     }
 
     std::vector<Worker> queue;
@@ -215,16 +294,11 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     long done = 0;
     size_t next = 0;
     std::vector<Worker*> running;
-    std::vector<std::string> failures;
+    std::string startError;
     auto started = std::chrono::steady_clock::now();
     while (next < queue.size() || !running.empty()) {
-        while (running.size() < jobs && next < queue.size()) {
-            std::string error;
-            if (!start(queue[next], o, error)) {
-                failures.push_back(error);
-                next = queue.size();
-                break;
-            }
+        while (running.size() < jobs && next < queue.size() && startError.empty()) {
+            if (!start(queue[next], o, startError)) break;
             running.push_back(&queue[next++]);
         }
         if (running.empty()) break;
@@ -239,48 +313,88 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
             int status = 0;
             waitpid(w->pid, &status, 0);
             w->pid = -1;
-            int stages = int(w->set->byPlayer[w->index].size());
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stages != o.StagesPerPlayer())
-                failures.push_back("player " + std::to_string(w->index + 1) + " of \"" +
-                                   (w->set->document.empty() ? "the built-in document" : w->set->document) +
-                                   "\" stopped after " + std::to_string(stages) + " stages");
+            const int stages = int(w->set->byPlayer[w->index].size());
+            std::string& trouble = w->set->trouble[w->index];
+            if (w->stall) {
+                // stage \t screenshot \t words
+                std::istringstream fields(*w->stall);
+                std::string stage, picture, words;
+                std::getline(fields, stage, '\t');
+                std::getline(fields, picture, '\t');
+                std::getline(fields, words);
+                trouble = "stalled: " + words;
+                nlohmann::ordered_json j;
+                j["player"] = w->index + 1;
+                j["stage"] = std::atoi(stage.c_str());
+                j["stagesPlayed"] = stages;
+                j["what"] = words;
+                j["folder"] = w->set->folder + "/players/" + playerName(w->index);
+                j["screenshot"] = picture.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(j["folder"].get<std::string>() + "/stall.png");
+                w->set->stalls[w->index] = j;
+            } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stages != o.StagesPerPlayer()) {
+                trouble = "stopped after " + std::to_string(stages) + " stages (" +
+                          (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                             : "signal " + std::to_string(WTERMSIG(status))) + ")";
+            }
+            if (!trouble.empty()) progress.Message("player " + std::to_string(w->index + 1) + " " + trouble);
         }
         running.erase(std::remove_if(running.begin(), running.end(), [](Worker* w) { return w->pid < 0; }), running.end());
         progress.Set(done);
     }
     progress.Finish();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!failures.empty()) {
-        for (auto& f : failures) err << "hexmerge simulate: " << f << "\n";
+    if (!startError.empty()) {
+        err << "hexmerge simulate: " << startError << "\n";
         return 1;
     }
-    for (PlaySet& set : sets) {
-        std::string error;
-        if (o.keep && !keepFolders(set, o.players, error)) {
-            err << "hexmerge simulate: " << error << "\n";
-            return 1;
+
+    // A player that did not finish keeps its folder, its own rows and its picture; the others'
+    // figures are still worth the run.
+    std::vector<std::string> unfinished;
+    for (PlaySet& set : sets)
+        for (int i = 0; i < o.players; ++i) {
+            const bool failed = !set.trouble[i].empty();
+            if (!failed && !o.keep) continue;
+            std::string error;
+            if (!keepFolder(set, i, error)) {
+                err << "hexmerge simulate: " << error << "\n";
+                return 1;
+            }
+            if (!failed) continue;
+            const std::string folder = set.folder + "/players/" + playerName(i);
+            writeCsv(set.byPlayer[i], folder + "/stages.csv");
+            std::string line = "player " + std::to_string(i + 1) + " of " + documentName(set) + " " + set.trouble[i] +
+                               "; its folder: " + folder;
+            if (!set.stalls[i].is_null() && set.stalls[i]["screenshot"].is_string())
+                line += "; the screen then: " + set.stalls[i]["screenshot"].get<std::string>();
+            unfinished.push_back(line);
         }
-    }
 
     std::vector<SimulationSummary> summaries;
+    std::vector<std::vector<StageRecord>> played;
     for (PlaySet& set : sets) {
         std::vector<StageRecord> records;
-        for (auto& player : set.byPlayer) records.insert(records.end(), player.begin(), player.end());
+        for (int i = 0; i < o.players; ++i)
+            if (set.trouble[i].empty()) records.insert(records.end(), set.byPlayer[i].begin(), set.byPlayer[i].end());
         if (!writeCsv(records, set.folder + "/stages.csv")) {
             err << "hexmerge simulate: cannot write \"" << set.folder << "/stages.csv\"\n";
             return 1;
         }
         summaries.push_back(SimulationSummary::Of(records));
+        played.push_back(records);
         std::string error;
-        if (!o.noCharts && !DrawSimulationCharts(records, set.folder, error)) {
+        if (!o.noCharts && !records.empty() && !DrawSimulationCharts(records, set.folder, error)) {
             err << "hexmerge simulate: " << error << "\n";
             return 1;
         }
     }
 
+    const SimulationCompare compare = played.size() > 1 ? SimulationCompare::Of(played[0], played[1]) : SimulationCompare{};
+    const std::vector<std::string> unread =
+        sets.size() > 1 ? unreadSectionLines(sets[0].document, sets[1].document) : std::vector<std::string>();
     auto describe = [&](const PlaySet& set, const SimulationSummary& s) {
         nlohmann::ordered_json j;
-        j["document"] = set.document.empty() ? "built-in" : set.document;
+        j["document"] = set.document.empty() || set.builtIn ? "built-in" : set.document;
         j["seed"] = o.seed;
         j["stagesPerPlayer"] = o.StagesPerPlayer();
         if (o.days > 0) j["days"] = o.days, j["pace"] = o.pace;
@@ -291,24 +405,60 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         }
         j["playerSeeds"] = players;
         if (o.keep) j["folders"] = folders;
-        j["summary"] = s.ToJson();
+        nlohmann::ordered_json stalled = nlohmann::ordered_json::array();
+        for (int i = 0; i < o.players; ++i)
+            if (!set.trouble[i].empty())
+                stalled.push_back(set.stalls[i].is_null() ? nlohmann::ordered_json{{"player", i + 1}, {"what", set.trouble[i]}}
+                                                          : set.stalls[i]);
+        j["unfinished"] = stalled;
+        j["summary"] = s.ToJson(o.revenuePerVideo);
         return j;
     };
     nlohmann::ordered_json summary = describe(sets[0], summaries[0]);
-    if (sets.size() > 1) summary["compare"] = describe(sets[1], summaries[1]);
+    if (sets.size() > 1) {
+        summary["compare"] = describe(sets[1], summaries[1]);
+        summary["differences"] = compare.ToJson();
+        summary["differences"]["unreadSections"] = unread;
+    }
     summary["seconds"] = std::round(seconds * 100) / 100;
-    summary["stagesPerSecond"] = std::round(double(total) / std::max(seconds, 1e-3));
-    summary["stagesPerCoreSecond"] = std::round(double(total) / std::max(workerSeconds(), 1e-3));
+    summary["stagesPerSecond"] = std::round(double(done) / std::max(seconds, 1e-3));
+    summary["stagesPerCoreSecond"] = std::round(double(done) / std::max(workerSeconds(), 1e-3));
     std::ofstream(o.out + "/summary.json", std::ios::trunc) << summary.dump(2) << "\n";
 
-    summaries[0].Print(out);
+    // What is printed is what the report shows.
+    std::vector<ReportSection> report;
+    std::ostringstream table;
+    summaries[0].Print(table, o.revenuePerVideo);
+    report.push_back({"The players of " + documentName(sets[0]), table.str()});
     if (summaries.size() > 1) {
-        out << "\n";
-        summaries[0].PrintAgainst(summaries[1], out);
+        std::ostringstream against;
+        summaries[0].PrintAgainst(summaries[1], against);
+        compare.Print(against);
+        for (const std::string& line : unread) against << line << "\n";
+        report.push_back({"Against " + documentName(sets[1]), against.str()});
     }
-    out << "\n" << total << " stages in " << std::round(seconds * 10) / 10 << " s ("
-        << std::lround(double(total) / std::max(seconds, 1e-3)) << " stages/s on " << jobs << " jobs, "
-        << std::lround(double(total) / std::max(workerSeconds(), 1e-3)) << " a second of a core); written to " << o.out
+    for (size_t i = 0; i < report.size(); ++i) out << (i ? "\n" : "") << report[i].text;
+    if (!unfinished.empty()) {
+        std::string lines;
+        for (const std::string& line : unfinished) lines += line + "\n";
+        report.push_back({"Players who did not finish", lines});
+    }
+    std::vector<std::pair<std::string, std::string>> charts = {{sets[0].folder, documentName(sets[0])}};
+    if (sets.size() > 1) charts.emplace_back(sets[1].folder, documentName(sets[1]));
+    if (std::string error; !WriteSimulationReport(o.out + "/report.html", "hexmerge simulate, seed " + std::to_string(o.seed),
+                                                  report, charts, error)) {
+        err << "hexmerge simulate: " << error << "\n";
+        return 1;
+    }
+    out << "\n" << done << " stages in " << std::round(seconds * 10) / 10 << " s ("
+        << std::lround(double(done) / std::max(seconds, 1e-3)) << " stages/s on " << jobs << " jobs, "
+        << std::lround(double(done) / std::max(workerSeconds(), 1e-3)) << " a second of a core); written to " << o.out
         << "/\n";
+    for (const std::string& line : unfinished) err << "hexmerge simulate: " << line << "\n";
+    if (!unfinished.empty()) {
+        err << "hexmerge simulate: " << unfinished.size() << " of " << queue.size()
+            << " players did not finish; the figures above are the others'\n";
+        return kStalledStatus;
+    }
     return 0;
 }

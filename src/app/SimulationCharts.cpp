@@ -14,22 +14,31 @@ namespace {
 constexpr int kWidth = 1100, kHeight = 560;
 constexpr int kMaxBars = 100;
 
-// Means per stage over the players, in bins of whole stages so that bars stay visible.
+// Means per stage over the players, in bins of whole stages that widen as the stages go on, so
+// that on the log axis every bar has about the same room: one stage a bar at first, hundreds
+// at the end.
 struct Bins {
-    int width = 1;
-    int count = 0;
+    std::vector<int> first; // the first stage of each bin, and one past the last stage at the end
     std::vector<int> samples;
+    int count = 0;
     Bins(const std::vector<StageRecord>& records) {
         int last = 1;
         for (const StageRecord& r : records) last = std::max(last, r.stage);
-        width = std::max(1, (last + kMaxBars - 1) / kMaxBars);
-        count = (last + width - 1) / width;
+        const double grow = std::pow(double(last), 1.0 / kMaxBars);
+        for (double edge = 1; int(edge) <= last; edge = std::max(edge * grow, std::floor(edge) + 1))
+            if (first.empty() || int(edge) != first.back()) first.push_back(int(edge));
+        first.push_back(last + 1);
+        count = int(first.size()) - 1;
         samples.assign(count, 0);
         for (const StageRecord& r : records) ++samples[index(r)];
     }
-    int index(const StageRecord& r) const { return std::clamp((r.stage - 1) / width, 0, count - 1); }
-    double x0(int bin) const { return bin * width + 0.5; }
-    double x1(int bin) const { return (bin + 1) * width + 0.5; }
+    int index(const StageRecord& r) const {
+        return std::clamp(int(std::upper_bound(first.begin(), first.end(), r.stage) - first.begin()) - 1, 0, count - 1);
+    }
+    double x0(int bin) const { return first[size_t(bin)] - 0.5; }
+    double x1(int bin) const { return first[size_t(bin) + 1] - 0.5; }
+    double gap(int bin) const { return (x1(bin) - x0(bin)) * 0.1; }
+    bool Log() const { return first.back() > 60; }
 };
 
 bool cashBalance(const std::vector<StageRecord>& records, const std::string& path) {
@@ -51,11 +60,13 @@ bool cashBalance(const std::vector<StageRecord>& records, const std::string& pat
             if (i < line.size()) at.push_back(line[i].y);
         median.push_back({double(i + 1), Percentile(at, 0.5)});
     }
-    Chart chart(kWidth, kHeight, "Cash balance by stage", "stages played", "cash ($)");
-    chart.SetRange(0, double(std::max<size_t>(longest, 1)), 0, top * 1.05);
+    const bool log = longest > 60;
+    Chart chart(kWidth, kHeight, "Cash balance by stage", log ? "stages played (log scale)" : "stages played", "cash ($)");
+    chart.SetLogX(log);
+    chart.SetRange(log ? 1 : 0, double(std::max<size_t>(longest, 2)), 0, top * 1.05);
     int k = 0;
     for (auto& [p, line] : byPlayer) chart.Line(line, SeriesColor(k++, 0.45f), 1.5f);
-    chart.Line({{0, SimulationSummary::kCashTarget}, {double(longest), SimulationSummary::kCashTarget}},
+    chart.Line({{log ? 1.0 : 0.0, SimulationSummary::kCashTarget}, {double(longest), SimulationSummary::kCashTarget}},
                {0.84f, 0.15f, 0.16f, 0.7f}, 1.5f);
     chart.Line(median, {0.1f, 0.1f, 0.12f, 1}, 4);
     chart.AddLegend("each player", SeriesColor(0));
@@ -87,20 +98,19 @@ bool payoutsBySource(const std::vector<StageRecord>& records, const std::string&
             for (double v : row) sum += v;
             top = std::max(top, sum);
         }
-        Chart chart(kWidth, kHeight, title, bins.width > 1 ? "stage (" + std::to_string(bins.width) + " a bar)" : "stage",
-                    unit);
+        Chart chart(kWidth, kHeight, title, bins.Log() ? "stage (log scale)" : "stage", unit);
+        chart.SetLogX(bins.Log());
         chart.SetRange(0.5, bins.x1(bins.count - 1), 0, top * 1.05);
         for (int b = 0; b < bins.count; ++b) {
             double base = 0;
             for (int s = 0; s < StageRecord::kSources; ++s) {
                 if (values[b][s] <= 0) continue;
-                double gap = bins.width * 0.1;
-                chart.Bar(bins.x0(b) + gap, bins.x1(b) - gap, base, base + values[b][s], SeriesColor(s));
+                chart.Bar(bins.x0(b) + bins.gap(b), bins.x1(b) - bins.gap(b), base, base + values[b][s], SeriesColor(s));
                 base += values[b][s];
             }
         }
         for (int s = 0; s < StageRecord::kSources; ++s)
-            if (used[s]) chart.AddLegend(ToString(PPCCoinFrom(s)), SeriesColor(s));
+            if (used[s]) chart.AddLegend(SourceLabel(s), SeriesColor(s));
         return chart;
     };
     Chart top = panel(cash, cashUsed, "Cash paid per stage, by source (mean over players)", "cash ($)");
@@ -121,14 +131,14 @@ bool videosPerStage(const std::vector<StageRecord>& records, const std::string& 
     }
     double top = 1;
     for (double v : asked) top = std::max(top, v);
-    Chart chart(kWidth, kHeight, "Rewarded videos per stage (mean over players)",
-                bins.width > 1 ? "stage (" + std::to_string(bins.width) + " a bar)" : "stage", "videos");
+    Chart chart(kWidth, kHeight, "Rewarded videos per stage (mean over players)", bins.Log() ? "stage (log scale)" : "stage",
+                "videos");
+    chart.SetLogX(bins.Log());
     chart.SetRange(0.5, bins.x1(bins.count - 1), 0, top * 1.05);
     const Color askedColor{0.62f, 0.78f, 0.9f, 1}, watchedColor = SeriesColor(0);
     for (int b = 0; b < bins.count; ++b) {
-        double gap = bins.width * 0.1;
-        chart.Bar(bins.x0(b) + gap, bins.x1(b) - gap, 0, asked[b], askedColor);
-        chart.Bar(bins.x0(b) + gap, bins.x1(b) - gap, 0, watched[b], watchedColor);
+        chart.Bar(bins.x0(b) + bins.gap(b), bins.x1(b) - bins.gap(b), 0, asked[b], askedColor);
+        chart.Bar(bins.x0(b) + bins.gap(b), bins.x1(b) - bins.gap(b), 0, watched[b], watchedColor);
     }
     chart.AddLegend("asked for", askedColor);
     chart.AddLegend("watched", watchedColor);

@@ -1,5 +1,6 @@
 #include "app/StageRecord.h"
 
+#include <cmath>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -21,7 +22,7 @@ std::string StageRecord::CsvHeader() {
     std::string h = "player,stage,day,coins,cash";
     for (int s = 0; s < kSources; ++s) h += ",coins_" + ToString(PPCCoinFrom(s));
     for (int s = 0; s < kSources; ++s) h += ",cash_" + ToString(PPCCoinFrom(s));
-    return h + ",videos_asked,videos_watched,cash_balance,coin_balance";
+    return h + ",videos_asked,videos_watched,cash_balance,coin_balance,game_seconds,cash_redeemed,coins_redeemed";
 }
 
 std::string StageRecord::CsvLine() const {
@@ -29,7 +30,8 @@ std::string StageRecord::CsvLine() const {
     out << player << ',' << stage << ',' << day << ',' << Coins() << ',' << dollars(Cash());
     for (long c : coins) out << ',' << c;
     for (double d : cash) out << ',' << dollars(d);
-    out << ',' << videosAsked << ',' << videosWatched << ',' << dollars(cashBalance) << ',' << coinBalance;
+    out << ',' << videosAsked << ',' << videosWatched << ',' << dollars(cashBalance) << ',' << coinBalance << ','
+        << std::round(gameSeconds * 100) / 100 << ',' << dollars(cashRedeemed) << ',' << coinsRedeemed;
     return out.str();
 }
 
@@ -37,7 +39,7 @@ std::optional<StageRecord> StageRecord::FromCsv(const std::string& line) {
     std::vector<std::string> f;
     std::stringstream in(line);
     for (std::string field; std::getline(in, field, ',');) f.push_back(field);
-    if (f.size() != size_t(5 + 2 * kSources + 4)) return std::nullopt;
+    if (f.size() != size_t(5 + 2 * kSources + 7)) return std::nullopt;
     StageRecord r;
     try {
         size_t i = 0;
@@ -51,6 +53,9 @@ std::optional<StageRecord> StageRecord::FromCsv(const std::string& line) {
         r.videosWatched = std::stoi(f[i++]);
         r.cashBalance = std::stod(f[i++]);
         r.coinBalance = std::stol(f[i++]);
+        r.gameSeconds = std::stod(f[i++]);
+        r.cashRedeemed = std::stod(f[i++]);
+        r.coinsRedeemed = std::stol(f[i++]);
     } catch (...) {
         return std::nullopt;
     }

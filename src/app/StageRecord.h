@@ -13,12 +13,15 @@ struct StageRecord {
     int player = 0;
     int stage = 0;           // the stage counter while it was played
     int day = 1;             // the day of play it fell on
-    std::array<long, kSources> coins{};   // coins paid, by source
+    std::array<long, kSources> coins{};   // coins paid, by source (debits are not payouts)
     std::array<double, kSources> cash{};  // dollars paid, by source
     int videosAsked = 0;     // rewarded videos the game asked the plugin for
     int videosWatched = 0;   // of those, watched to the reward
     double cashBalance = 0;  // after the stage
     long coinBalance = 0;
+    double gameSeconds = 0;  // game time the stage took, from one screen to the next
+    double cashRedeemed = 0; // dollars debited by cash-out requests in it
+    long coinsRedeemed = 0;  // coins debited by gift-card requests in it
 
     long Coins() const;
     double Cash() const;

@@ -5,6 +5,7 @@
 #include "app/Simulation.h"
 #include "app/StallWatch.h"
 #include "content/Scenes.h"
+#include "content/StoreNotice.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/file/FileManager.h"
@@ -45,6 +46,26 @@ namespace {
 // The longest frame step of a window: more than a quiet loop ever rests.
 constexpr double kLongestStep = 0.25;
 
+// hexmerge.log: a few files of a few MB, the oldest dropped.
+constexpr long kLogFileBytes = 4 << 20;
+constexpr int kLogFiles = 3;
+
+// A data folder the system refuses to look at (no permission, a name too long, a loop of links)
+// stops the start with a message instead of an exception. A folder not there yet is fine.
+bool checkDataFolder(const std::string& folder, std::string& error) {
+    std::error_code ec;
+    auto status = std::filesystem::status(folder, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        error = "cannot use the data folder \"" + folder + "\": " + ec.message();
+        return false;
+    }
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        error = "the data folder \"" + folder + "\" is not a folder";
+        return false;
+    }
+    return true;
+}
+
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hexmerge";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/hexmerge";
@@ -54,8 +75,8 @@ std::string defaultDataDir() {
 void setDefaults(bool android) {
     Settings::SetDefault("data.dir", android ? AndroidPlatform::DataFolder() : defaultDataDir());
     Settings::SetDefault("network", "auto");
-    Settings::SetDefault("window.width", "450");
-    Settings::SetDefault("window.height", "800");
+    Settings::SetDefault("window.width", "0"); // 0: fitted to the display's work area
+    Settings::SetDefault("window.height", "0");
     Settings::SetDefault("mute", "off");
     Settings::SetDefault("debug", "off");
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
@@ -107,7 +128,7 @@ void screenshot(bool headless, const std::string& path) {
 int simulate(const SimulateOptions& options) {
     if (options.worker >= 0) return Simulation::RunWorker(options, std::cout, std::cerr);
     std::string cached = Settings::Get("data.dir") + "/SaveFiles/" + PpcProperties::Instance().CONFIG_FILE + ".xml";
-    if (!std::filesystem::exists(cached)) cached.clear();
+    if (std::error_code ec; !std::filesystem::is_regular_file(cached, ec)) cached.clear();
     return Simulation(options, cached).Run(std::cout, std::cerr);
 }
 
@@ -128,12 +149,18 @@ int run(int argc, char** argv) {
         Log::SetStderr(false); // the check reports the error itself, once
         return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
     }
+    if (!options->exportConfig.empty()) return ExportConfig(options->exportConfig, std::cerr);
     setDefaults(android);
     if (options->simulate) return simulate(*options->simulate);
     for (auto& [key, value] : options->settings)
         if (key == "data.dir") Settings::Set(key, value); // the data folder decides where the settings file is
     std::string settingsFile = options->settingsFile;
-    if (settingsFile.empty() && std::filesystem::exists(Settings::Get("data.dir") + "/settings.conf"))
+    if (std::string folderError; !checkDataFolder(Settings::Get("data.dir"), folderError)) {
+        ReportStartFailure(folderError, !options->headless);
+        return 1;
+    }
+    if (std::error_code ec;
+        settingsFile.empty() && std::filesystem::exists(Settings::Get("data.dir") + "/settings.conf", ec))
         settingsFile = Settings::Get("data.dir") + "/settings.conf";
     if (!settingsFile.empty()) {
         std::string err = Settings::LoadFile(settingsFile);
@@ -176,12 +203,20 @@ int run(int argc, char** argv) {
     Application::SetTemporaryCachePath(dataDir + "/cache");
     Application::SetStreamingAssetsPath(Settings::Get("resources"));
     Application::headless = options->headless;
-    Log::SetFile(dataDir + "/hexmerge.log");
+    Log::SetFile(dataDir + "/hexmerge.log", kLogFileBytes, kLogFiles);
     // A store that cannot be opened stops the start: playing on would show stage 1 and save nothing.
     if (!PlayerPrefs::Open(dataDir + "/prefs.sqlite")) {
         ReportStartFailure(PlayerPrefs::OpenError() + "; your progress is kept and the file is left as it is",
                            !options->headless);
         return 1;
+    }
+    // A store set aside takes its ledger with it: the old payouts belong to the old balance.
+    std::string setAsideNotice;
+    if (const auto& aside = PlayerPrefs::SetAside(); !aside.path.empty()) {
+        std::string ledger = FileManager::Instance().setLedgerAside(aside.stamp);
+        setAsideNotice = "Your progress could not be read (" + aside.reason + "). The old files are kept as " +
+                         aside.path + (ledger.empty() ? "" : " and " + ledger) + "; the game starts anew.";
+        Log::Error("Application " + setAsideNotice);
     }
     FileManager::Instance().attachLedger(); // ledger lines a kill kept from the file go in now
     std::string seed = Settings::Get("seed", "");
@@ -192,8 +227,8 @@ int run(int argc, char** argv) {
 
     Renderer::Options ro;
     ro.headless = options->headless;
-    ro.width = Settings::GetInt("window.width", 450);
-    ro.height = Settings::GetInt("window.height", 800);
+    ro.width = Settings::GetInt("window.width", 0);
+    ro.height = Settings::GetInt("window.height", 0);
     if (!Renderer::Open(ro)) return 1;
     Audio::Open(!options->headless && !Settings::GetBool("mute", false));
 
@@ -206,6 +241,7 @@ int run(int argc, char** argv) {
     if (!options->headless) World::SetRenderer(Renderer::Render);
     content::RegisterScenes();
     World::LoadScene("Game");
+    if (!setAsideNotice.empty()) content::ShowStoreNotice(setAsideNotice);
 
     InputScript::Hooks hooks;
     hooks.cellToScreen = content::CellScreenPosition;
@@ -239,6 +275,13 @@ int run(int argc, char** argv) {
         if (Clock::IsFake()) Clock::Advance(dt);
         World::Frame(dt, dt);
         if (bot) report.AfterFrame(*bot, watch, Time::time);
+        if (PlayerPrefs::LockLost()) {
+            // Playing on would save nothing: stop the way a start on a locked store stops.
+            ReportStartFailure(PlayerPrefs::OpenError() + "; close it and start the game again. Your progress up to "
+                                                          "the last save is kept",
+                               !options->headless);
+            return 1;
+        }
         if (Application::QuitRequested()) break;
         if (options->headless && options->frames < 0 && scriptDoneAt >= 0 && Time::time - scriptDoneAt > 2) break;
         if (!options->headless && Application::targetFrameRate > 0) {
@@ -275,11 +318,21 @@ int run(int argc, char** argv) {
     return 0;
 }
 
+// A file system fault not foreseen ends with a message, not an abort.
+int guardedRun(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        ReportStartFailure(e.what(), false);
+        return 1;
+    }
+}
+
 } // namespace
 
 #if defined(__ANDROID__)
 // SDL's activity loads libmain.so and starts the program by this name.
-extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char* argv[]) { return run(argc, argv); }
+extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char* argv[]) { return guardedRun(argc, argv); }
 #else
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) { return guardedRun(argc, argv); }
 #endif

@@ -144,7 +144,7 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     d->imageBg = picture("imageBg", tile, w / 2, h / 2, w, h, kDeep, "", 20);
     d->imageBgToday = picture("imageBgToday", tile, w / 2, h / 2, w, h, Color::Rgb(0x3949AB), "", 20);
     d->imageBgToday->SetEnabled(false);
-    Label("DayCaption", tile, w / 2, 22, w, 30, 22, Color::Rgb(0x9FA8DA), "Day " + std::to_string(day));
+    Label("DayCaption", tile, w / 2, 22, w, 30, 22, kInk, "Day " + std::to_string(day));
     d->textCount = Label("textCount", tile, w / 2, h / 2 - 4, w - 12, h / 2, day == 7 ? 22 : 30, kGold);
     GameObject* check = GameObject::Create("check", tile);
     RectTransform::Place(check, w - 18, 18, 40, 40);
@@ -165,7 +165,7 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     onTap(makeUp->gameObject(), d, &DayReward::doClick);
     d->btn_2 = makeUp->gameObject();
     d->btn_3 = Label("btn_3", tile, w / 2, by, w - 16, 40, 20, kMint, "Collected")->gameObject();
-    d->btn_4 = Label("btn_4", tile, w / 2, by, w - 16, 40, 20, kGrey, "Soon")->gameObject();
+    d->btn_4 = Label("btn_4", tile, w / 2, by, w - 16, 40, 20, kMuted, "Soon")->gameObject();
     return d;
 }
 } // namespace
@@ -204,7 +204,7 @@ GameObject* BuildDailyReward(GameObject* parent) {
     constexpr float kW = 660, kH = 760;
     GameObject* card = Panel("Panel", popup, 360, 640, kW, kH, kPanel, 28);
     Label("Title", card, kW / 2, 60, 500, 60, 40, kGold, "Daily sign-in");
-    Label("Hint", card, kW / 2, 110, 600, 36, 22, Color::Rgb(0x9FA8DA), "Come back every day: seven days, seven rewards");
+    Label("Hint", card, kW / 2, 110, 600, 56, 22, Color::Rgb(0x9FA8DA), "Come back every day: seven days, seven rewards");
     constexpr float tw = 140, th = 200;
     for (int i = 0; i < 4; ++i) daily->days.emplace_back(dayTile(card, i + 1, 90 + i * 160, 260, tw, th, daily));
     for (int i = 0; i < 2; ++i) daily->days.emplace_back(dayTile(card, i + 5, 90 + i * 160, 490, tw, th, daily));

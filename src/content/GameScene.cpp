@@ -4,6 +4,7 @@
 #include "content/Palette.h"
 #include "content/RewardPopups.h"
 #include "content/SceneRoots.h"
+#include "content/ScreenPanels.h"
 #include "content/SkipButton.h"
 #include "content/Sounds.h"
 #include "content/TilePrefab.h"
@@ -71,6 +72,16 @@ void buildAudio() {
     audio->SetActive(true);
 }
 
+// The way on shows once the stage's reward is answered: one thing to do at a time.
+class WayOnAfterReward : public Component {
+public:
+    Ref<GameObject> wayOn, cash, coins;
+    void Update() override {
+        bool answered = !(cash && cash->activeSelf()) && !(coins && coins->activeSelf());
+        if (wayOn && wayOn->activeSelf() != answered) wayOn->SetActive(answered);
+    }
+};
+
 GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loader) {
     GameObject* end = GameObject::Create("GameOverUI", canvas);
     RectTransform::Stretch(end);
@@ -114,6 +125,10 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
     };
     bonus(cash->btnGetbonus.get(), cash, nullptr);
     bonus(coins->btnCollect.get(), nullptr, coins);
+    auto* steps = end->AddComponent<WayOnAfterReward>();
+    steps->wayOn = button->gameObject();
+    steps->cash = cash->gameObject();
+    steps->coins = coins->gameObject();
     end->SetActive(false);
     return end;
 }
@@ -163,7 +178,7 @@ void buildGame() {
     Text* stage = Label("CustomsPass", gameUIObject, 360, 215, 300, 56, 48, kInk);
     stage->gameObject()->AddComponent<UpdataTotelLevel>()->text = stage;
     Label("ScoreCaption", gameUIObject, 360, 1005, 300, 40, 26, Color::Rgb(0x9FA8DA), "SCORE");
-    Text* score = Label("Score", gameUIObject, 360, 1050, 500, 60, 52, kGold, "0");
+    Text* score = Label("Score", gameUIObject, 360, 1050, 500, 64, 52, kGold, "0");
     auto* gameUI = gameUIObject->AddComponent<GameUI>();
     gameUI->scoreText = score;
     BuildCashOnlyObjects(gameUIObject, gameUI);
@@ -172,7 +187,7 @@ void buildGame() {
     GameObject* overlayRoot = scene.Add("OverlayCanvas");
     RectTransform::Stretch(overlayRoot);
     auto* overlayCanvas = overlayRoot->AddComponent<Canvas>();
-    overlayCanvas->sortingOrder = 100;
+    overlayCanvas->sortingOrder = PanelRegistry::kFadeOrder;
     auto* group = overlayRoot->AddComponent<CanvasGroup>();
     group->alpha = 1; // the scene opens covered and fades in
     auto* cover = overlayRoot->AddComponent<Image>();
@@ -206,6 +221,7 @@ void buildGame() {
 
     // The cash layer: the controller starts the economy and the plugin when it is created.
     MainControll* main = BuildMainScreen(scene, BuildTopBar(scene));
+    RegisterEndScreen(main, endScreen);
     mode->Mask1 = main->Mask1;
     mode->Mask2 = main->Mask2;
     mode->Mask3 = main->Mask3;

@@ -8,6 +8,7 @@
 #include "content/RedemptionScreens.h"
 #include "content/Palette.h"
 #include "content/RewardPopups.h"
+#include "content/ScreenPanels.h"
 #include "content/ShellScreens.h"
 #include "content/TileArt.h"
 #include "content/Widgets.h"
@@ -30,7 +31,7 @@ using namespace content::Palette;
 namespace content {
 namespace {
 constexpr int kShellOrder = 20;   // above the puzzle's interface, below the top bar
-constexpr int kCollectOrder = 40; // flights pass over the top bar's counters
+constexpr int kCollectOrder = PanelRegistry::kGuideOrder + 10; // flights pass over everything but ads
 
 // A full-screen panel that a later screen fills; hidden until opened.
 GameObject* emptyPanel(const std::string& name, GameObject* parent) {
@@ -165,6 +166,7 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
 
     BuildProgressTips(topBar, main);
     buildCollectFlight(scene, topBar, main);
+    RegisterScreenPanels(main);
     return main;
 }
 

@@ -14,8 +14,6 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr int kHintOrder = 103; // hints sit above the lifted element
-
 // A hint: a caption and an arrow towards its element, never in the way of a touch.
 GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy, const std::string& caption,
                  bool pointsUp = false) {
@@ -60,11 +58,12 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
 
     GameObject* root = GameObject::Create("NoviceGuide", controller);
     RectTransform::Stretch(root);
-    auto* layer = root->AddComponent<Canvas>();
-    layer->overrideSorting = true;
-    layer->sortingOrder = kHintOrder;
     auto* guide = root->AddComponent<NoviceGuideManage>();
-    guide->GuidePlay = hint("GuidePlay", root, 360, 1110, "Merge tiles to make 1024");
+    // A line over the board's foot, clear of the bonus row and the lesson's own strip.
+    guide->GuidePlay = Panel("GuidePlay", root, 360, 965, 600, 48, Color::Rgb(0x0B0E17), 24);
+    guide->GuidePlay->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", guide->GuidePlay.get(), 300, 24, 580, 44, 26, kGold, "Merge tiles to make 1024");
+    guide->GuidePlay->SetActive(false);
     // Below the popups: the collect buttons of both cash popups sit at their bottom.
     guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 1222, "Tap to collect your cash", true);
     guide->GuideCoinBtn = hint("GuideCoinBtn", root, 360, 200, "Your coins");
@@ -76,6 +75,7 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
         GuideUI(main->ppcPop ? main->ppcPop->Find("Panel/GameObject") : nullptr, guide->GuidePpcBtn.get(), false),
     };
     main->NoviceGuide = root;
+    main->panels.SetGuide(mask, root); // above every floor, hidden under a modal but its own step
 }
 
 } // namespace content

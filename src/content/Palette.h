@@ -8,7 +8,9 @@ inline constexpr engine::Color kPanel = engine::Color::Rgb(0x2B3350); // cards a
 inline constexpr engine::Color kDeep = engine::Color::Rgb(0x161B2C);  // wells inside them
 inline constexpr engine::Color kGold = engine::Color::Rgb(0xFFD34D);  // coins, hints, highlights
 inline constexpr engine::Color kMint = engine::Color::Rgb(0x7CFC9A);  // cash amounts, good news
-inline constexpr engine::Color kGreen = engine::Color::Rgb(0x43A047); // collect and continue
+inline constexpr engine::Color kGreen = engine::Color::Rgb(0x2E7D32); // collect and continue: white on it reads at 5:1
 inline constexpr engine::Color kViolet = engine::Color::Rgb(0x7E57C2);
-inline constexpr engine::Color kGrey = engine::Color::Rgb(0x5C6480);
+inline constexpr engine::Color kGrey = engine::Color::Rgb(0x5C6480);  // quiet buttons, never words on a panel
+inline constexpr engine::Color kMuted = engine::Color::Rgb(0xAEB6CF); // secondary words: 4.5:1 on the panels
+inline constexpr engine::Color kDanger = engine::Color::Rgb(0xFF8A80); // errors, debits: 5.4:1 on the panels
 } // namespace content::Palette

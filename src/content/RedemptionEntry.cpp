@@ -21,7 +21,6 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr Color kError = Color::Rgb(0xFF6B6B);
 
 // A full-screen shade that takes every touch, with a card in the middle.
 GameObject* shadedCard(const std::string& name, GameObject* parent, float h, GameObject*& card) {
@@ -35,13 +34,15 @@ GameObject* shadedCard(const std::string& name, GameObject* parent, float h, Gam
 
 InputField* addressField(const std::string& name, GameObject* parent, float cx, float cy, const std::string& hint) {
     GameObject* o = Panel(name, parent, cx, cy, 470, 68, kDeep, 14);
+    o->GetComponent<Image>()->hitPadding = {0, (kMinTouch - 68) / 2};
     o->AddComponent<RectMask2D>();
     auto* field = o->AddComponent<InputField>();
-    field->characterLimit = 100;
+    // Room past the longest address, so that a longer one is refused whole rather than cut to fit.
+    field->characterLimit = 1024;
     Text* text = Label("Text", o, 235, 34, 450, 68, 28, kInk);
     text->raycastTarget = false;
     field->textComponent = text;
-    Text* placeholder = Label("Placeholder", o, 235, 34, 450, 68, 26, kGrey, hint);
+    Text* placeholder = Label("Placeholder", o, 235, 34, 450, 68, 26, kMuted, hint);
     placeholder->raycastTarget = false;
     placeholder->alignment = TextAnchor::MiddleLeft;
     RectTransform::Of(placeholder->gameObject())->anchoredPosition.x = 239;
@@ -108,14 +109,14 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     pop->txtPpc = Label("txtPpc", card, X + 310, Y + 290, 400, 70, 56, kMint);
     pop->txtCoins = Label("txtCoins", card, X + 310, Y + 345, 400, 40, 28, kGold);
 
-    Label("EmailLabel", card, X + 310, Y + 400, 560, 36, 24, kGrey, "Payout e-mail address");
+    Label("EmailLabel", card, X + 310, Y + 400, 560, 36, 24, kMuted, "Payout e-mail address");
     pop->inputFieldEmail = addressField("inputFieldEmail", card, X + 275, Y + 450, "name@example.com");
-    Label("ConfirmLabel", card, X + 310, Y + 520, 560, 36, 24, kGrey, "The same address again");
+    Label("ConfirmLabel", card, X + 310, Y + 520, 560, 36, 24, kMuted, "The same address again");
     pop->inputFieldConfirmEmail = addressField("inputFieldConfirmEmail", card, X + 275, Y + 570, "name@example.com");
     Ref<ExchangePop> to(pop);
     clearButton("delFirstEmail", card, X + 555, Y + 450, to, &ExchangePop::delFirstEmail);
     clearButton("delConfirmEmail", card, X + 555, Y + 570, to, &ExchangePop::delConfirmEmail);
-    pop->txtChEmailTips = Label("txtChEmailTips", card, X + 310, Y + 640, 580, 40, 26, kError);
+    pop->txtChEmailTips = Label("txtChEmailTips", card, X + 310, Y + 640, 580, 40, 26, kDanger);
     pop->txtChEmailTips->gameObject()->SetActive(false);
     pop->txtExchangeTips = Label("txtExchangeTips", card, X + 310, Y + 690, 580, 40, 26, kGold, "Sending your request...");
     pop->txtExchangeTips->gameObject()->SetActive(false);
@@ -140,11 +141,11 @@ void BuildRulesScreens(GameObject* controller, MainControll* main) {
     Label("Title", box, 310, 60, 560, 60, 38, kGold, "Cash out");
     GameObject* dollars = GameObject::Create("panel_dollor", panel);
     RectTransform::Place(dollars, 360, 470, 560, 90);
-    Label("Label", dollars, 280, 10, 560, 30, 24, kGrey, "Your cash balance");
+    Label("Label", dollars, 280, 10, 560, 30, 24, kMuted, "Your cash balance");
     Label("Text_dollor", dollars, 280, 55, 560, 60, 48, kMint);
     GameObject* need = GameObject::Create("panel_need200", panel);
     RectTransform::Place(need, 360, 600, 560, 110);
-    Label("Label", need, 280, 20, 560, 40, 24, kGrey, "Cash-out opens at $200.00; you have");
+    Label("Label", need, 280, 20, 560, 40, 24, kMuted, "Cash-out opens at $200.00; you have");
     GameObject* needDollars = GameObject::Create("panel_dollor", need);
     RectTransform::Place(needDollars, 280, 70, 560, 50);
     Label("Text_dollor", needDollars, 280, 25, 560, 50, 32, kInk);
@@ -193,14 +194,15 @@ void BuildProgressTips(const TopBar& topBar, MainControll* main) {
     // the rules.
     if (topBar.ppcCount)
         if (GameObject* box = topBar.ppcCount->gameObject()->parent()) {
+            // A finger-sized spot over the counter and its tip, reaching no lower than the tip.
             GameObject* hit = GameObject::Create("showRule1", box);
-            RectTransform::Place(hit, 150, 100, 300, 48);
+            RectTransform::Place(hit, 150, 62, 300, kMinTouch);
             hit->AddComponent<Image>()->color = Color(0, 0, 0, 0);
             Ref<MainControll> to(main);
             hit->AddComponent<Button>()->onClick.Listen([to] {
                 if (to) to->showRule1();
             });
-            auto* tip = tipStrip<PpcProgressTip>("PpcProgressTip", hit, 150, 24, 260, 22);
+            auto* tip = tipStrip<PpcProgressTip>("PpcProgressTip", hit, 150, 86, 260, 22);
             tip->ppcTip = tip->gameObject()->Find("Tip")->GetComponent<Text>();
             tip->isPer = true;
         }

@@ -87,8 +87,8 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
 
     GameObject* offer = GameObject::Create("noRedeem", o);
     RectTransform::Stretch(offer);
-    Label("Hint", offer, 330, 90, 200, 80, 24, kGrey, "Redeem once your balance covers it");
-    Button* btn = MakeButton("mBtn", offer, 505, 90, 150, 76, "Redeem", kGreen);
+    Label("Hint", offer, 330, 90, 200, 80, 22, kMuted, "Redeem once your balance covers it");
+    Button* btn = MakeButton("mBtn", offer, 505, 90, 150, 76, "Redeem", kGreen, 28);
     btn->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
@@ -104,11 +104,14 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     item->StateProcessing = badge("StateProcessing", done, "Processing", kProcessing);
     item->StatePending = badge("StatePending", done, "Pending", kPending);
     item->StateSucceed = badge("StateSucceed", done, "Succeed", kSucceed);
+    Text* unreadable = Label("unreadable", done, 330, 90, 260, 60, 22, kDanger, "Request record unreadable");
+    unreadable->gameObject()->SetActive(false);
+    item->unreadable = unreadable->gameObject();
     for (auto* b : {&item->StateProcessing, &item->StatePending, &item->StateSucceed})
         RectTransform::Of(b->get())->anchoredPosition.x = 300;
     GameObject* time = GameObject::Create("sucTime", done);
     RectTransform::Place(time, 330, 90, 260, 40);
-    Label("Next", time, 60, 20, 120, 40, 22, kGrey, "Next step in");
+    Label("Next", time, 60, 20, 120, 40, 22, kMuted, "Next step in");
     item->mTxtDownCountTime = Label("mTxtDownCountTime", time, 190, 20, 140, 40, 26, kInk);
     item->sucTime = time;
     GameObject* videos = GameObject::Create("sucVideoProgress", done);
@@ -121,7 +124,7 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     item->txtProgress = Label("txtProgress", videos, 80, 32, 160, 26, 20, kInk);
     GameObject* need = GameObject::Create("VideoNeed", videos);
     RectTransform::Place(need, 200, 32, 120, 26);
-    Label("Label", need, 40, 13, 80, 26, 20, kGrey, "videos of");
+    Label("Label", need, 40, 13, 80, 26, 20, kMuted, "videos of");
     item->mTxtVideoNum = Label("mTxtVideoNum", need, 100, 13, 40, 26, 20, kInk);
     MakeButton("redeemExchange", done, 520, 90, 120, 64, "Status", kViolet)->onClick.Listen([to, self] {
         if (to && self) to->redeemExchange(self.get());
@@ -198,14 +201,22 @@ GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
 
 // ---- request records and balance history ----
 
-void recordRow(GameObject* o, const char* first, const char* second, const char* third) {
+Text* recordRow(GameObject* o, const char* first, const char* second, const char* third) {
     RectTransform::Of(o)->sizeDelta = {kListWidth, 80};
     auto* bg = o->AddComponent<Image>();
     bg->sprite = RoundedSprite(int(kListWidth), 72, 14, kPanel);
     bg->raycastTarget = false;
     Label(first, o, 110, 36, 200, 64, 20, kInk);
     Label(second, o, 360, 36, 300, 64, 17, kGold);
-    Label(third, o, 575, 36, 120, 64, 20, kMint);
+    return Label(third, o, 575, 36, 120, 64, 20, kMint);
+}
+
+// A request row, with a mark under its status while the service has not taken it.
+void requestRow(GameObject* o) {
+    Text* status = recordRow(o, "Text_time", "Text_bonus", "Text_status");
+    RectTransform::Place(status->gameObject(), 575, 24, 120, 30);
+    Text* mark = Label("Text_delivery", o, 575, 56, 120, 30, 17, kDanger);
+    mark->gameObject()->SetActive(false);
 }
 
 GameObject* requestRecords(GameObject* parent, MainControll* main) {
@@ -214,7 +225,7 @@ GameObject* requestRecords(GameObject* parent, MainControll* main) {
     RectTransform* content = nullptr;
     scrollView(panel, kListTop, kListHeight, content);
     auto* gift = panel->AddComponent<ExchangeGift>();
-    gift->item = Prefab{"Record", [](GameObject* o) { recordRow(o, "Text_time", "Text_bonus", "Text_status"); }};
+    gift->item = Prefab{"Record", requestRow};
     gift->itemHeight = 84;
     return panel;
 }
@@ -231,8 +242,10 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
                                 RectTransform::Of(o);
                                 GameObject* cube = GameObject::Create("RawCube", o);
                                 RectTransform::Stretch(cube);
-                                cube->AddComponent<BannaceItemRender>();
-                                recordRow(cube, "Text_time", "Text_from", "Text_value");
+                                auto* row = cube->AddComponent<BannaceItemRender>();
+                                row->creditColor = kMint;
+                                row->debitColor = kDanger;
+                                row->mTxtValue = recordRow(cube, "Text_time", "Text_from", "Text_value");
                                 RectTransform::Stretch(cube);
                             }};
     panel->AddComponent<Banance>()->VerticalScroll = list;
@@ -250,12 +263,12 @@ GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     RectTransform::Place(days, 300, 260, 520, 80);
     pop->sucCloseDay = days;
     pop->day = Label("day", days, 130, 40, 120, 80, 64, kInk);
-    Label("DaysLeft", days, 340, 40, 300, 60, 30, kGrey, "days to the next step");
+    Label("DaysLeft", days, 340, 40, 340, 60, 28, kMuted, "days to the next step");
     GameObject* content = GameObject::Create("sucCloseContent", o);
     RectTransform::Place(content, 300, 370, 520, 120);
     pop->sucCloseContent = content;
     pop->countTime = Label("countTime", content, 260, 30, 400, 60, 44, kInk);
-    Label("Note", content, 260, 95, 520, 60, 22, kGrey, "Your request is being handled. Thank you for waiting.");
+    Label("Note", content, 260, 95, 520, 60, 22, kMuted, "Your request is being handled. Thank you for waiting.");
     pop->successTxt = Label("successTxt", o, 300, 320, 520, 120, 34, kSucceed, "Your request has succeeded.");
     pop->successTxt->gameObject()->SetActive(false);
     Ref<MainControll> to(main);
@@ -300,7 +313,7 @@ void BuildRedemptionButtons(GameObject* buttons, MainControll* main) {
     float x = 80;
     for (const Entry& e : entries) {
         auto open = e.open;
-        MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color)->onClick.Listen([to, open] {
+        MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color, 22)->onClick.Listen([to, open] {
             if (to) (to.get()->*open)();
         });
         x += 140;

@@ -49,7 +49,7 @@ std::function<void()> call(C* component, void (C::*method)()) {
 // The last of the home row at the foot of the screen.
 void settingsButton(GameObject* controller, MainControll* main) {
     GameObject* home = controller->Find("Out_Panel");
-    Button* button = MakeButton("showSettingPanel", home ? home : controller, 640, 1225, 132, 64, "Settings", kGrey);
+    Button* button = MakeButton("showSettingPanel", home ? home : controller, 640, 1225, 132, 64, "Settings", kGrey, 22);
     if (!home) button->gameObject()->SetSiblingIndex(0); // under every panel and popup the controller opens
     button->onClick.Listen(call(main, &MainControll::showSettingPanel));
 }
@@ -80,18 +80,8 @@ void settingPanel(MainControll* main) {
         ->onClick.Listen(call(main, &MainControll::closeSettingPanel));
 }
 
-void contactUs(GameObject* controller, MainControll* main) {
+void contactUs(MainControll* main) {
     GameObject* panel = main->contactUs.get();
-    // It counts as a popup, so it shows above the fader rather than among the panels below it.
-    if (GameObject* fader = main->Fader.get()) {
-        panel->SetParent(controller);
-        auto& kids = controller->children();
-        for (size_t i = 0; i < kids.size(); ++i)
-            if (kids[i].get() == fader) {
-                panel->SetSiblingIndex(int(i) + 1);
-                break;
-            }
-    }
     auto* contact = panel->AddComponent<ContactUs>();
     GameObject* card = Panel("Card", panel, 360, 640, 620, 520, kPanel, 28);
     Label("Title", card, 310, 70, 560, 70, 44, kGold, "Contact us");
@@ -130,15 +120,11 @@ void debugPanel(MainControll* main) {
 void BuildShellScreens(GameObject* controller, MainControll* main) {
     settingsButton(controller, main);
     settingPanel(main);
-    contactUs(controller, main);
+    contactUs(main);
     backButtonWhileEmpty(main->exchangeRecordPanel.get(), main);
     backButtonWhileEmpty(main->banacePanel.get(), main);
     debugPanel(main);
-    auto* back = controller->AddComponent<SysBack>();
-    // What this screen always shows, besides the names the phone's screen uses.
-    for (const char* name : {"showSettingPanel", "SpringLantern", "Fader", "GameTip", "NoviceGuide",
-                             "NoviceGuideMask", "Mask1", "Mask2", "Mask3"})
-        back->alwaysShown.emplace_back(name);
+    controller->AddComponent<SysBack>();
 }
 
 } // namespace content

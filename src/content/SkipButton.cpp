@@ -25,7 +25,7 @@ GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* game
     Label("Arrow", hand, 60, 25, 120, 50, 36, kGold, "\u25B2");
     hand->SetActive(false);
     // The video a skip costs while the cash layer shows.
-    GameObject* badge = Panel("AD", skip, 165, 8, 56, 32, Color::Rgb(0xE53935), 16);
+    GameObject* badge = Panel("AD", skip, 165, 8, 56, 32, Color::Rgb(0xC62828), 16);
     badge->GetComponent<Image>()->raycastTarget = false;
     Label("Text", badge, 28, 16, 56, 30, 18, kInk, "AD");
     gameUI->AD = badge;

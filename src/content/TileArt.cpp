@@ -1,5 +1,7 @@
 #include "content/TileArt.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using engine::Color;
@@ -7,11 +9,29 @@ using engine::Color;
 namespace content {
 
 const std::vector<Color>& TileColors() {
+    // Round the hue circle, light and deep in turn, so that neighbouring levels never look alike;
+    // the goal tile is gold and stands apart from all.
     static const std::vector<Color> colors = {
-        Color::Rgb(0x8E9AAF), Color::Rgb(0x4FC3F7), Color::Rgb(0x4DB6AC), Color::Rgb(0x81C784),
-        Color::Rgb(0xDCE775), Color::Rgb(0xFFD54F), Color::Rgb(0xFFB74D), Color::Rgb(0xFF8A65),
-        Color::Rgb(0xF06292), Color::Rgb(0xBA68C8), Color::Rgb(0xFFD700)};
+        Color::Rgb(0x9AA5B8), Color::Rgb(0x1F6FD6), Color::Rgb(0x29C6B4), Color::Rgb(0x7B3FE4),
+        Color::Rgb(0x8BD346), Color::Rgb(0xF2994A), Color::Rgb(0x3A4FB8), Color::Rgb(0xD7263D),
+        Color::Rgb(0x3FD08A), Color::Rgb(0xB03A9A), Color::Rgb(0xFFD700)};
     return colors;
+}
+
+namespace {
+double channel(float c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+} // namespace
+
+double RelativeLuminance(Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
+
+double Contrast(Color a, Color b) {
+    double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color TileInk(Color tile) {
+    const Color dark = Color::Rgb(0x1D2233), white = Color::Rgb(0xFFFFFF);
+    return Contrast(tile, white) > Contrast(tile, dark) ? white : dark;
 }
 
 const std::vector<engine::SpritePtr>& TileSprites() {
@@ -22,7 +42,7 @@ const std::vector<engine::SpritePtr>& TileSprites() {
             engine::Bitmap bmp = engine::Paint::Hexagon(120, TileColors()[size_t(level)], border, level == 10 ? 6 : 4);
             std::string number = std::to_string(1 << level);
             int size = number.size() <= 2 ? 40 : number.size() == 3 ? 34 : 28;
-            Color ink = level == 9 || level == 0 ? Color::Rgb(0xFFFFFF) : Color::Rgb(0x1D2233);
+            Color ink = TileInk(TileColors()[size_t(level)]);
             engine::Paint::CenteredText(bmp, number, size, ink, true);
             out.push_back(std::make_shared<engine::Sprite>(std::move(bmp), "tile" + std::to_string(level)));
         }

@@ -43,7 +43,9 @@ TopBar BuildTopBar(SceneRoots& scene) {
     // A plain strip between the counters: taps here count towards the debug panel.
     bar.gmTap = GameObject::Create("GMTap", bar.root);
     RectTransform::Place(bar.gmTap, 360, 60, 60, 120);
-    bar.gmTap->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    auto* spot = bar.gmTap->AddComponent<Image>();
+    spot->color = Color(0, 0, 0, 0);
+    spot->hitPadding = {(kMinTouch - 60) / 2, 0};
     return bar;
 }
 

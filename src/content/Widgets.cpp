@@ -4,6 +4,7 @@
 
 #include "engine/RectTransform.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -44,9 +45,11 @@ Text* Label(const std::string& name, GameObject* parent, float cx, float cy, flo
 }
 
 Button* MakeButton(const std::string& name, GameObject* parent, float cx, float cy, float w, float h,
-                   const std::string& caption, Color color) {
+                   const std::string& caption, Color color, int captionSize) {
     GameObject* o = Panel(name, parent, cx, cy, w, h, color, int(h / 2));
-    Label("Text", o, w / 2, h / 2, w - 20, h, int(h * 0.42f), kInk, caption);
+    // A finger needs 96 x 96 whatever size the pill is drawn.
+    o->GetComponent<Image>()->hitPadding = {std::max(0.f, (kMinTouch - w) / 2), std::max(0.f, (kMinTouch - h) / 2)};
+    Label("Text", o, w / 2, h / 2, w - 12, h, captionSize > 0 ? captionSize : int(h * 0.42f), kInk, caption);
     return o->AddComponent<Button>();
 }
 

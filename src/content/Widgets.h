@@ -7,6 +7,9 @@
 
 namespace content {
 
+// The smallest touch area, in design pixels (48 dp).
+inline constexpr float kMinTouch = 96;
+
 // Interface pieces placed by centre and size in their parent's rect.
 // A rounded panel picture, one per size and colour, painted when first drawn.
 engine::SpritePtr RoundedSprite(int w, int h, int radius, engine::Color color);
@@ -16,7 +19,8 @@ engine::Text* Label(const std::string& name, engine::GameObject* parent, float c
                     int size, engine::Color color, const std::string& text = "");
 // A toast's text on a dark box, hidden until shown; it never takes a touch.
 engine::Text* HiddenToast(engine::GameObject* parent, float cx, float cy);
+// A pill with a caption; its touch area is at least kMinTouch each way, however small it is drawn.
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
-                           const std::string& caption, engine::Color color);
+                           const std::string& caption, engine::Color color, int captionSize = 0);
 
 } // namespace content

@@ -38,6 +38,8 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 struct ClockState {
     bool fake = false;
     DateTime now;
+    double sinceSet = 0; // seconds advanced since Set: `now` is the set time plus these, rounded once
+    DateTime setAt;
 };
 ClockState& clockState() {
     static ClockState s;
@@ -140,11 +142,17 @@ void Clock::Set(DateTime now) {
     auto& s = clockState();
     s.fake = true;
     s.now = now;
+    s.setAt = now;
+    s.sinceSet = 0;
 }
 
 void Clock::Advance(double seconds) {
     auto& s = clockState();
-    if (s.fake) s.now = s.now.AddSeconds(seconds);
+    // Counted from the set time, not added step by step: 1/60 s rounded to 17 ms each frame
+    // would run the clock 2 % fast.
+    if (!s.fake) return;
+    s.sinceSet += seconds;
+    s.now = DateTime::FromMilliseconds(s.setAt.Milliseconds() + std::llround(s.sinceSet * 1000.0));
 }
 
 void Clock::UseSystem() { clockState().fake = false; }

@@ -28,8 +28,7 @@ void Image::Draw(Painter& painter, Rect rect, float alpha) const {
     painter.DrawSprite(*sprite, rect, c, transform().localRotation, fillAmount, fillMethod);
 }
 
-void Text::Draw(Painter& painter, Rect rect, float alpha) const {
-    if (text.empty() || color.a * alpha <= 0) return;
+TextStyle Text::Style(Rect rect) const {
     TextStyle style;
     style.size = fontSize;
     style.color = color;
@@ -37,6 +36,12 @@ void Text::Draw(Painter& painter, Rect rect, float alpha) const {
     style.richText = richText;
     style.alignment = alignment;
     style.maxWidth = wrap ? int(rect.w) : 0;
+    return style;
+}
+
+void Text::Draw(Painter& painter, Rect rect, float alpha) const {
+    if (text.empty() || color.a * alpha <= 0) return;
+    const TextStyle style = Style(rect);
     const bool same = cache_ && text == cacheText_ && style == cacheStyle_;
     if (!same) {
         cache_ = std::make_shared<Sprite>(TextLayout::Render(text, style));
@@ -44,11 +49,14 @@ void Text::Draw(Painter& painter, Rect rect, float alpha) const {
         cacheStyle_ = style;
     }
     if (cache_->width() == 0) return;
-    float w = float(cache_->width()), h = float(cache_->height());
+    painter.DrawSprite(*cache_, Placed(rect, float(cache_->width()), float(cache_->height())), {1, 1, 1, alpha});
+}
+
+Rect Text::Placed(Rect rect, float w, float h) const {
     int column = int(alignment) % 3, row = int(alignment) / 3;
     float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.w - w) / 2 : rect.x + rect.w - w;
     float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.h - h) / 2 : rect.y + rect.h - h;
-    painter.DrawSprite(*cache_, {x, y, w, h}, {1, 1, 1, alpha});
+    return {x, y, w, h};
 }
 
 } // namespace engine

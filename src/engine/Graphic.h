@@ -14,9 +14,14 @@ class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
+    Vec2 hitPadding; // the touch area reaches this far past the drawn rect, each side and each way
     MaterialPtr material; // none: drawn plain
     Graphic* AsGraphic() override { return this; }
     virtual void Draw(Painter& painter, Rect rect, float alpha) const = 0;
+    // Where a touch lands on this graphic drawn in `rect`.
+    Rect HitRect(Rect rect) const {
+        return {rect.x - hitPadding.x, rect.y - hitPadding.y, rect.w + 2 * hitPadding.x, rect.h + 2 * hitPadding.y};
+    }
 };
 
 class Image : public Graphic {
@@ -37,6 +42,11 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
     void Draw(Painter& painter, Rect rect, float alpha) const override;
+    // How the text is laid out in `rect`.
+    TextStyle Style(Rect rect) const;
+    // Where a picture of the text, `w` by `h`, is drawn in `rect`, by its alignment (past the
+    // rect's edges where it is bigger).
+    Rect Placed(Rect rect, float w, float h) const;
 
 private:
     mutable std::shared_ptr<Sprite> cache_;

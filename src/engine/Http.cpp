@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace engine {
@@ -147,7 +148,7 @@ HttpHandle Http::Send(HttpRequest request, Callback onComplete) {
     // A secure request stays secure, and a body is never re-sent to where a reply points.
     bool secure = request.url.rfind("https://", 0) == 0;
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.method == "POST" ? 0L : 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.method == "POST" || !request.followRedirects ? 0L : 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT, std::max(1L, request.timeoutSeconds));
@@ -268,14 +269,39 @@ std::string Http::EndpointUrl(const std::string& settingKey, const std::string& 
     return base + path;
 }
 
+std::string Http::SchemeOf(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos) return "";
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return scheme;
+}
+
+std::string Http::HostOf(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos) return "";
+    std::string rest = url.substr(colon + 3);
+    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    std::string host = authority;
+    if (!host.empty() && host.front() == '[') host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return host;
+}
+
+bool Http::IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
+
 void CappedBody::Finish(const HttpResponse& response) {
     if (error.empty() && !response.ok())
         error = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
 }
 
-HttpHandle Http::GetCapped(const std::string& url, size_t maxBytes, std::shared_ptr<CappedBody> into) {
+HttpHandle Http::GetCapped(const std::string& url, size_t maxBytes, std::shared_ptr<CappedBody> into,
+                           bool followRedirects) {
     HttpRequest request;
     request.url = url;
+    request.followRedirects = followRedirects;
     request.onReply = [into](long status, const HttpHeaders&) {
         if (status >= 200 && status < 300) return true;
         into->error = "HTTP " + std::to_string(status);

@@ -34,6 +34,7 @@ struct HttpRequest {
     // returning false aborts the transfer before any piece is handed on.
     std::function<bool(long status, const HttpHeaders& headers)> onReply;
     long timeoutSeconds = 30;
+    bool followRedirects = true; // GET only: a POST never follows one
 };
 
 // A request in flight or finished, shared by the client and whoever waits on it.
@@ -69,7 +70,8 @@ public:
     static HttpHandle Post(const std::string& url, std::string body, HttpHeaders headers, Callback onComplete = {});
     // A GET into `into`: an error status or a body over `maxBytes` ends it with the reason set.
     // The transfer shares `into`, so it may outlive whoever waits on it.
-    static HttpHandle GetCapped(const std::string& url, size_t maxBytes, std::shared_ptr<CappedBody> into);
+    static HttpHandle GetCapped(const std::string& url, size_t maxBytes, std::shared_ptr<CappedBody> into,
+                                bool followRedirects = true);
 
     // The frame-loop service: World::AddService(Http::Poll).
     static void Poll();
@@ -80,6 +82,14 @@ public:
     // The address of `path` on the endpoint named by a setting: "https://" + host + path, or the
     // setting itself + path when it already names a scheme. Empty when the setting is empty.
     static std::string EndpointUrl(const std::string& settingKey, const std::string& path);
+
+    // The scheme of an address in lower case ("https"), empty when it names none.
+    static std::string SchemeOf(const std::string& url);
+    // The host an address reaches, in lower case, without user, port or path ("[::1]" keeps
+    // its brackets); empty when there is none.
+    static std::string HostOf(const std::string& url);
+    // 127.0.0.1, localhost or [::1]: this machine.
+    static bool IsLoopbackHost(const std::string& host);
 };
 
 } // namespace engine

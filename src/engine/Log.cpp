@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <string>
 #include <map>
 #include <mutex>
 
@@ -11,6 +12,10 @@ struct LogState {
     std::mutex mutex;
     std::function<bool()> gate;
     FILE* file = nullptr;
+    std::string path;
+    long fileBytes = 0; // what the file holds now
+    long maxBytes = 0;  // 0: it grows without turning over
+    int files = 1;
     bool toStderr = true;
     int nextToken = 1;
     std::map<int, Log::Listener> listeners;
@@ -31,6 +36,19 @@ const char* levelTag(LogLevel level) {
     return "?";
 }
 
+// The full file becomes ".1", the others move one up, the last drops out.
+void rotate(LogState& s) {
+    std::fclose(s.file);
+    for (int i = s.files - 1; i >= 1; --i) {
+        std::string to = s.path + "." + std::to_string(i);
+        std::string from = i == 1 ? s.path : s.path + "." + std::to_string(i - 1);
+        std::rename(from.c_str(), to.c_str());
+    }
+    if (s.files <= 1) std::remove(s.path.c_str());
+    s.file = std::fopen(s.path.c_str(), "a");
+    s.fileBytes = 0;
+}
+
 } // namespace
 
 void Log::Debug(const std::string& line) {
@@ -40,6 +58,13 @@ void Log::Info(const std::string& line) { Write(LogLevel::Info, line); }
 void Log::Warning(const std::string& line) { Write(LogLevel::Warning, line); }
 void Log::Error(const std::string& line) { Write(LogLevel::Error, line); }
 
+std::string Log::Shortened(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 void Log::Write(LogLevel level, const std::string& line) {
     std::map<int, Listener> listeners;
     {
@@ -47,8 +72,10 @@ void Log::Write(LogLevel level, const std::string& line) {
         std::lock_guard lock(s.mutex);
         if (s.toStderr) std::fprintf(stderr, "%s %s\n", levelTag(level), line.c_str());
         if (s.file) {
-            std::fprintf(s.file, "%s %s\n", levelTag(level), line.c_str());
+            int n = std::fprintf(s.file, "%s %s\n", levelTag(level), line.c_str());
             std::fflush(s.file);
+            if (n > 0) s.fileBytes += n;
+            if (s.maxBytes > 0 && s.fileBytes >= s.maxBytes) rotate(s);
         }
         listeners = s.listeners;
     }
@@ -72,11 +99,16 @@ bool Log::DebugEnabled() {
     return gate && gate();
 }
 
-void Log::SetFile(const std::string& path) {
+void Log::SetFile(const std::string& path, long maxBytes, int files) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.path = path;
+    s.maxBytes = maxBytes;
+    s.files = files < 1 ? 1 : files;
+    s.fileBytes = s.file && std::fseek(s.file, 0, SEEK_END) == 0 ? std::ftell(s.file) : 0;
+    if (s.maxBytes > 0 && s.fileBytes >= s.maxBytes) rotate(s);
     if (!path.empty() && !s.file && s.toStderr)
         std::fprintf(stderr, "E Log cannot open the log file %s\n", path.c_str());
 }
@@ -108,6 +140,10 @@ void Log::Reset() {
     s.gate = nullptr;
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+    s.path.clear();
+    s.maxBytes = 0;
+    s.files = 1;
+    s.fileBytes = 0;
     s.toStderr = true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #include <cstring>
 #include <map>
 #include <set>
@@ -57,6 +58,8 @@ struct Store {
     bool saveWanted = false; // a Save() came while a batch was open
     std::string path;
     std::string openError;
+    PlayerPrefs::SetAsideFile setAside;
+    int lockRefusals = 0; // saves refused in a row for a lock held elsewhere
     std::map<std::string, PlayerPrefs::Value> values;
     std::set<std::string> dirty;            // keys changed or deleted since the last Save
     std::vector<PlayerPrefs::Line> queued;    // lines waiting for the next commit
@@ -70,6 +73,12 @@ Store& store() {
     static Store s;
     return s;
 }
+
+// Marks the file as this game's store in its header: another program's database is told apart
+// even before its tables are read.
+constexpr int kApplicationId = 0x48784d67;
+// During play a save waits this long for a lock: a frame must not freeze on a lock held elsewhere.
+constexpr int kPlayLockWaitMs = 100;
 
 // Why a file could not be opened decides what happens to it: only a file that is not a store
 // of ours is set aside; anything else is the machine's trouble and the file must stay as it is.
@@ -90,6 +99,8 @@ Fault classify(int rc) {
     default: return Fault::Io;
     }
 }
+
+bool isLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 OpenFailure failure(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -175,10 +186,46 @@ bool readRow(sqlite3_stmt* st, std::string& key, PlayerPrefs::Value& value) {
     }
 }
 
+const char* const kCreateTables =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS ledger (id INTEGER PRIMARY KEY, line TEXT NOT NULL, pos INTEGER NOT NULL);";
+
+off_t fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// A new store is built beside its place and moved in whole: a file at the store's place is
+// then never a half-made store, and one of zero bytes is not ours.
+OpenFailure createStore(const std::string& path) {
+    std::string building = path + ".new";
+    for (const char* end : {"", "-journal", "-wal", "-shm"}) std::remove((building + end).c_str());
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string error;
+    std::string sql = "PRAGMA synchronous=FULL; PRAGMA application_id=" + std::to_string(kApplicationId) + ";" +
+                      kCreateTables;
+    bool ok = rc == SQLITE_OK && exec(db, sql.c_str(), &rc, &error);
+    OpenFailure f;
+    if (!ok) f = {Fault::Io, error.empty() ? (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) : error};
+    sqlite3_close(db);
+    if (ok && std::rename(building.c_str(), path.c_str()) != 0) f = {Fault::Io, "cannot move the new store in place"};
+    if (f.fault != Fault::None) std::remove(building.c_str());
+    return f;
+}
+
 // Opens the file and reads every value and every line not yet written.
 OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        if (OpenFailure f = createStore(path); f.fault != Fault::None) return f;
+    } else if (!S_ISREG(file.st_mode)) {
+        return {Fault::Io, "it is not a regular file"};
+    } else if (file.st_size == 0 && fileSize(path + "-wal") <= 0) {
+        return {Fault::NotOurs, "it is empty (zero bytes)"};
+    }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         OpenFailure f = failure(db, rc);
         f.fault = Fault::Io; // the file could not even be opened: nothing says it is not ours
@@ -195,18 +242,26 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     std::string error;
     // Reading the schema is the first touch of the file: it tells a stranger file from ours.
     if (OpenFailure f = checkTables(db); f.fault != Fault::None) return fail(f);
+    std::vector<std::string> id;
+    if (int c = column(db, "PRAGMA application_id;", id)) return fail(failure(db, c));
+    const bool marked = !id.empty() && id[0] == std::to_string(kApplicationId);
+    if (!marked && !id.empty() && id[0] != "0") return fail({Fault::NotOurs, "it belongs to another program"});
+    // The whole check, not the quick one: a store restored without its journal, or beside a
+    // journal that is not its own, passes the quick check with rows missing from its index.
     std::vector<std::string> check;
-    if (int c = column(db, "PRAGMA quick_check;", check)) return fail(failure(db, c));
+    if (int c = column(db, "PRAGMA integrity_check(1);", check)) return fail(failure(db, c));
     if (check.empty() || check[0] != "ok")
         return fail({Fault::NotOurs, "it is corrupt (" + (check.empty() ? std::string("no answer") : check[0]) + ")"});
-    if (!exec(db, "PRAGMA journal_mode=WAL;", &rc, &error) || !exec(db, "PRAGMA synchronous=FULL;", &rc, &error) ||
-        !exec(db,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
-              " value NOT NULL);"
-              "CREATE TABLE IF NOT EXISTS ledger (id INTEGER PRIMARY KEY, line TEXT NOT NULL,"
-              " pos INTEGER NOT NULL);",
-              &rc, &error))
+    if (!exec(db, "PRAGMA journal_mode=WAL;", &rc, &error) || !exec(db, "PRAGMA synchronous=FULL;", &rc, &error))
         return fail({classify(rc), error});
+    // A write lock held elsewhere lets the reads above through; only a write finds it, and
+    // finding it now stops the start instead of every later save.
+    std::string write = std::string("BEGIN IMMEDIATE;") + kCreateTables +
+                        (marked ? "" : "PRAGMA application_id=" + std::to_string(kApplicationId) + ";") + "COMMIT;";
+    if (!exec(db, write.c_str(), &rc, &error)) {
+        if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK;");
+        return fail({classify(rc), error});
+    }
     // Each commit waits for the journal (WAL) to reach the disk, as FULL asks. A journal that
     // grows makes that wait about twice as long (the file's size must reach the disk too), so
     // it is kept small (checkpointed every 128 pages) and kept between runs instead of deleted
@@ -250,7 +305,7 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
         s.statements.finalize();
         return fail(f);
     }
-    sqlite3_busy_timeout(db, 2000); // during play a save waits less than the start does
+    sqlite3_busy_timeout(db, kPlayLockWaitMs);
     s.db = db;
     return {};
 }
@@ -310,6 +365,8 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     s.committed.clear();
     s.written.clear();
     s.openError.clear();
+    s.setAside = {};
+    s.lockRefusals = 0;
     s.path = path;
     OpenFailure f = openAndLoad(path, lockWaitMs, s);
     if (f.fault == Fault::None) {
@@ -322,8 +379,12 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
         return false;
     }
 
-    // Keep the file that is not ours (and its journal) aside rather than overwrite it.
-    std::string aside = path + ".broken-" + Clock::Now().Format("yyyyMMdd-HHmmss");
+    // Keep the file that is not ours (and its journal) aside rather than overwrite it. A stamp
+    // already taken gets a number: an older copy is never overwritten.
+    std::string stamp = Clock::Now().Format("yyyyMMdd-HHmmss");
+    for (int n = 2; fileSize(path + ".broken-" + stamp) >= 0 || fileSize(path + ".broken-" + stamp + "-wal") >= 0; ++n)
+        stamp = Clock::Now().Format("yyyyMMdd-HHmmss") + "-" + std::to_string(n);
+    std::string aside = path + ".broken-" + stamp;
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
         s.openError = "cannot open " + path + " (" + f.message + ") nor move it aside";
         Log::Error("PlayerPrefs " + s.openError);
@@ -333,6 +394,7 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     std::rename((path + "-shm").c_str(), (aside + "-shm").c_str());
     Log::Error("PlayerPrefs " + path + " is not a valid preference store (" + f.message + "); kept as " + aside +
                ", starting a fresh store");
+    s.setAside = {f.message, aside, stamp};
     f = openAndLoad(path, lockWaitMs, s);
     if (f.fault != Fault::None) {
         s.openError = "cannot create " + describe(f, path, lockWaitMs);
@@ -343,15 +405,22 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
 }
 
 const std::string& PlayerPrefs::OpenError() { return store().openError; }
+const PlayerPrefs::SetAsideFile& PlayerPrefs::SetAside() { return store().setAside; }
+bool PlayerPrefs::LockLost() { return store().lockRefusals >= kLockRefusalsToStop; }
 
 void PlayerPrefs::Close() {
     auto& s = store();
     if (s.db) {
         if (!s.dirty.empty() || !s.queued.empty() || !s.written.empty()) save(true);
         s.statements.finalize();
+        // The last connection's close folds the journal into the file and deletes it.
+        int keepJournal = 0;
+        sqlite3_file_control(s.db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
         sqlite3_close(s.db);
         s.db = nullptr;
     }
+    s.setAside = {};
+    s.lockRefusals = 0;
 }
 
 bool PlayerPrefs::IsOpen() { return store().db != nullptr; }
@@ -448,6 +517,25 @@ bool PlayerPrefs::SaveNow() {
 std::uint64_t PlayerPrefs::Commits() { return store().commits; }
 
 namespace {
+// A refused save rolls back and says why; refusals for a lock held elsewhere are counted.
+void refused() {
+    auto& s = store();
+    const int rc = sqlite3_extended_errcode(s.db);
+    std::string error = sqlite3_errmsg(s.db);
+    if (!sqlite3_get_autocommit(s.db)) {
+        sqlite3_step(s.statements.rollback);
+        sqlite3_reset(s.statements.rollback);
+    }
+    Log::Error("PlayerPrefs Could not store preference value: " + error);
+    if (!isLock(rc)) {
+        s.lockRefusals = 0;
+        return;
+    }
+    if (++s.lockRefusals == PlayerPrefs::kLockRefusalsToStop)
+        s.openError = "the preference store " + s.path + " is locked by another program, which refused " +
+                      std::to_string(s.lockRefusals) + " saves in a row";
+}
+
 // Rows of lines already written are dropped with the next commit; at close they get one of their own.
 bool save(bool dropWritten) {
     using Value = PlayerPrefs::Value;
@@ -475,7 +563,7 @@ bool save(bool dropWritten) {
     };
     std::string error;
     if (!run(q.begin)) {
-        Log::Error(std::string("PlayerPrefs Could not store preference value: ") + sqlite3_errmsg(s.db));
+        refused();
         return false;
     }
     bool ok = true;
@@ -517,6 +605,7 @@ bool save(bool dropWritten) {
     if (ok) ok = run(q.commit);
     if (ok) {
         ++s.commits;
+        s.lockRefusals = 0;
         s.dirty.clear();
         s.written.clear();
         for (size_t i = 0; i < s.queued.size(); ++i) {
@@ -527,9 +616,7 @@ bool save(bool dropWritten) {
         writeLines();
         return true;
     }
-    error = sqlite3_errmsg(s.db);
-    if (!sqlite3_get_autocommit(s.db)) run(q.rollback);
-    Log::Error("PlayerPrefs Could not store preference value: " + error);
+    refused();
     return false;
 }
 } // namespace
@@ -538,6 +625,21 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
     std::vector<Entry> out;
     for (auto& [key, value] : store().values) out.push_back({key, value});
     return out;
+}
+
+PlayerPrefs::Checkpoint PlayerPrefs::Mark() {
+    auto& s = store();
+    return {Entries(), std::vector<std::string>(s.dirty.begin(), s.dirty.end()), s.queued.size(), s.commits};
+}
+
+bool PlayerPrefs::RollBack(const Checkpoint& to) {
+    auto& s = store();
+    if (s.commits != to.commits || s.queued.size() < to.queuedLines) return false;
+    s.values.clear();
+    for (const Entry& e : to.values) s.values.emplace(e.key, e.value);
+    s.dirty = std::set<std::string>(to.dirty.begin(), to.dirty.end());
+    s.queued.resize(to.queuedLines);
+    return true;
 }
 
 } // namespace engine

@@ -30,12 +30,22 @@ public:
     using LineWriter = std::function<bool(const Line&)>;
 
     // Opens the store file, creating it. Only a file that is not a store of ours (not a
-    // database, corrupt, or tables of something else) is kept beside it under a time-stamped
-    // name, and a fresh store is started. A lock is waited for up to `lockWaitMs`; a lock still
-    // held, an I/O error, a full disk or a read-only file leave the file untouched and return
-    // false with OpenError() saying why (values then live in memory).
+    // database, corrupt, zero bytes, another program's) is kept beside it under a time-stamped
+    // name, and a fresh store is started: SetAside() then says where and why. A lock (a write
+    // lock included) is waited for up to `lockWaitMs`; a lock still held, an I/O error, a full
+    // disk or a read-only file leave the file untouched and return false with OpenError()
+    // saying why (values then live in memory).
     static bool Open(const std::string& path, int lockWaitMs = 5000);
     static const std::string& OpenError();
+    struct SetAsideFile {
+        std::string reason; // why the file could not be used
+        std::string path;   // where it is now; empty when nothing was set aside
+        std::string stamp;  // the name's time stamp, for the files that belong with it
+    };
+    // What the last Open() set aside (until Close()).
+    static const SetAsideFile& SetAside();
+    // Commits what is pending, then folds the journal (WAL) into the file and removes it: a
+    // copy of the file alone is then the whole store.
     static void Close();
     static bool IsOpen();
     static std::string Path();
@@ -62,6 +72,10 @@ public:
     static bool EndBatch();
     // Commits now, inside a batch too (the app may be killed in the background).
     static bool SaveNow();
+    // A lock held by another program refused this many saves in a row: playing on would save
+    // nothing. The store then says so in OpenError() and the game should stop.
+    static constexpr int kLockRefusalsToStop = 3;
+    static bool LockLost();
     // Transactions committed to the file since the process started (a Save() with nothing
     // to write commits none).
     static std::uint64_t Commits();
@@ -76,6 +90,19 @@ public:
 
     // Every key in key order, as the program sees it now.
     static std::vector<Entry> Entries();
+
+    // The values and the queued lines as they stand, to go back to when a commit that was to
+    // carry changes together is refused: what failed must not ride along with a later save.
+    struct Checkpoint {
+        std::vector<Entry> values;
+        std::vector<std::string> dirty;
+        size_t queuedLines = 0;
+        std::uint64_t commits = 0;
+    };
+    static Checkpoint Mark();
+    // Takes back every change and queued line since `to`; false (nothing done) when a commit
+    // came in between, as part of what followed is then on disk.
+    static bool RollBack(const Checkpoint& to);
 };
 
 } // namespace engine

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -269,6 +270,19 @@ void setPaused(bool paused) {
     World::ApplicationPause(paused);
 }
 
+// The largest window of the design's proportions that the display's work area holds, at most the
+// design size: small labels stay readable and the whole window stays on screen.
+void fitWorkArea(int& width, int& height) {
+    SDL_Rect area{0, 0, Screen::kDesignWidth, Screen::kDesignHeight};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) Log::Warning(std::string("Renderer cannot read the work area: ") + SDL_GetError());
+    // The title bar takes its share of the height.
+    constexpr int kFrame = 40;
+    double scale = std::min({1.0, double(area.w) / Screen::kDesignWidth, double(area.h - kFrame) / Screen::kDesignHeight});
+    scale = std::max(scale, 0.25);
+    width = int(Screen::kDesignWidth * scale);
+    height = int(Screen::kDesignHeight * scale);
+}
+
 } // namespace
 
 bool Renderer::Open(const Options& options) {
@@ -293,8 +307,10 @@ bool Renderer::Open(const Options& options) {
         }
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        gWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        int width = options.width, height = options.height;
+        if (width <= 0 || height <= 0) fitWorkArea(width, height);
+        gWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (gWindow) {
             // Without a GPU an "accelerated" renderer is a software GL stack, several times the
             // memory of SDL's own software renderer for the same picture.
@@ -440,11 +456,13 @@ bool Renderer::PollEvents() {
 }
 
 namespace {
-void paintFrame(Painter& painter) {
+// `before`, when given, is called ahead of each interface graphic.
+void paintFrame(Painter& painter, const std::function<void(const UIVisit&)>& before = nullptr) {
     Color bg = Camera::main ? Camera::main->backgroundColor : Color::Rgb(0x101010);
     painter.FillRect({0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, bg);
     drawWorld(painter);
     UITree::Walk([&](const UIVisit& v) {
+        if (before) before(v);
         painter.SetClip(v.clipped ? &v.clip : nullptr);
         v.graphic->Draw(painter, v.rect, v.alpha);
     });
@@ -557,6 +575,28 @@ Bitmap Renderer::Capture() {
     if (SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), w * 4) != 0)
         frame = Bitmap();
     return frame;
+}
+
+bool Renderer::DrawUnder(const std::function<bool(const UIVisit&)>& wanted,
+                         const std::function<void(const UIVisit&, const Bitmap&)>& look) {
+    if (!gRenderer || !gCanvas) return false;
+    SdlPainter painter;
+    Bitmap below(gCanvas->w, gCanvas->h);
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    paintFrame(painter, [&](const UIVisit& v) {
+        if (!wanted(v)) return;
+        SDL_RenderFlush(gRenderer);
+        if (SDL_MUSTLOCK(gCanvas)) SDL_LockSurface(gCanvas);
+        for (int y = 0; y < gCanvas->h; ++y)
+            std::memcpy(&below.at(0, y), static_cast<uint8_t*>(gCanvas->pixels) + y * gCanvas->pitch, size_t(gCanvas->w) * 4);
+        if (SDL_MUSTLOCK(gCanvas)) SDL_UnlockSurface(gCanvas);
+        look(v, below);
+    });
+    painter.SetClip(nullptr);
+    SDL_RenderFlush(gRenderer);
+    Invalidate(); // the canvas no longer holds the picture shown
+    return true;
 }
 
 void Renderer::SetSpriteCache(bool on) {

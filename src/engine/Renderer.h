@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/Sprite.h"
+#include "engine/UITree.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -12,8 +14,8 @@ class Renderer {
 public:
     struct Options {
         bool headless = false;
-        int width = 450;   // window size in pixels
-        int height = 800;
+        int width = 0;  // window size in pixels; 0: the largest of the design's shape that fits the
+        int height = 0; // display's work area, at most the design size
         int surfaceWidth = 0;  // headless: the surface's size, the design space letterboxed into
         int surfaceHeight = 0; // it (0: the design size)
         std::string title = "Hex Merge";
@@ -47,6 +49,11 @@ public:
     static bool SaveScreenshot(const std::string& path);
     // The pixels the last Render() drew (empty when nothing is open or they cannot be read).
     static Bitmap Capture();
+    // Draws a whole frame off screen (a software target only; false elsewhere) and, ahead of each
+    // interface graphic that `wanted` picks, shows `look` the design-size pixels drawn so far:
+    // what lies under it. The next Render draws whole.
+    static bool DrawUnder(const std::function<bool(const UIVisit&)>& wanted,
+                          const std::function<void(const UIVisit&, const Bitmap&)>& look);
 };
 
 } // namespace engine

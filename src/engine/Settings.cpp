@@ -1,6 +1,8 @@
 #include "engine/Settings.h"
 
-#include <fstream>
+#include "engine/BoundedFile.h"
+
+#include <sstream>
 #include <stdexcept>
 
 namespace engine {
@@ -58,8 +60,10 @@ bool Settings::GetBool(const std::string& key, bool fallback) {
 }
 
 std::string Settings::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return "cannot open " + path;
+    std::string error;
+    auto text = ReadBoundedFile(path, kLargestFile, error);
+    if (!text) return error;
+    std::istringstream in(*text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

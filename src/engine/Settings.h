@@ -21,6 +21,7 @@ public:
 
     // Reads "key = value" lines; '#' starts a comment. Returns an error text, empty on success.
     static std::string LoadFile(const std::string& path);
+    static constexpr long long kLargestFile = 1 << 20; // a settings file is a few lines
 };
 
 } // namespace engine

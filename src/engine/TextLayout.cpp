@@ -132,31 +132,56 @@ std::string TextLayout::FontPath(bool bold) {
                 : Settings::Get("font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 }
 
-Bitmap TextLayout::Render(const std::string& text, const TextStyle& style) {
-    TTF_Font* f = font(style.size, style.bold);
-    if (!f || text.empty()) return Bitmap();
-    auto runs = style.richText ? ParseRich(text, style.color) : std::vector<TextRun>{{text, style.color}};
+namespace {
+struct Placed {
+    Atom atom;
+    int x;
+};
 
-    struct Placed {
-        Atom atom;
-        int x;
-    };
-    std::vector<std::vector<Placed>> lines(1);
-    std::vector<int> widths(1, 0);
+// Breaks the runs into lines the way they are drawn: at newlines, and before a word that would
+// pass `maxWidth` (a word alone on its line stays whole).
+struct Lines {
+    std::vector<std::vector<Placed>> lines{1};
+    std::vector<int> widths{0};
+};
+
+Lines breakLines(TTF_Font* f, const std::string& text, const TextStyle& style) {
+    auto runs = style.richText ? TextLayout::ParseRich(text, style.color) : std::vector<TextRun>{{text, style.color}};
+    Lines out;
     for (auto& a : atoms(runs)) {
         if (a.newline) {
-            lines.emplace_back();
-            widths.push_back(0);
+            out.lines.emplace_back();
+            out.widths.push_back(0);
             continue;
         }
         int w = widthOf(f, a.text);
-        if (style.maxWidth > 0 && widths.back() > 0 && widths.back() + w > style.maxWidth) {
-            lines.emplace_back();
-            widths.push_back(0);
+        if (style.maxWidth > 0 && out.widths.back() > 0 && out.widths.back() + w > style.maxWidth) {
+            out.lines.emplace_back();
+            out.widths.push_back(0);
         }
-        lines.back().push_back({a, widths.back()});
-        widths.back() += w;
+        out.lines.back().push_back({a, out.widths.back()});
+        out.widths.back() += w;
     }
+    return out;
+}
+} // namespace
+
+TextExtent TextLayout::Measure(const std::string& text, const TextStyle& style) {
+    TTF_Font* f = font(style.size, style.bold);
+    if (!f || text.empty()) return {};
+    Lines laid = breakLines(f, text, style);
+    TextExtent extent;
+    extent.lines = int(laid.lines.size());
+    extent.width = 1;
+    for (int w : laid.widths) extent.width = std::max(extent.width, w);
+    extent.height = TTF_FontLineSkip(f) * extent.lines;
+    return extent;
+}
+
+Bitmap TextLayout::Render(const std::string& text, const TextStyle& style) {
+    TTF_Font* f = font(style.size, style.bold);
+    if (!f || text.empty()) return Bitmap();
+    auto [lines, widths] = breakLines(f, text, style);
     int lineSkip = TTF_FontLineSkip(f);
     int width = 1;
     for (int w : widths) width = std::max(width, w);

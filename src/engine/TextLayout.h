@@ -24,6 +24,12 @@ struct TextRun {
     Color color;
 };
 
+// The size of a text as Render lays it out.
+struct TextExtent {
+    int width = 0, height = 0;
+    int lines = 0;
+};
+
 // Text to pixels with the DejaVu fonts. Rich text understands <color=#RRGGBB> or
 // <color=#RRGGBBAA> ... </color>, nested; other tags are shown as written.
 class TextLayout {
@@ -32,6 +38,8 @@ public:
     // The visible characters of a rich text, tags removed.
     static std::string PlainText(const std::string& text);
     static Bitmap Render(const std::string& text, const TextStyle& style);
+    // The picture's size and line count, without drawing it.
+    static TextExtent Measure(const std::string& text, const TextStyle& style);
     // Font file for bold or regular text; from the "font" / "font.bold" settings.
     static std::string FontPath(bool bold);
     static void Shutdown();

@@ -67,22 +67,25 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
     auto* rt = object->GetComponent<RectTransform>();
     if (rt) {
         Rect r = rt->rect();
-        if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
-            clip.rect = clip.on ? intersect(clip.rect, r) : r;
-            clip.on = true;
-        }
         // Whatever lies wholly outside its mask is neither drawn nor touched.
         if (!clip.on || overlaps(r, clip.rect))
             for (auto& c : object->components())
                 if (Graphic* g = c->AsGraphic(); g && g->enabled())
                     visit({g, r, alpha, blocks, interactable, clip.on, clip.rect});
+        // A mask clips what is inside it; its own picture fills its rect anyway, and its touch
+        // area may reach past it.
+        if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+            clip.rect = clip.on ? intersect(clip.rect, r) : r;
+            clip.on = true;
+        }
     }
     for (size_t i = 0; i < object->children().size(); ++i)
         walkNode(object->children()[i].get(), alpha, blocks, interactable, false, clip, visit);
 }
 
 bool takes(const UIVisit& v, Vec2 point) {
-    return v.graphic->raycastTarget && v.blocksRaycasts && v.rect.Contains(point) && (!v.clipped || v.clip.Contains(point));
+    return v.graphic->raycastTarget && v.blocksRaycasts && v.graphic->HitRect(v.rect).Contains(point) &&
+           (!v.clipped || v.clip.Contains(point));
 }
 
 Ref<PointerClickHandler> gPressed;

@@ -29,4 +29,14 @@ void WorldFixture::RebuildBoard(const std::vector<std::vector<int>>& columns) {
     Frames(2);
 }
 
+void WorldFixture::RebuildWinningBoard() {
+    std::vector<std::vector<int>> columns(5, std::vector<int>(5));
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r) columns[size_t(c)][size_t(r)] = 2 * (c % 2) + r % 2;
+    columns[0][4] = columns[1][4] = 9;
+    RebuildBoard(columns);
+    Tessaro::Hex::GameBoard::MinReachedLevel = 5;
+    Tessaro::Hex::GameBoard::MaxReachedLevel = 6;
+}
+
 } // namespace testing_support

@@ -22,6 +22,9 @@ void RewardScreenFixture::SetUp() {
 
 void RewardScreenFixture::load(bool calendarDue) {
     if (!calendarDue) SignedInToday();
+    // The calendar waits out the lessons: a player it opens for is on a random board.
+    else if (PpcManager::Instance().getTotelLevel() <= MainControll::kLastScriptedStage)
+        PlayerPrefs::SetInt(PpcManager::KEY_TOTEL_LEVEL, MainControll::kLastScriptedStage + 1);
     content::RegisterScenes();
     World::LoadScene("Game");
     Run(2); // the scene's cover fades out

@@ -17,7 +17,8 @@ namespace testing_support {
 class RewardScreenFixture : public BridgeFixture {
 protected:
     void SetUp() override;
-    // A player who signed in today unless `calendarDue`: then the sign-in calendar opens by itself.
+    // A player who signed in today unless `calendarDue`: then the sign-in calendar opens by itself
+    // (the player is then past the lessons, which it waits for).
     void load(bool calendarDue = false);
     MainControll* main() const { return MainControll::MainControl(); }
     PpcPop* cashPopup() const;

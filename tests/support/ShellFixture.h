@@ -24,6 +24,7 @@ public:
     void setCollectListener(CollectListenerPtr l) override { listener = std::move(l); }
     void collect(int multi);
     void dismiss();
+    void close() override { dismiss(); }
 };
 
 class CoinPopupStandIn : public engine::Component, public ICoinRewardPopup {
@@ -38,6 +39,7 @@ public:
     }
     void collect(int multi);
     void dismiss();
+    void close() override { dismiss(); }
 };
 
 class ExchangeListStandIn : public engine::Component, public IExchangeList {

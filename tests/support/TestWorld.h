@@ -38,6 +38,9 @@ protected:
     void DragCells(const std::vector<std::pair<int, int>>& cells);
     // Replaces the running game's tiles: levels by column, row 0 first, every tile selectable.
     void RebuildBoard(const std::vector<std::vector<int>>& columns);
+    // No two touching tiles are equal but the two nines on top of columns 0 and 1, whose merge
+    // makes the stage's top tile, and the refill can make no pair.
+    void RebuildWinningBoard();
 
     std::unique_ptr<TempDir> dir;
     std::vector<std::string> logLines;

@@ -1,5 +1,7 @@
 #include "Ppc/anim/UICurrencyCollect.h"
 
+#include <utility>
+
 #include "Ppc/anim/UIElement.h"
 #include "game/MainAudio.h"
 #include "engine/GameObject.h"
@@ -36,6 +38,7 @@ int UICurrencyCollect::IconCount(bool isPPc, float value) {
 
 void UICurrencyCollect::StartCollection(bool isPPc, PPCCoinFrom from, float coinValue,
                                         CollectListenerPtr collectAnimFinish) {
+    if (ani && mCollectAnimFinish) joined_.push_back(std::move(mCollectAnimFinish));
     mCollectAnimFinish = std::move(collectAnimFinish);
     isPpc = isPPc;
     mFrom = from;
@@ -99,11 +102,13 @@ Sequence UICurrencyCollect::flight(int count, Vec3 target) {
     // The listener is taken with the end of the flight, so that a flight started during the
     // short wait below keeps its own.
     ani.reset();
-    CollectListenerPtr listener = std::move(mCollectAnimFinish);
+    std::vector<CollectListenerPtr> listeners = std::exchange(joined_, {});
+    listeners.push_back(std::move(mCollectAnimFinish));
     for (auto& icon : icons)
         if (GameObject* o = icon.get()) GameObject::Destroy(o);
     co_await Seconds(0.08);
 
-    if (listener) listener->collectFinish(1);
+    for (auto& listener : listeners)
+        if (listener) listener->collectFinish(1);
     if (bgGameObject) bgGameObject->SetActive(false);
 }

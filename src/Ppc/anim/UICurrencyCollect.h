@@ -47,4 +47,6 @@ public:
 private:
     engine::Sequence flight(int count, engine::Vec3 target);
     std::optional<int> ani; // the running flight
+    // Payouts collected while a flight was already running: told with it, so none waits for good.
+    std::vector<CollectListenerPtr> joined_;
 };

@@ -14,6 +14,7 @@
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +23,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <strings.h>
 
 namespace fs = std::filesystem;
 
@@ -83,11 +85,6 @@ std::optional<int> wholeNumber(const std::string& text, const std::string& membe
     return std::nullopt;
 }
 
-std::string shortened(const std::string& text) {
-    constexpr size_t kShown = 512;
-    return text.size() <= kShown ? text : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 } // namespace
 
 std::string DownManager::CONFIG_APP_URL() {
@@ -112,11 +109,9 @@ void DownManager::startCheckOnce() {
 engine::Sequence DownManager::CheckDowAppConfig() {
     auto started = std::chrono::steady_clock::now();
     auto reply = std::make_shared<engine::CappedBody>();
-    engine::HttpHandle op = engine::Http::GetCapped(CONFIG_APP_URL(), kMaxReplyBytes, reply);
-    co_await engine::Until([p = op.get()] { return p->isDone(); });
-    reply->Finish(op->response());
+    co_await getWithinHost(CONFIG_APP_URL(), reply);
     engine::Log::Info("DownManager CheckDowAppConfig result:" +
-                      (reply->error.empty() ? shortened(reply->body) : "(none: " + reply->error + ")"));
+                      (reply->error.empty() ? engine::Log::Shortened(reply->body) : "(none: " + reply->error + ")"));
 
     std::optional<AppConfigModel> model;
     if (reply->error.empty()) {
@@ -148,7 +143,58 @@ engine::Sequence DownManager::CheckDowAppConfig() {
     AdsSDKManager::Instance().LogEventStatus("www_media_zelt", std::to_string(ms));
 }
 
+std::string DownManager::RefusalOf(const std::string& url) {
+    if (url.empty()) return ""; // no server named: it fails as an unreachable one does
+    std::string scheme = engine::Http::SchemeOf(url);
+    if (scheme == "https") return "";
+    if (scheme == "http" && engine::Http::IsLoopbackHost(engine::Http::HostOf(url)) &&
+        engine::Settings::GetBool(kLoopbackHttpSetting, false))
+        return "";
+    return "only https addresses are asked, not \"" + engine::Log::Shortened(url, 128) + "\"";
+}
+
+engine::Sequence DownManager::getWithinHost(std::string url, std::shared_ptr<engine::CappedBody> reply) {
+    constexpr int kMaxRedirects = 5;
+    for (int redirects = 0;; ++redirects) {
+        reply->error = RefusalOf(url);
+        if (!reply->error.empty()) co_return;
+        reply->body.clear();
+        engine::HttpHandle op = engine::Http::GetCapped(url, kMaxReplyBytes, reply, false);
+        co_await engine::Until([p = op.get()] { return p->isDone(); });
+        const engine::HttpResponse& r = op->response();
+        std::string location;
+        for (const auto& [name, value] : r.headers)
+            if (name.size() == 8 && strcasecmp(name.c_str(), "location") == 0) location = value;
+        if (r.status < 300 || r.status >= 400 || location.empty()) {
+            reply->Finish(r);
+            co_return;
+        }
+        std::string next = location;
+        if (location.find("://") == std::string::npos) {
+            if (location.front() != '/') {
+                reply->error = "a redirect to a relative address is not followed";
+                co_return;
+            }
+            next = url.substr(0, url.find('/', url.find("://") + 3)) + location;
+        }
+        if (engine::Http::HostOf(next) != engine::Http::HostOf(url)) {
+            reply->error = "a redirect to another host (" + engine::Http::HostOf(next) + ") is not followed";
+            co_return;
+        }
+        if (redirects == kMaxRedirects) {
+            reply->error = "more than " + std::to_string(kMaxRedirects) + " redirects";
+            co_return;
+        }
+        url = next;
+    }
+}
+
 engine::Sequence DownManager::DownConfig(std::string url) {
+    if (std::string why = RefusalOf(url); !why.empty()) {
+        engine::Log::Error("DownManager DownConfig err " + why);
+        co_await engine::NextFrame();
+        co_return;
+    }
     try {
         auto item = std::make_shared<WWWDownloadItem>(url, DownloadFolder());
         keep(item);

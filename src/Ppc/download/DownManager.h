@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Http.h"
 #include "engine/Ref.h"
 #include "engine/Sequence.h"
 
@@ -37,6 +38,11 @@ public:
     // ---- The remote check and its downloads ----
     static constexpr const char* kAppConfigEndpointSetting = "endpoint.appConfig"; // scheme and host
     static constexpr size_t kMaxReplyBytes = 64 * 1024; // the configuration is a few short texts
+    // On: plain http to this machine is also asked (tests, with a loopback server).
+    static constexpr const char* kLoopbackHttpSetting = "endpoint.loopbackHttp";
+    // Why the check may not ask `url`, empty when it may. What it fetches can turn the debug
+    // panel on and replace the payouts, so it speaks https only.
+    static std::string RefusalOf(const std::string& url);
     static std::string CONFIG_APP_URL();
     // Where downloads land before they are checked and moved: a folder of their own, so that
     // no address can name the player's store or ledger.
@@ -56,6 +62,9 @@ public:
 
 private:
     DownManager() = default;
+    // GETs `url` into `reply`, following a redirect only within its host and only to an
+    // address the check may ask.
+    static engine::Sequence getWithinHost(std::string url, std::shared_ptr<engine::CappedBody> reply);
     void keep(std::shared_ptr<DownloadItem> item);
     std::vector<std::shared_ptr<DownloadItem>> items_; // transfers under way
     engine::Ref<UICoroutine> checkedOn_;                // the host that ran this run's check

@@ -2,6 +2,7 @@
 
 #include "Ppc/file/PpcProperties.h"
 
+#include "engine/Format.h"
 #include "engine/Log.h"
 
 #include <pugixml.hpp>
@@ -50,6 +51,25 @@ float parseDecimal(const std::string& text, const std::string& where) {
     if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value))
         fault("\"" + text + "\" is not a decimal number", where);
     return value;
+}
+
+// A prize the game pays: finite, not below 0 and within what one payout can be. A larger one
+// would be paid as it stands and swallow every later cent of the balance in rounding.
+constexpr float kLargestDollars = 10000;
+constexpr float kLargestCoins = 10000000;
+
+float checkPrize(float value, float largest, const char* unit, const std::string& where) {
+    if (!(value >= 0 && value <= largest))
+        fault(engine::Format::Shortest(value) + " is not a prize of 0 to " + engine::Format::Shortest(largest) + " " +
+                  unit,
+              where);
+    return value;
+}
+float parseDollars(const std::string& text, const std::string& where) {
+    return checkPrize(parseDecimal(text, where), kLargestDollars, "dollars", where);
+}
+int parseCoins(const std::string& text, const std::string& where) {
+    return int(checkPrize(float(parseInt(text, where)), kLargestCoins, "coins", where));
 }
 
 // All text below the node, read as a whole; comments inside a value do not count.
@@ -192,8 +212,8 @@ void applyReward(pugi::xml_node section, const std::string& path, PpcProperties&
         RewardGood good;
         forEachField(item, itemPath, [&](std::string_view name, const std::string& text, const std::string& at) {
             if (name == "num") good.num = parseInt(text, at);
-            else if (name == "min") good.min = parseDecimal(text, at);
-            else if (name == "max") good.max = parseDecimal(text, at);
+            else if (name == "min") good.min = parseDollars(text, at);
+            else if (name == "max") good.max = parseDollars(text, at);
         });
         m.rewardGoods.push_back(good);
     });
@@ -217,6 +237,9 @@ void applyBonus(pugi::xml_node section, const std::string& path, PpcProperties& 
                 else if (field == "probability") cell.probability = parseDecimal(text, at);
                 else if (field == "bvalue") cell.bvalue = parseDecimal(text, at);
             });
+            // The cell's type, wherever it stands, says whether the value is coins or dollars.
+            if (cell.style == CoinPpcStyle::COIN) checkPrize(cell.bvalue, kLargestCoins, "coins", cellPath + "/bvalue");
+            else checkPrize(cell.bvalue, kLargestDollars, "dollars", cellPath + "/bvalue");
             m.bonusSpins.push_back(cell);
         }
     }
@@ -228,7 +251,7 @@ void applyTreasureBox(pugi::xml_node section, const std::string& path, PpcProper
         TreasureBox box;
         forEachField(item, itemPath, [&](std::string_view name, const std::string& text, const std::string& at) {
             if (name == "num") box.num = parseInt(text, at);
-            else if (name == "dollor") box.dollor = parseDecimal(text, at);
+            else if (name == "dollor") box.dollor = parseDollars(text, at);
         });
         m.treasureBoxes.push_back(box);
     });
@@ -240,8 +263,8 @@ void applyStars(pugi::xml_node section, const std::string& path, PpcProperties& 
         StarPpc star;
         forEachField(item, itemPath, [&](std::string_view name, const std::string& text, const std::string& at) {
             if (name == "num") star.num = parseInt(text, at);
-            else if (name == "min") star.min = parseDecimal(text, at);
-            else if (name == "max") star.max = parseDecimal(text, at);
+            else if (name == "min") star.min = parseDollars(text, at);
+            else if (name == "max") star.max = parseDollars(text, at);
         });
         m.starPpcs.push_back(star);
     });
@@ -254,10 +277,10 @@ void applyDaily(pugi::xml_node section, const std::string& path, PpcProperties& 
         forEachField(item, itemPath, [&](std::string_view name, const std::string& text, const std::string& at) {
             if (name == "dnum") day.num = parseInt(text, at);
             else if (name == "coin") {
-                day.coin = parseInt(text, at);
+                day.coin = parseCoins(text, at);
                 day.style = CoinPpcStyle::COIN;
             } else if (name == "ppc") {
-                day.ppc = parseDecimal(text, at);
+                day.ppc = parseDollars(text, at);
                 day.style = CoinPpcStyle::PPC;
             }
         });
@@ -271,8 +294,8 @@ void applyExchange(pugi::xml_node section, const std::string& path, PpcPropertie
         Exchange exchange;
         forEachField(item, itemPath, [&](std::string_view name, const std::string& text, const std::string& at) {
             if (name == "num") exchange.num = parseInt(text, at);
-            else if (name == "coin") exchange.coin = parseInt(text, at);
-            else if (name == "dollor") exchange.dollor = parseDecimal(text, at);
+            else if (name == "coin") exchange.coin = parseCoins(text, at);
+            else if (name == "dollor") exchange.dollor = parseDollars(text, at);
         });
         m.exchanges.push_back(exchange);
     });
@@ -285,7 +308,11 @@ void applyLadderRule(pugi::xml_node section, const std::string& path, PpcPropert
         forEachField(item, itemPath, [&](std::string_view name, const std::string& text, const std::string& at) {
             // An open balance range means "and above"; an open payout range draws down to 0.
             if (name == "curPpc") parseRange(text, at, 100000, rule.curPpcMin, rule.curPpcMax);
-            else if (name == "outPpc") parseRange(text, at, 0, rule.outPpcMin, rule.outPpcMax);
+            else if (name == "outPpc") {
+                parseRange(text, at, 0, rule.outPpcMin, rule.outPpcMax);
+                checkPrize(rule.outPpcMin, kLargestDollars, "dollars", at);
+                checkPrize(rule.outPpcMax, kLargestDollars, "dollars", at);
+            }
             else if (name == "video") rule.video = parseInt(text, at);
         });
         m.rules.push_back(rule);

@@ -1,6 +1,7 @@
 #include "Ppc/file/FileManager.h"
 
 #include "engine/Application.h"
+#include "engine/BoundedFile.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -114,11 +116,16 @@ std::vector<PpcCoinModel> FileManager::LoadFileForPpcCoinModel() {
     std::string path = getFileLocalPath();
     std::error_code ec;
     if (!fs::exists(path, ec)) return records;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("FileManager PpcCoinModel ERR：cannot open " + path);
+    // Only its newest lines when it has grown past what a list can show.
+    bool cut = false;
+    std::string error;
+    auto text = engine::ReadFileTail(path, kLedgerReadBytes, cut, error);
+    if (!text) {
+        Log::Error("FileManager PpcCoinModel ERR：" + error);
         return records;
     }
+    if (cut) Log::Warning("FileManager PpcCoinModel: " + path + " is long; only its last lines are read");
+    std::istringstream in(*text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -137,4 +144,18 @@ std::vector<PpcCoinModel> FileManager::LoadFileForPpcCoinModel() {
         records.push_back({fields[0], fields[1], fields[2]});
     }
     return records;
+}
+
+std::string FileManager::setLedgerAside(const std::string& stamp) {
+    ledger_.Close();
+    std::string path = getFileLocalPath();
+    std::string aside = path + ".broken-" + stamp;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return "";
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::Error("FileManager cannot move the ledger " + path + " aside: " + ec.message());
+        return "";
+    }
+    return aside;
 }

@@ -32,6 +32,10 @@ public:
     // file are appended at once. Done on first use; again after replacing the store's writer.
     void attachLedger();
     std::vector<PpcCoinModel> LoadFileForPpcCoinModel();
+    static constexpr std::int64_t kLedgerReadBytes = 16 << 20; // about 400,000 lines
+    // Moves the ledger aside with the store it belongs to, under the same stamp; the new path,
+    // or empty when there was no ledger (or it could not be moved: logged).
+    std::string setLedgerAside(const std::string& stamp);
 
 private:
     FileManager();

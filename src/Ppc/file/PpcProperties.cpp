@@ -2,14 +2,14 @@
 
 #include "Ppc/PpcManager.h"
 #include "Ppc/download/DownManager.h"
+#include "Ppc/download/WWWDownloadItem.h"
 #include "Ppc/file/Config.h"
 #include "Ppc/file/ConfigXmlReader.h"
 #include "Ppc/file/FileManager.h"
+#include "engine/BoundedFile.h"
 #include "engine/Log.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using engine::Log;
 
@@ -52,16 +52,12 @@ engine::Sequence PpcProperties::LoadConfigXml() {
         parseConfigXml(Config::XML);
         co_await engine::Seconds(0);
     } else {
-        std::string text;
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream read;
-            read << in.rdbuf();
-            text = read.str();
-        }
-        if (!in) Log::Error("LoadXml StreamReader Err:cannot read " + path);
+        std::string error;
+        // Bounded as a download is: the cached file may be anything by now, a pipe included.
+        auto text = engine::ReadBoundedFile(path, WWWDownloadItem::kMaxBytes, error);
+        if (!text) Log::Error("LoadXml StreamReader Err:" + error);
         // An unreadable or empty file fails the parse like any malformed document: logged, model kept.
-        parseConfigXml(text);
+        parseConfigXml(text.value_or(""));
     }
     isParseConfigFinish = true;
     PpcManager::Instance().sendParseConfigFinishMsg();

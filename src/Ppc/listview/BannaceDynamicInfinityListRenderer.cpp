@@ -4,7 +4,10 @@ void BannaceItemRender::OnRenderer() {
     const auto& model = GetData<PpcCoinModel>();
     if (mTxtTime) mTxtTime->text = model.time;
     if (mTxtFrom) mTxtFrom->text = model.from;
-    if (mTxtValue) mTxtValue->text = model.ppcCoin;
+    if (mTxtValue) {
+        mTxtValue->text = model.ppcCoin;
+        mTxtValue->color = model.ppcCoin.find('-') != std::string::npos ? debitColor : creditColor;
+    }
 }
 
 BannaceDynamicInfinityItem* BannaceDynamicInfinityListRenderer::itemOf(engine::GameObject* copy) const {

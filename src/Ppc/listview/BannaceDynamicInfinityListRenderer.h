@@ -12,6 +12,7 @@ class BannaceDynamicInfinityItem : public InfinityItem<BannaceDynamicInfinityIte
 class BannaceItemRender : public BannaceDynamicInfinityItem {
 public:
     engine::Ref<engine::Text> mTxtTime, mTxtFrom, mTxtValue;
+    engine::Color creditColor, debitColor; // of the value: what came in, what went out
     void OnRenderer() override;
 };
 

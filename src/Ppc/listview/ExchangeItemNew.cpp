@@ -44,6 +44,16 @@ void ExchangeItemNew::refreshUI() {
     }
     show(redeem, true);
     show(noRedeem, false);
+    auto e = ExchangeTimeline::Evaluate(recordTime);
+    show(unreadable, !e);
+    if (!e) {
+        // Requested (the balance went), but when cannot be told: no status, no countdown.
+        refreshStateUI(0);
+        show(sucTime, false);
+        show(sucVideoProgress, false);
+        stopTicking();
+        return;
+    }
     if (mTxtVideoNum) mTxtVideoNum->text = std::to_string(data.videoNum);
     int progress = ppc.getProgressVideoTimesTotal(data);
     float fraction = data.videoNum > 0 ? float(progress) / float(data.videoNum) : 1.0f;
@@ -51,28 +61,27 @@ void ExchangeItemNew::refreshUI() {
     if (txtProgress) txtProgress->text = std::to_string(progress) + "/" + std::to_string(data.videoNum);
     if (progressBar) progressBar->fillAmount = std::clamp(fraction, 0.0f, 1.0f);
 
-    auto e = ExchangeTimeline::Evaluate(recordTime);
-    ppc.saveExchangeNewStatus(data, e.status);
-    refreshStateUI(e.status);
-    if (e.status == ExchangeTimeline::Succeed) {
+    ppc.saveExchangeNewStatus(data, e->status);
+    refreshStateUI(e->status);
+    if (e->status == ExchangeTimeline::Succeed) {
         show(sucTime, false);
         if (progress >= data.videoNum) show(sucVideoProgress, false);
         if (mCallback && redeemImg) mCallback(redeemImg.get(), 2);
         stopTicking(); // nothing is left to count down
     } else {
-        if (mCallback && redeemImg) mCallback(redeemImg.get(), e.status == ExchangeTimeline::Processing ? 0 : 1);
+        if (mCallback && redeemImg) mCallback(redeemImg.get(), e->status == ExchangeTimeline::Processing ? 0 : 1);
         show(sucTime, true);
-        mRecordTime = e.target;
+        mRecordTime = e->target;
         if (mTxtDownCountTime)
             mTxtDownCountTime->text = UIUtil::getOffHMSCurTimeToFromTime(UIUtil::getOffHMSCurTimeToFromTime(mRecordTime));
         if (!isRunCountTime) reStartTime();
     }
-    std::string line = "index:" + std::to_string(data.index) + " time:" + recordTime + " days:" + std::to_string(e.days) +
-                       " status:" + std::to_string(e.status) + " video:" + std::to_string(progress) + " " +
+    std::string line = "index:" + std::to_string(data.index) + " time:" + recordTime + " days:" + std::to_string(e->days) +
+                       " status:" + std::to_string(e->status) + " video:" + std::to_string(progress) + " " +
                        engine::Format::Shortest(fraction);
     if (showTest) showTest->text = line;
     // What the player saw, for a question about a request's status.
-    if (e.status != ExchangeTimeline::Succeed) {
+    if (e->status != ExchangeTimeline::Succeed) {
         line += " target:";
         line += mRecordTime;
         line += " countdown:";

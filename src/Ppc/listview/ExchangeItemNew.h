@@ -34,6 +34,7 @@ public:
     SpriteSetter mCallback;
     engine::Ref<engine::Text> showTest;
     engine::Ref<engine::GameObject> StateProcessing, StatePending, StateSucceed;
+    engine::Ref<engine::GameObject> unreadable; // shown instead of a status when the record time cannot be read
     bool isRunCountTime = false;
     std::string mRecordTime;
     int countTime = 0;

@@ -1,8 +1,8 @@
 #include "Ppc/listview/ExchangeScriptNew.h"
 
+#include "Ppc/ExchangeTimeline.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
-#include "Ppc/util/UIUtil.h"
 #include "engine/ScrollRect.h"
 
 void ExchangeScriptNew::SetActive(bool isActive) {
@@ -37,9 +37,8 @@ void ExchangeScriptNew::redeemExchange(ExchangeItemNew* item) {
     auto& ppc = PpcManager::Instance();
     std::string recordTime = ppc.getExchangeNewsTime(item->data);
     if (recordTime.empty()) return;
-    int days = UIUtil::getOffDaysCurTimeToFromTime(recordTime);
-    int total = ppc.getExchangNewStatusTotalDays();
-    if (days > total || (days == total && UIUtil::checkOverDay(recordTime))) return; // it has succeeded
+    auto e = ExchangeTimeline::Evaluate(recordTime);
+    if (!e || e->status == ExchangeTimeline::Succeed) return; // nothing to count down
     auto* main = MainControll::MainControl();
     if (!main) return;
     ExchangeNew tier = item->data;

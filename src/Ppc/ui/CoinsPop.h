@@ -60,7 +60,7 @@ public:
     void doubleVideo();
     void showChaping();
     void collectionAnim();
-    void close();
+    void close() override;
 
     void realCollectionAnim(bool isDouble, bool isShowChap);
     void showChap(bool isShowChap);

@@ -25,7 +25,11 @@ void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     if (recordTime.empty()) return; // nothing requested: nothing to count
     int stored = store.getExchangeNewStatus(tier);
     auto e = ExchangeTimeline::Evaluate(recordTime);
-    if (e.status == ExchangeTimeline::Succeed) {
+    if (!e) { // logged; the catalogue does not open it for such a record
+        stop();
+        return;
+    }
+    if (e->status == ExchangeTimeline::Succeed) {
         if (stored != ExchangeTimeline::Succeed) store.saveExchangeNewStatus(tier, ExchangeTimeline::Succeed);
         stop();
         onSuccess();
@@ -34,10 +38,10 @@ void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     show(sucCloseDay, true);
     show(sucCloseContent, true);
     if (successTxt) successTxt->gameObject()->SetActive(false);
-    if (e.status == ExchangeTimeline::Pending && stored != ExchangeTimeline::Pending)
+    if (e->status == ExchangeTimeline::Pending && stored != ExchangeTimeline::Pending)
         store.saveExchangeNewStatus(tier, ExchangeTimeline::Pending);
-    if (day) day->text = std::to_string(std::max(0, UIUtil::getOffDaysFromTim(e.target)));
-    mRecordTime = e.target;
+    if (day) day->text = std::to_string(std::max(0, UIUtil::getOffDaysFromTim(e->target)));
+    mRecordTime = e->target;
     if (countTime) countTime->text = UIUtil::getOffHMSCurTimeToFromTime(UIUtil::getOffHMSCurTimeToFromTime(mRecordTime));
     if (!isRunCountTime) reStartTime();
 }

@@ -1,6 +1,7 @@
 #include "Ppc/ui/ExchangeGift.h"
 
 #include "Ppc/PpcManager.h"
+#include "Ppc/RequestOutbox.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 
@@ -29,6 +30,7 @@ void ExchangeGift::OnEnable() {
     auto* content = engine::RectTransform::Of(parent.get());
     contentSize = content->sizeDelta;
     int count = int(models.size());
+    const auto outbox = RequestOutbox::Stored(); // requests the service has not taken yet
     for (int i = 0; i < count; ++i) {
         engine::GameObject* row = item.Instantiate(parent.get());
         auto* rt = engine::RectTransform::Of(row);
@@ -36,10 +38,14 @@ void ExchangeGift::OnEnable() {
         rt->pivot = {0, 0};
         rt->anchoredPosition = {float(startPosX), float(startPosY) + itemHeight * float(i)};
         itemLocalPos = {rt->anchoredPosition.x, rt->anchoredPosition.y, 0};
-        const auto& model = models[size_t(count - 1 - i)];
+        const int record = count - 1 - i;
+        const auto& model = models[size_t(record)];
         setText(row, "Text_time", model.time);
         setText(row, "Text_bonus", model.ppc);
         setText(row, "Text_status", model.status);
+        std::string delivery = RequestOutbox::DeliveryOf(outbox, record);
+        setText(row, "Text_delivery", delivery);
+        if (engine::GameObject* mark = findNamed(row, "Text_delivery")) mark->SetActive(!delivery.empty());
         messages.emplace_back(row);
         // The content grows with the rows once they fill it, so the last one can be scrolled to.
         float rows = itemHeight * float(i + 1);

@@ -3,6 +3,7 @@
 #include "Ppc/ExchangeType.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RequestOutbox.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
@@ -82,7 +83,10 @@ bool ExchangePop::checkEmail() {
     const char* tip = nullptr;
     if (email.empty()) tip = "Email cannot be empty.";
     else if (confirm.empty()) tip = "Confirm Email cannot be empty.";
+    // Longer than the mail standard allows: said so, as the field never cuts what was typed.
+    else if (UIUtil::EmailTooLong(email)) tip = "The Email is longer than 254 characters.";
     else if (!checkEmailFormat(email)) tip = "The Email format is incorrect.";
+    else if (UIUtil::EmailTooLong(confirm)) tip = "The Confirm Email is longer than 254 characters.";
     else if (!checkEmailFormat(confirm)) tip = "The Confirm Email format is incorrect.";
     else if (email != confirm) tip = "The two emails are inconsistent.";
     if (tip) {
@@ -94,7 +98,8 @@ bool ExchangePop::checkEmail() {
 }
 
 void ExchangePop::submitRedeem() {
-    if (type.empty()) return; // never filled: there is nothing to request
+    // A tap while the request is being saved changes nothing: the balance may already be debited.
+    if (type.empty() || isSubmit) return; // never filled: there is nothing to request
     auto& ppc = PpcManager::Instance();
     if (isCash()) {
         if (!exchangeNew || ppc.getPPC() < std::trunc(exchangeNew->dollor)) {
@@ -105,33 +110,40 @@ void ExchangePop::submitRedeem() {
         showEmailTips("Insufficient gold coins !");
         return;
     }
-    if (!checkEmail() || isSubmit) return;
+    if (!checkEmail()) return;
     isSubmit = true;
     StartSequence(saveExchangeRecord());
 }
 
-void ExchangePop::store(const std::string& email) {
+bool ExchangePop::store(const std::string& email) {
     auto& ppc = PpcManager::Instance();
-    // The request and its debit are one commit: a kill leaves both or neither, and the debit
-    // never depends on whether a balance counter is on screen (the counters only show it).
-    PpcManager::StoreTransaction transaction;
-    ppc.saveExchangeRecord(type, txtPpc ? txtPpc->text : "");
-    ppc.saveUseEmail(email);
-    if (isCash()) {
-        ppc.saveExchangeNewsTime(*exchangeNew);
-        ppc.savePPC(-exchangeNew->dollor, PPCCoinFrom::Exchange);
-    } else {
-        ppc.AddGems(-ppc.exchangePpcBaseCoins, PPCCoinFrom::Exchange);
-    }
+    const char* subject = isCash() ? "PpcExchangeRecord" : "CoinsExchangeRecord";
+    // The request, its debit and its place in the outbox are one commit: a kill leaves all or
+    // none, and the debit never depends on whether a balance counter is on screen.
+    return ppc.CommitAtOnce([&] {
+        int record = ppc.countExchaneRecords();
+        ppc.saveExchangeRecord(type, txtPpc ? txtPpc->text : "");
+        ppc.saveUseEmail(email);
+        if (isCash()) {
+            ppc.saveExchangeNewsTime(*exchangeNew);
+            ppc.savePPC(-exchangeNew->dollor, PPCCoinFrom::Exchange);
+        } else {
+            ppc.AddGems(-ppc.exchangePpcBaseCoins, PPCCoinFrom::Exchange);
+        }
+        RequestOutbox::Add(record, ppc.FeedbackRecord(subject, email, subject));
+    });
 }
 
 engine::Sequence ExchangePop::saveExchangeRecord() {
     show(txtExchangeTips.get(), true);
-    const std::string email = address();
-    const bool cash = isCash();
-    store(email);
-    const char* subject = cash ? "PpcExchangeRecord" : "CoinsExchangeRecord";
-    PpcManager::Instance().SendDataToService(subject, email, subject);
+    if (!store(address())) {
+        // Nothing was kept and nothing goes out: the popup stays for another try.
+        show(txtExchangeTips.get(), false);
+        showEmailTips(kNotSavedTip);
+        isSubmit = false;
+        co_return;
+    }
+    RequestOutbox::Host().Resume(); // only now that the request is in the store
     co_await engine::Seconds(kSaveSeconds);
     close();
 }

@@ -26,6 +26,8 @@ public:
     bool isSubmit = false;
 
     static constexpr float kSaveSeconds = 0.2f;
+    // The tip when the store refused the request: nothing was debited or sent.
+    static constexpr const char* kNotSavedTip = "Your request could not be saved; nothing was taken. Please try again.";
 
     void initPaypalExchangeItem(const ExchangeNew& tier) override;
     void setExchangeItem(const ExchangeItemView& item) override;
@@ -49,5 +51,6 @@ private:
     std::string address() const;
     std::string confirmation() const;
     void hideTips();
-    void store(const std::string& email);
+    // Commits the request with its debit and its feedback record; false when the store refused.
+    bool store(const std::string& email);
 };

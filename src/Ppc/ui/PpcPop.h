@@ -51,7 +51,7 @@ public:
 
     // Button handlers: btnGetbonus, btnClose.
     void doubleVideo();
-    void close();
+    void close() override;
 
     void onRewardedVideoAdClosed();
     void collectionAnim();

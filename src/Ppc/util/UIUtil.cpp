@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,8 +17,19 @@ namespace {
 const char* const kDayPattern = "yyyy/MM/dd";
 const char* const kStampPattern = "yyyy/MM/dd HH:mm:ss";
 
+// The span from one date to another, held at the widest a span can hold rather than
+// wrapping: a clock set centuries away gives a long countdown, not a wrong one.
 TimeSpan between(DateTime from, DateTime to) {
-    return TimeSpan::FromMilliseconds(to.Milliseconds() - from.Milliseconds());
+    constexpr int64_t limit = INT64_MAX / TimeSpan::TicksPerMillisecond;
+    int64_t ms = 0;
+    if (__builtin_sub_overflow(to.Milliseconds(), from.Milliseconds(), &ms)) ms = to > from ? limit : -limit;
+    return TimeSpan::FromMilliseconds(std::clamp(ms, -limit, limit));
+}
+
+// Dates written are always ones the parser reads back: four-digit years only.
+std::string written(DateTime date, const char* pattern) {
+    static const DateTime first = DateTime::FromCivil(1, 1, 1), last = DateTime::FromCivil(9999, 12, 31, 23, 59, 59);
+    return std::clamp(date, first, last).Format(pattern);
 }
 
 // At least two digits, the sign in front: -5 -> "-05".
@@ -33,12 +46,18 @@ DateTime UIUtil::ParseDate(const std::string& text) {
     return *date;
 }
 
-std::string UIUtil::getCurDay() { return Clock::Now().Format(kDayPattern); }
-std::string UIUtil::getCurTime() { return Clock::Now().Format(kStampPattern); }
-std::string UIUtil::getCurTime(int addDays) { return Clock::Now().AddDays(addDays).Format(kStampPattern); }
+std::optional<DateTime> UIUtil::ReadStoredTime(const std::string& text, const std::string& what) {
+    auto date = DateTime::Parse(text);
+    if (!date) Log::Error("UIUtil " + what + ": \"" + Log::Shortened(text, 64) + "\" is not a time (yyyy/MM/dd HH:mm:ss); shown as unreadable");
+    return date;
+}
+
+std::string UIUtil::getCurDay() { return written(Clock::Now(), kDayPattern); }
+std::string UIUtil::getCurTime() { return written(Clock::Now(), kStampPattern); }
+std::string UIUtil::getCurTime(int addDays) { return written(Clock::Now().AddDays(addDays), kStampPattern); }
 
 std::string UIUtil::getAddDaysByBefTime(const std::string& oldTime, int addDays) {
-    return ParseDate(oldTime).AddDays(addDays).Format(kStampPattern);
+    return written(ParseDate(oldTime).AddDays(addDays), kStampPattern);
 }
 
 std::string UIUtil::getCutTime() { return Clock::Now().ToString(); }
@@ -54,7 +73,7 @@ int UIUtil::getOffDaysCurTimeToFromTime(const std::string& oldTime) {
 }
 
 int UIUtil::getOffDaysFromTim(const std::string& oldTime) {
-    return int(std::ceil(between(Clock::Now(), ParseDate(oldTime)).TotalDays()));
+    return int(std::ceil(between(Clock::Now(), ParseDate(oldTime)).TotalDays())); // at most 10.7 million
 }
 
 TimeSpan UIUtil::getOffHMSCurTimeToFromTime(const std::string& oldTime) {
@@ -62,14 +81,15 @@ TimeSpan UIUtil::getOffHMSCurTimeToFromTime(const std::string& oldTime) {
 }
 
 std::string UIUtil::getOffHMSCurTimeToFromTime(TimeSpan ts) {
-    int h = int(ts.TotalHours());
-    int wholeMinutes = int(ts.TotalMinutes());
-    int m = wholeMinutes - 60 * h;
-    int s = int(ts.TotalSeconds()) - 60 * wholeMinutes;
+    // Whole units counted in ticks: an int of seconds would overflow past 68 years.
+    int64_t h = ts.Ticks() / TimeSpan::TicksPerHour;
+    int64_t wholeMinutes = ts.Ticks() / TimeSpan::TicksPerMinute;
+    int64_t m = wholeMinutes - 60 * h;
+    int64_t s = ts.Ticks() / TimeSpan::TicksPerSecond - 60 * wholeMinutes;
     return fillZero(h) + ":" + fillZero(m) + ":" + fillZero(s);
 }
 
-std::string UIUtil::fillZero(int time) { return time <= 9 ? "0" + std::to_string(time) : std::to_string(time); }
+std::string UIUtil::fillZero(int64_t time) { return time <= 9 ? "0" + std::to_string(time) : std::to_string(time); }
 
 bool UIUtil::checkOverZero(TimeSpan ts) { return ts.Hours() == 0 && ts.Minutes() == 0 && ts.Seconds() <= 0; }
 

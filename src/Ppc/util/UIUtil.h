@@ -3,6 +3,7 @@
 #include "engine/DateTime.h"
 #include "engine/Sprite.h"
 
+#include <optional>
 #include <string>
 
 // Date texts, day differences and countdown texts, all in local time from the engine clock.
@@ -24,7 +25,7 @@ public:
     static TimeSpan getOffHMSCurTimeToFromTime(const std::string& oldTime);
     // "h:m:s" of the span, hours not wrapped at a day.
     static std::string getOffHMSCurTimeToFromTime(TimeSpan ts);
-    static std::string fillZero(int time);
+    static std::string fillZero(int64_t time);
     // The countdown has reached zero: hours and minutes 0, seconds 0 or less (days not looked at).
     static bool checkOverZero(TimeSpan ts);
     static bool checkOverDay(const std::string& targTime);
@@ -33,10 +34,19 @@ public:
 
     // Reads a date text as the general parser does: day text, stamp text or "yyyy/MM/dd HH:mm".
     static engine::DateTime ParseDate(const std::string& text);
+    // A stored time, or none with an error line naming `what` (the row is then shown unreadable).
+    static std::optional<engine::DateTime> ReadStoredTime(const std::string& text, const std::string& what);
 
     // The payout address check: the whole input matches the address pattern, case-sensitive.
-    // Word and digit classes take letters and digits of any script; input that is not UTF-8 fails.
+    // Word and digit classes take letters and digits of any script; input that is not UTF-8 fails,
+    // and so does one longer than kEmailMaxCharacters. Its time grows with the length alone.
     static bool IsEmail(const std::string& inputData);
+    static constexpr size_t kEmailMaxCharacters = 254; // the mail standard's longest address
+    static bool EmailTooLong(const std::string& inputData);
+    // The address pattern as first written, whose backtracking runs into the matcher's step
+    // limit (a fifth of a second) on some inputs of 70 bytes: what IsEmail must answer alike
+    // on short inputs. None when the matcher gave up.
+    static std::optional<bool> MatchesFirstEmailPattern(const std::string& inputData);
 
     // A packaged picture by resource path ("Exchange/amazon"); none, with a log line, when it
     // cannot be loaded.

@@ -12,10 +12,9 @@
 
 namespace Tessaro::Hex {
 namespace {
-// The end screen's popups are not counted behind the fader, so their payout does not uncount.
 std::shared_ptr<MainControll::CoinsAnimFinish> endScreenFinish(bool isPpc, float value) {
     return MainControll::CoinsAnimFinish::Make(MainControll::MainControl(), isPpc, value, nullptr,
-                                               PPCCoinFrom::RewardContinuousConsumption, false);
+                                               PPCCoinFrom::RewardContinuousConsumption);
 }
 } // namespace
 

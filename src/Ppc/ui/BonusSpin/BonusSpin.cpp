@@ -227,7 +227,6 @@ engine::Sequence BonusSpin::closeSpin() {
 
 void BonusSpin::leave() {
     PpcManager::Instance().continueGame();
-    if (MainControll* main = MainControll::MainControl()) main->minusPop();
     gameObject()->SetActive(false);
 }
 

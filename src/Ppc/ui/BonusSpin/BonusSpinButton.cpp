@@ -24,9 +24,8 @@ void BonusSpinButton::Start() {
 void BonusSpinButton::OnClick() {
     Log::Debug("BonusSpinButton OnClick");
     if (!spin || spin->activeSelf()) return; // already open: counted once
-    spin->SetActive(true);
+    spin->SetActive(true); // counted by the screen's registry while it is up
     PpcManager::Instance().pauseGame();
-    if (MainControll* main = MainControll::MainControl()) main->addPop();
 }
 
 void BonusSpinButton::OnClose() {
@@ -34,7 +33,6 @@ void BonusSpinButton::OnClose() {
     if (!spin || !spin->activeSelf()) return;
     spin->SetActive(false);
     PpcManager::Instance().continueGame();
-    if (MainControll* main = MainControll::MainControl()) main->minusPop();
 }
 
 void BonusSpinButton::OnSpin() {

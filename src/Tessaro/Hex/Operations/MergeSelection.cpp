@@ -104,7 +104,7 @@ void MergeSelection::LevelUp(GameTile* tile, int level) {
     }
     if (!PuzzleHooks::Current().DeferStageEnd(paid, [](int index) { RaiseStageEnd(index); })) RaiseStageEnd(0);
     // The stage counts as won as soon as the level-10 tile exists.
-    engine::PlayerPrefs::SetInt(PpcManager::KEY_TOTEL_LEVEL, ppc.getTotelLevel() + 1);
+    engine::PlayerPrefs::SetInt(PpcManager::KEY_TOTEL_LEVEL, ppc.nextTotelLevel());
     engine::PlayerPrefs::Save();
 }
 

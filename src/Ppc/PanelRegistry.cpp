@@ -1,0 +1,169 @@
+#include "Ppc/PanelRegistry.h"
+
+#include "Ppc/MainControll.h"
+#include "VelarixNS/DesktopAdOverlay.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <algorithm>
+
+using engine::GameObject;
+
+namespace {
+engine::Canvas* layerOf(GameObject* o) {
+    auto* canvas = o->GetComponent<engine::Canvas>();
+    if (!canvas) {
+        canvas = o->AddComponent<engine::Canvas>();
+        canvas->overrideSorting = true;
+    }
+    return canvas;
+}
+
+void setOrder(GameObject* o, int order) {
+    engine::Canvas* canvas = layerOf(o);
+    if (canvas->sortingOrder != order) canvas->sortingOrder = order;
+}
+
+bool within(const GameObject* o, const GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
+
+// Shown or hidden for drawing and touches alike, without stopping what runs on it.
+void cover(const engine::Ref<GameObject>& o, bool covered) {
+    if (!o) return;
+    auto* group = o->GetComponent<engine::CanvasGroup>();
+    if (!group) group = o->AddComponent<engine::CanvasGroup>();
+    float alpha = covered ? 0.0f : 1.0f;
+    if (group->alpha != alpha) group->alpha = alpha;
+    group->blocksRaycasts = !covered;
+    group->interactable = !covered;
+}
+} // namespace
+
+void PanelTracker::OnEnable() {
+    if (owner) owner->panels.Opened(index);
+}
+
+void PanelTracker::OnDisable() {
+    if (owner) owner->panels.Hidden(index);
+}
+
+void PanelRegistry::Register(PanelEntry entry) {
+    GameObject* o = entry.object.get();
+    if (!o) return;
+    size_t index = entries_.size();
+    entries_.push_back(std::move(entry));
+    holds_.push_back(false);
+    setOrder(o, kLayerOrder[int(entries_.back().layer)]);
+    auto* tracker = o->AddComponent<PanelTracker>(); // on screen already: heard at once
+    tracker->index = index;
+    tracker->owner = &owner_;
+    if (o->activeInHierarchy()) Opened(index);
+}
+
+const PanelEntry* PanelRegistry::Find(const GameObject* object) const {
+    for (auto& e : entries_)
+        if (object && e.object.get() == object) return &e;
+    return nullptr;
+}
+
+const PanelEntry* PanelRegistry::Named(const std::string& name) const {
+    for (auto& e : entries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+bool PanelRegistry::IsOpen(const PanelEntry& entry) const { return entry.object && entry.object->activeInHierarchy(); }
+
+void PanelRegistry::Close(const GameObject* object) {
+    const PanelEntry* e = Find(object);
+    if (!e || !IsOpen(*e)) return;
+    if (e->close) e->close();
+    else e->object->SetActive(false);
+}
+
+void PanelRegistry::Opened(size_t index) {
+    if (index >= entries_.size()) return;
+    openOrder_.erase(std::remove(openOrder_.begin(), openOrder_.end(), index), openOrder_.end());
+    openOrder_.push_back(index);
+    if (entries_[index].counted && !holds_[index]) {
+        holds_[index] = true;
+        owner_.addPop();
+    }
+    Refresh();
+}
+
+void PanelRegistry::Hidden(size_t index) {
+    if (index >= entries_.size()) return;
+    openOrder_.erase(std::remove(openOrder_.begin(), openOrder_.end(), index), openOrder_.end());
+    if (holds_[index]) {
+        holds_[index] = false;
+        owner_.minusPop();
+    }
+    if (entries_[index].onHidden) entries_[index].onHidden();
+    Refresh();
+}
+
+bool PanelRegistry::isModal(const PanelEntry& e) const { return e.layer != ScreenLayer::Toast && e.layer != ScreenLayer::Shell; }
+
+const PanelEntry* PanelRegistry::TopModal() const {
+    const PanelEntry* top = nullptr;
+    for (size_t i : openOrder_) // later on the same floor is higher
+        if (isModal(entries_[i]) && (!top || entries_[i].layer >= top->layer)) top = &entries_[i];
+    return top;
+}
+
+bool PanelRegistry::VideoShowing() const {
+    for (auto& root : engine::World::Roots())
+        if (root->activeInHierarchy() && root->GetComponent<VelarixNS::DesktopAdOverlay>()) return true;
+    return false;
+}
+
+bool PanelRegistry::Back() {
+    if (VideoShowing()) return true; // the ad takes the key; what is under it stays as it is
+    const PanelEntry* top = TopModal();
+    if (!top) return false;
+    if (top->busy && top->busy()) return true;
+    engine::Log::Info("PanelRegistry back closes " + top->object->Path());
+    Close(top->object.get());
+    // The panels' container goes with the last of them, as the panels' own back button does.
+    if (owner_.stack.empty() && owner_.parentPanel) owner_.parentPanel->SetActive(false);
+    return true;
+}
+
+void PanelRegistry::SetGuide(GameObject* mask, GameObject* hints) {
+    guideMask_ = mask;
+    guideHints_ = hints;
+    if (mask) setOrder(mask, kGuideOrder);
+    if (hints) setOrder(hints, kGuideOrder + 2);
+    Refresh();
+}
+
+void PanelRegistry::Refresh() {
+    // Each floor above the last; on a floor, the one opened later above.
+    int rank[std::size(kLayerOrder)] = {};
+    const PanelEntry* topCounted = nullptr;
+    int topCountedOrder = 0;
+    for (size_t i : openOrder_) {
+        PanelEntry& e = entries_[i];
+        int order = kLayerOrder[int(e.layer)] + 2 + 2 * rank[int(e.layer)]++;
+        setOrder(e.object.get(), order);
+        if (e.counted && (!topCounted || order > topCountedOrder)) {
+            topCounted = &e;
+            topCountedOrder = order;
+        }
+    }
+    // One dimmer, directly under the topmost counted entry: a popup over a panel dims the panel.
+    if (GameObject* fader = owner_.Fader.get())
+        setOrder(fader, topCounted ? topCountedOrder - 1 : kLayerOrder[int(ScreenLayer::Popup)] + 1);
+
+    const PanelEntry* top = TopModal();
+    GameObject* lifted = owner_.curNoviceGuideGo.get();
+    bool covered = top && !(lifted && within(lifted, top->object.get()));
+    cover(guideMask_, covered);
+    cover(guideHints_, covered);
+    owner_.coverGuideLift(covered);
+}

@@ -1,0 +1,86 @@
+#include "engine/BoundedFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+// Opened without blocking (a named pipe would wait for a writer), then checked to be a file.
+int openRegular(const std::string& path, struct stat& st, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = path + " is not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
+// Up to `length` bytes from `offset`; a file that grows meanwhile is read no further.
+bool readAt(int fd, std::int64_t offset, std::int64_t length, std::string& out, std::string& error,
+            const std::string& path) {
+    out.resize(std::size_t(length));
+    std::int64_t done = 0;
+    while (done < length) {
+        ssize_t n = ::pread(fd, out.data() + done, std::size_t(length - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    out.resize(std::size_t(done));
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> ReadBoundedFile(const std::string& path, std::int64_t maxBytes, std::string& error) {
+    struct stat st {};
+    int fd = openRegular(path, st, error);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> text;
+    if (std::int64_t(st.st_size) > maxBytes) {
+        error = path + " is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " it may have";
+    } else if (std::string out; readAt(fd, 0, std::int64_t(st.st_size), out, error, path)) {
+        text = std::move(out);
+    }
+    ::close(fd);
+    return text;
+}
+
+std::optional<std::string> ReadFileTail(const std::string& path, std::int64_t maxBytes, bool& cut,
+                                        std::string& error) {
+    struct stat st {};
+    int fd = openRegular(path, st, error);
+    if (fd < 0) return std::nullopt;
+    const std::int64_t size = st.st_size;
+    cut = size > maxBytes;
+    const std::int64_t from = cut ? size - maxBytes : 0;
+    std::optional<std::string> text;
+    if (std::string out; readAt(fd, from, size - from, out, error, path)) {
+        // The byte before the window decides whether its first line is whole.
+        char before = '\n';
+        if (from > 0 && ::pread(fd, &before, 1, off_t(from - 1)) != 1) before = 0;
+        if (before != '\n') {
+            std::size_t end = out.find('\n');
+            out.erase(0, end == std::string::npos ? out.size() : end + 1);
+        }
+        text = std::move(out);
+    }
+    ::close(fd);
+    return text;
+}
+
+} // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Reads a file that came from outside: a regular file only (a pipe, a device or a folder is
+// refused without waiting on it) of at most `maxBytes`. Empty with `error` saying why.
+std::optional<std::string> ReadBoundedFile(const std::string& path, std::int64_t maxBytes, std::string& error);
+
+// The last `maxBytes` of a regular file, from the first line that starts in them; `cut` tells
+// whether older lines were left out.
+std::optional<std::string> ReadFileTail(const std::string& path, std::int64_t maxBytes, bool& cut,
+                                        std::string& error);
+
+} // namespace engine

@@ -1,0 +1,244 @@
+#include "support/LayoutCheck.h"
+
+#include "content/Widgets.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/Renderer.h"
+#include "engine/Screen.h"
+#include "engine/UITree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+using namespace engine;
+
+namespace testing_support {
+namespace {
+
+constexpr float kSlack = 0.5f;   // rects are floats; pictures are whole pixels
+const Rect kScreen{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)};
+
+std::string size(float w, float h) {
+    std::ostringstream s;
+    s << std::lround(w) << "x" << std::lround(h);
+    return s.str();
+}
+
+Rect intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Rect around(Rect a, Rect b) {
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool inside(Rect inner, Rect outer) {
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.w <= outer.x + outer.w + kSlack &&
+           inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+bool coversScreen(Rect r) { return inside(kScreen, r); }
+
+bool isUnder(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// The click handler a press on this visit reaches, when it takes touches at all.
+PointerClickHandler* takesTouches(const UIVisit& v) {
+    if (!v.graphic->raycastTarget || !v.blocksRaycasts || !v.interactable) return nullptr;
+    PointerClickHandler* h = EventSystem::HandlerFor(v.graphic);
+    return h && h->AcceptsClicks() && h->isActiveAndEnabled() ? h : nullptr;
+}
+
+Rect hitArea(const UIVisit& v) {
+    Rect r = v.graphic->HitRect(v.rect);
+    return v.clipped ? intersect(r, v.clip) : r;
+}
+
+const Text* shownText(const UIVisit& v) {
+    auto* t = dynamic_cast<const Text*>(v.graphic);
+    if (!t || TextLayout::PlainText(t->text).find_first_not_of(" \n") == std::string::npos) return nullptr;
+    return t->color.a * v.alpha > 0 ? t : nullptr;
+}
+
+bool onSwitchedOffButton(const Text& t) {
+    for (const GameObject* o = t.gameObject(); o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>(); b && b->enabled()) return !b->interactable;
+    return false;
+}
+
+double luminance(double r, double g, double b) {
+    auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+// Contrast of the text's letters over what was drawn before them: the ratio nine in ten of the
+// letters' pixels reach.
+double contrast(const UIVisit& v, const Text& t, const Bitmap& below) {
+    const TextStyle style = t.Style(v.rect);
+    const Bitmap ink = TextLayout::Render(t.text, style);
+    if (ink.width == 0) return 21;
+    const Rect at = t.Placed(v.rect, float(ink.width), float(ink.height));
+    uint32_t most = 0;
+    for (uint32_t p : ink.pixels) most = std::max(most, p >> 24);
+    const float alpha = t.color.a * v.alpha;
+    std::vector<double> ratios;
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x) {
+            uint32_t p = ink.at(x, y);
+            if ((p >> 24) * 2 < most) continue; // the letters' bodies, not their soft edges
+            int bx = int(std::lround(at.x)) + x, by = int(std::lround(at.y)) + y;
+            if (bx < 0 || by < 0 || bx >= below.width || by >= below.height) continue;
+            if (v.clipped && !v.clip.Contains({float(bx), float(by)})) continue;
+            uint32_t q = below.at(bx, by);
+            auto ch = [](uint32_t c, int shift) { return ((c >> shift) & 255) / 255.0; };
+            double br = ch(q, 16), bg = ch(q, 8), bb = ch(q, 0);
+            double fr = ch(p, 16) * alpha + br * (1 - alpha), fg = ch(p, 8) * alpha + bg * (1 - alpha),
+                   fb = ch(p, 0) * alpha + bb * (1 - alpha);
+            double l1 = luminance(fr, fg, fb), l2 = luminance(br, bg, bb);
+            ratios.push_back((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05));
+        }
+    if (ratios.empty()) return 21;
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
+    return ratios[ratios.size() / 10];
+}
+
+struct Target {
+    Rect area;
+    bool first = true;
+    bool ownRect = false; // `own` is the hit rect of a graphic on the handler's own object
+    Rect own, ownDrawn;
+    size_t last = 0; // its last graphic's place in drawing order
+};
+
+// Whether one opaque picture drawn after the target covers all of it.
+bool hiddenUnder(const std::vector<UIVisit>& visits, const Target& t) {
+    const Rect own = t.ownRect ? t.ownDrawn : t.area;
+    for (size_t i = t.last + 1; i < visits.size(); ++i) {
+        const UIVisit& v = visits[i];
+        auto* image = dynamic_cast<const Image*>(v.graphic);
+        if (image && image->color.a * v.alpha >= 1 && inside(own, v.clipped ? intersect(v.rect, v.clip) : v.rect)) return true;
+    }
+    return false;
+}
+
+void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>& out) {
+    std::map<PointerClickHandler*, Target> targets;
+    std::vector<PointerClickHandler*> order; // drawing order, for a stable report
+    size_t cover = 0; // one past the last full-screen element that takes the pointer
+    for (size_t i = 0; i < visits.size(); ++i) {
+        const UIVisit& v = visits[i];
+        if (v.graphic->raycastTarget && v.blocksRaycasts && coversScreen(hitArea(v))) cover = i + 1;
+        PointerClickHandler* h = takesTouches(v);
+        if (!h) continue;
+        Target& t = targets[h];
+        if (t.first) order.push_back(h);
+        Rect r = hitArea(v);
+        t.area = t.first ? r : around(t.area, r);
+        t.first = false;
+        t.last = i;
+        if (!t.ownRect && v.graphic->gameObject() == h->gameObject()) {
+            t.ownRect = true;
+            t.own = r;
+            t.ownDrawn = v.rect;
+        }
+    }
+    for (PointerClickHandler* h : order) {
+        const Target& t = targets[h];
+        const std::string path = PathOf(h->gameObject());
+        if (t.area.w + kSlack < content::kMinTouch || t.area.h + kSlack < content::kMinTouch)
+            out.push_back({'c', path, "touch area " + size(t.area.w, t.area.h) + ", under 96x96"});
+        if (t.last + 1 < cover) continue; // under an open modal's dimmer or backdrop
+        if (hiddenUnder(visits, t)) continue; // not visible: nothing to reach
+        const Rect touch = t.ownRect ? t.own : t.area;
+        if (!kScreen.Contains(touch.Center())) {
+            out.push_back({'a', path, "the centre of its touch area is off the screen"});
+            continue;
+        }
+        // The centre first, then the rest of what is drawn: a neighbour over one end is as
+        // wrong as one over the middle.
+        const Rect drawn = t.ownRect ? t.ownDrawn : t.area;
+        std::vector<Vec2> points{touch.Center()};
+        for (float fy : {0.15f, 0.5f, 0.85f})
+            for (float fx : {0.15f, 0.5f, 0.85f}) points.push_back({drawn.x + drawn.w * fx, drawn.y + drawn.h * fy});
+        for (size_t i = 0; i < points.size(); ++i) {
+            Graphic* hit = kScreen.Contains(points[i]) ? EventSystem::RaycastUI(points[i]) : nullptr;
+            if (!kScreen.Contains(points[i]) ||
+                (hit && (EventSystem::HandlerFor(hit) == h || isUnder(hit->gameObject(), h->gameObject()))))
+                continue;
+            std::ostringstream where;
+            if (i == 0) where << "its centre";
+            else where << "(" << std::lround(points[i].x) << ", " << std::lround(points[i].y) << ")";
+            out.push_back({'a', path, "a tap at " + where.str() + " lands on " + (hit ? PathOf(hit->gameObject()) : "nothing")});
+            break;
+        }
+    }
+}
+
+void checkTexts(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>& out) {
+    for (auto& v : visits) {
+        const Text* t = shownText(v);
+        if (!t) continue;
+        const TextExtent e = TextLayout::Measure(t->text, t->Style(v.rect));
+        const std::string path = PathOf(t->gameObject());
+        const std::string need = size(float(e.width), float(e.height)) + " (" + std::to_string(e.lines) + " line" +
+                                 (e.lines == 1 ? "" : "s") + " at " + std::to_string(t->fontSize) + " px)";
+        if (float(e.width) > v.rect.w + kSlack || float(e.height) > v.rect.h + kSlack)
+            out.push_back({'b', path, "needs " + need + " in a box of " + size(v.rect.w, v.rect.h)});
+        else if (!inside(t->Placed(v.rect, float(e.width), float(e.height)), kScreen))
+            out.push_back({'b', path, "reaches past the screen's edge"});
+    }
+}
+
+void checkContrast(std::vector<LayoutFailure>& out) {
+    if (!Renderer::IsOpen()) Renderer::Open({.headless = true});
+    auto wanted = [](const UIVisit& v) {
+        const Text* t = shownText(v);
+        return t && v.alpha >= 1 && !onSwitchedOffButton(*t);
+    };
+    Renderer::DrawUnder(wanted, [&](const UIVisit& v, const Bitmap& below) {
+        const Text& t = *shownText(v);
+        const double need = t.bold && t.fontSize >= 24 ? 3.0 : 4.5;
+        const double got = contrast(v, t, below);
+        if (got + 1e-9 >= need) return;
+        std::ostringstream s;
+        s.precision(2);
+        s << std::fixed << "contrast " << got << ":1 against what is under it, under " << need << ":1";
+        out.push_back({'d', PathOf(t.gameObject()), s.str()});
+    });
+}
+
+} // namespace
+
+std::string PathOf(const GameObject* object) {
+    std::string path;
+    for (const GameObject* o = object; o; o = o->parent()) path = path.empty() ? o->name : o->name + "/" + path;
+    return path;
+}
+
+std::vector<LayoutFailure> CheckLayout() {
+    std::vector<UIVisit> visits;
+    UITree::Walk([&](const UIVisit& v) { visits.push_back(v); });
+    std::vector<LayoutFailure> out;
+    checkTargets(visits, out);
+    checkTexts(visits, out);
+    checkContrast(out);
+    return out;
+}
+
+std::string Describe(const std::vector<LayoutFailure>& failures) {
+    std::string s;
+    for (auto& f : failures) s += std::string("(") + f.rule + ") " + f.path + ": " + f.detail + "\n";
+    return s;
+}
+
+} // namespace testing_support
