@@ -104,8 +104,9 @@ TEST_F(DateRange, ARequestStampedIn2040WalksItsTimeline) {
     for (const Case& c : cases) {
         Clock::Set(c.now);
         auto e = ExchangeTimeline::Evaluate(stamp);
-        EXPECT_EQ(e.status, c.status) << c.now.ToString();
-        EXPECT_EQ(e.target, c.target) << c.now.ToString();
+        ASSERT_TRUE(e) << c.now.ToString();
+        EXPECT_EQ(e->status, c.status) << c.now.ToString();
+        EXPECT_EQ(e->target, c.target) << c.now.ToString();
     }
 }
 
