@@ -257,7 +257,7 @@ void MainControll::goBack() {
 
 void MainControll::showRule1() {
     if (blockedByPopups() || !rule1) return;
-    std::string dollars = "$" + engine::Format::Shortest(PpcManager::Instance().getPPC());
+    std::string dollars = std::string("$").append(engine::Format::Shortest(PpcManager::Instance().getPPC()));
     for (const char* path : {"panel/panel_dollor/Text_dollor", "panel/panel_need200/panel_dollor/Text_dollor"})
         if (GameObject* line = rule1->Find(path))
             if (auto* text = line->GetComponent<engine::Text>()) text->text = dollars;

@@ -72,7 +72,7 @@ void BonusSpin::OnEnable() {
         cell->coinPpc = r.bvalue;
         if (engine::Text* label = cell->label())
             label->text = cell->paysCoins() ? engine::Format::Shortest(cell->coinPpc)
-                                            : "$" + engine::Format::Shortest(cell->coinPpc);
+                                            : std::string("$").append(engine::Format::Shortest(cell->coinPpc));
     }
     placeCells();
 }
