@@ -12,6 +12,7 @@
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -32,6 +33,9 @@ void MainControll::Awake() {
     parseFinished_ = PpcManager::Instance().onParseConfigFinish.Subscribe([self] {
         if (self) self->checkShowDailyReword();
     });
+    saveRefused_ = engine::PlayerPrefs::OnSaveRefused().Subscribe([self] {
+        if (self) self->showGameTip(PpcManager::kNotSavedTip);
+    });
     AdsSDKManager::Instance().initListener();
     StartSequence(PpcManager::Instance().initConfig());
     AdsSDKManager::Instance().InitSDK([self] {
@@ -49,6 +53,7 @@ void MainControll::OnEnable() {
 
 void MainControll::OnDestroy() {
     parseFinished_.reset();
+    saveRefused_.reset();
     if (mainControll == this) mainControll = nullptr;
 }
 

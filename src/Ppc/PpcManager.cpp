@@ -1,6 +1,5 @@
 #include "Ppc/PpcManager.h"
 
-#include "Ppc/MainControll.h"
 #include "Ppc/file/FileManager.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Application.h"
@@ -66,15 +65,7 @@ void PpcManager::flush() {
     if (!PlayerPrefs::Save()) tellNotSaved();
 }
 
-void PpcManager::tellNotSaved() {
-    if (MainControll* main = MainControll::MainControl()) main->showGameTip(kNotSavedTip);
-}
-
-PpcManager::SaveBatch::SaveBatch() { PlayerPrefs::BeginBatch(); }
-
-PpcManager::SaveBatch::~SaveBatch() {
-    if (!PlayerPrefs::EndBatch()) tellNotSaved();
-}
+void PpcManager::tellNotSaved() { PlayerPrefs::OnSaveRefused().Invoke(); }
 
 PpcManager::StoreTransaction::StoreTransaction() { ++transactionDepth_; }
 

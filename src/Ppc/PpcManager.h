@@ -69,17 +69,6 @@ public:
         StoreTransaction& operator=(const StoreTransaction&) = delete;
     };
 
-    // While one is alive, every save asked for (by any screen, the store's own included) waits
-    // and they all go to the file in one commit when it goes; the balance event is not held.
-    // A refused commit shows the not-saved tip and its changes go with the next save.
-    class SaveBatch {
-    public:
-        SaveBatch();
-        ~SaveBatch();
-        SaveBatch(const SaveBatch&) = delete;
-        SaveBatch& operator=(const SaveBatch&) = delete;
-    };
-
     // Runs `writes` and commits them at once, inside a batch too: they reach the file whole, or,
     // refused, are taken back whole (values and ledger lines as they were), so that a later save
     // cannot carry them in after the player was told they failed. False when refused.

@@ -501,6 +501,15 @@ bool PlayerPrefs::Save() {
 
 void PlayerPrefs::BeginBatch() { ++store().batchDepth; }
 
+PlayerPrefs::SaveBatch::~SaveBatch() {
+    if (!EndBatch()) OnSaveRefused().Invoke();
+}
+
+Event<>& PlayerPrefs::OnSaveRefused() {
+    static Event<> refused;
+    return refused;
+}
+
 bool PlayerPrefs::EndBatch() {
     auto& s = store();
     if (s.batchDepth == 0 || --s.batchDepth > 0) return true;

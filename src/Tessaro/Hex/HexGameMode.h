@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/Event.h"
 #include "Ppc/Listeners.h"
-#include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameMode.h"
 #include "Tessaro/Hex/HexGameOverCheck.h"
@@ -10,6 +9,7 @@
 #include "Tessaro/Hex/Selection.h"
 #include "Tessaro/Hex/SelectionLineRenderer.h"
 #include "engine/Graphic.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Prefab.h"
 
 #include <memory>
@@ -76,7 +76,7 @@ private:
     engine::Sequence clearLayer(float delaytime);
     engine::Subscription switch_; // from one frame after setup
     // A turn's saves (and, for the last turn, the end of play's) make one commit.
-    std::optional<PpcManager::SaveBatch> turnSave_;
+    std::optional<engine::PlayerPrefs::SaveBatch> turnSave_;
 };
 
 } // namespace Tessaro::Hex
