@@ -4,7 +4,7 @@
 #include "VelarixNS/VelarixSDK.h"
 #include "VelarixNS/VelarixSDKUtils.h"
 #include "engine/Log.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 
 #include <exception>
 #include <memory>

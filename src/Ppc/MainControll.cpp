@@ -8,7 +8,7 @@
 #include "Ppc/anim/UIGameCollection.h"
 #include "Ppc/download/DownManager.h"
 #include "Ppc/util/UIUtil.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Log.h"

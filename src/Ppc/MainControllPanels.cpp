@@ -3,7 +3,7 @@
 
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Log.h"

@@ -126,10 +126,7 @@ bool PpcManager::isWifi() const {
     return engine::Application::internetReachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
-int PpcManager::getTotelLevel() const {
-    int level = PlayerPrefs::GetInt(kStage, 0);
-    return level == 0 ? 1 : level;
-}
+int PpcManager::getTotelLevel() const { return StageCounter::Current(); }
 
 int PpcManager::nextTotelLevel() const {
     int stage = getTotelLevel();

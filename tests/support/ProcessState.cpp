@@ -9,7 +9,7 @@
 #include "Ppc/anim/UICurrencyCollect.h"
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/system/ServerTime.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/PuzzleHooks.h"
 #include "Tessaro/Hex/Score.h"
@@ -29,7 +29,7 @@
 #include "engine/Settings.h"
 #include "engine/UITree.h"
 #include "engine/World.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 
 namespace testing_support {
 

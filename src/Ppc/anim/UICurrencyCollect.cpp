@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Ppc/anim/UIElement.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"

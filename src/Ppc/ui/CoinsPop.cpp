@@ -3,7 +3,7 @@
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/anim/UICurrencyCollect.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/Event.h"
-#include "Ppc/Listeners.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameMode.h"
 #include "Tessaro/Hex/HexGameOverCheck.h"
@@ -19,7 +18,7 @@
 namespace Tessaro::Hex {
 
 // The puzzle's game mode: builds the stage's board, runs turns, ends play.
-class HexGameMode : public GameMode, public IIsOpenListener {
+class HexGameMode : public GameMode {
 public:
     engine::Ref<GameBoard> gameBoard;
     engine::Ref<SelectionLineRenderer> lineRenderer;
@@ -49,7 +48,7 @@ public:
     void ADButtonEffects(bool bshow);
     void ShowADButtonNoviceGuide();
     void checkPpC();
-    void refreshIsOpen(bool isOpen) override;
+    void refreshIsOpen(bool isOpen);
     // Joins the cash switch's listeners one frame after setup.
     engine::Sequence registerAsListener();
 

@@ -4,7 +4,7 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/system/ServerTime.h"
 #include "Ppc/util/UIUtil.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/Button.h"
 #include "engine/Format.h"
 #include "engine/Log.h"

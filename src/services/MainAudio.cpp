@@ -1,4 +1,4 @@
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
