@@ -4,6 +4,7 @@
 #include "VelarixNS/VelarixSDK.h"
 #include "VelarixNS/VelarixSDKUtils.h"
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 #include "services/MainAudio.h"
 
 #include <exception>
@@ -149,3 +150,9 @@ void AdsSDKManager::BrimbleVelarixInterstitialAdListener::onInterstitialAdClose(
     musicOn();
     Log::Debug("AdsSDKManager BrimbleVelarixInterstitialAdListener===========> onInterstitialAdClose:" + gameEntry);
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kStore + 2, [] {
+    AdsSDKManager::Reset();
+});
+} // namespace

@@ -13,6 +13,7 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessReset.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -285,3 +286,9 @@ engine::Sequence MainControll::countDown() {
     }
     countDownSequence_ = 0;
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    MainControll::mainControll = nullptr;
+});
+} // namespace

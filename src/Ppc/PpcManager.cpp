@@ -7,6 +7,7 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessReset.h"
 #include "engine/Random.h"
 
 #include <cstdlib>
@@ -234,3 +235,12 @@ std::vector<std::string> PpcManager::splitRulePpc(const std::string& rppc) {
         start = tilde + 1;
     }
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kStore, [] {
+    // The rebuilt store announces its switch on stderr: not a line of whoever resets.
+    engine::Log::SetStderr(false);
+    PpcManager::Reset();
+    engine::Log::SetStderr(true);
+});
+} // namespace

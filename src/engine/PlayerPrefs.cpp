@@ -2,6 +2,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 
 #include <sqlite3.h>
 
@@ -652,3 +653,9 @@ bool PlayerPrefs::RollBack(const Checkpoint& to) {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 3, [] {
+    engine::PlayerPrefs::Close();
+});
+} // namespace
