@@ -98,7 +98,7 @@ void oneTurn(benchmark::State& state, bool writeApart) {
         chain.Add(b);
         bool done = false;
         const auto start = std::chrono::steady_clock::now();
-        std::optional<PpcManager::SaveBatch> batch;
+        std::optional<engine::PlayerPrefs::SaveBatch> batch;
         if (writeApart) batch.emplace();
         host->StartSequence(Turn::run(merge, gravity, fill, &done));
         while (!done) engine::World::Frame(1.0, 1.0); // every wait is over at once

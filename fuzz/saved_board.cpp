@@ -1,7 +1,7 @@
 // The saved puzzle board (JSON under "Savestate").
 #include "FuzzTarget.h"
 
-#include "game/Savestate.h"
+#include "services/Savestate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -31,6 +31,7 @@ hexmerge_configure() {
     if [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/.hexmerge-flags" 2>/dev/null)" = "$flags" ]; then
         return 0
     fi
-    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    # A folder CI built with -Werror builds without it again unless the flags ask for it.
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEXMERGE_WERROR=OFF "$@"
     printf '%s' "$flags" > "$dir/.hexmerge-flags"
 }

@@ -11,7 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/UITree.h"
 #include "engine/World.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 
 #include <algorithm>
 #include <filesystem>

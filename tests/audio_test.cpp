@@ -1,10 +1,10 @@
 // The named sounds, the global mute and the event-driven effects.
 #include "support/TestWorld.h"
 
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "Tessaro/Hex/SFXPlayer.h"
 #include "content/Sounds.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 

@@ -5,7 +5,7 @@
 #include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/PpcPop.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "engine/Button.h"
 #include "engine/Format.h"
 #include "engine/PlayerPrefs.h"

@@ -10,7 +10,7 @@
 #include "Tessaro/Hex/ScoreTween.h"
 #include "Tessaro/Hex/SelectionHandler.h"
 #include "Tessaro/Hex/TileInterfaces.h"
-#include "game/Savestate.h"
+#include "services/Savestate.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 

@@ -11,7 +11,7 @@
 #include "Tessaro/Hex/Score.h"
 #include "Tessaro/Hex/SelectionLineRenderer.h"
 #include "content/Sounds.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 

@@ -6,7 +6,7 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/FileManager.h"
 #include "Ppc/file/PpcProperties.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/NativeMessages.h"

@@ -5,7 +5,7 @@
 #include "Ppc/NoviceGuideManage.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/PpcProperties.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"

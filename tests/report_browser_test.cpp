@@ -3,10 +3,11 @@
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 using testing_support::RunCommand;
@@ -43,11 +44,20 @@ TEST(SimulationReport, OpensInAHeadlessBrowserWithItsChartsDrawn) {
               0);
     EXPECT_NE(dom.find("<h1>hexmerge simulate, seed 4</h1>"), std::string::npos) << dom.substr(0, 2000);
     EXPECT_NE(dom.find("cash-out"), std::string::npos);
-    std::regex drawn("data-drawn=\"(\\d+)x(\\d+)\"");
+    // Each chart marks its canvas data-drawn="<width>x<height>" once drawn. Searched by hand:
+    // GCC 12 warns inside std::regex in the sanitizer build.
+    const std::string mark = "data-drawn=\"";
+    auto digits = [](const std::string& t) {
+        return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
     int charts = 0;
-    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), drawn); it != std::sregex_iterator(); ++it) {
+    for (size_t at = dom.find(mark); at != std::string::npos; at = dom.find(mark, at + 1)) {
+        size_t from = at + mark.size(), x = dom.find('x', from), end = dom.find('"', from);
+        if (x == std::string::npos || end == std::string::npos || x > end) continue;
+        std::string width = dom.substr(from, x - from), height = dom.substr(x + 1, end - x - 1);
+        if (!digits(width) || !digits(height)) continue;
         ++charts;
-        EXPECT_EQ((*it)[1], "1100") << "decoded at its full width";
+        EXPECT_EQ(width, "1100") << "decoded at its full width";
     }
     EXPECT_EQ(charts, 3) << dom.substr(0, 3000);
 }

@@ -1,5 +1,5 @@
 // A saved board with numbers outside their types is no board (and no undefined conversion).
-#include "game/Savestate.h"
+#include "services/Savestate.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/PpcPop.h"
 #include "content/Scenes.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/Application.h"
 #include "engine/Graphic.h"
 #include "engine/Http.h"

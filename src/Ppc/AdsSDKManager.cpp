@@ -4,7 +4,8 @@
 #include "VelarixNS/VelarixSDK.h"
 #include "VelarixNS/VelarixSDKUtils.h"
 #include "engine/Log.h"
-#include "game/MainAudio.h"
+#include "engine/ProcessReset.h"
+#include "services/MainAudio.h"
 
 #include <exception>
 #include <memory>
@@ -149,3 +150,9 @@ void AdsSDKManager::BrimbleVelarixInterstitialAdListener::onInterstitialAdClose(
     musicOn();
     Log::Debug("AdsSDKManager BrimbleVelarixInterstitialAdListener===========> onInterstitialAdClose:" + gameEntry);
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kStore + 2, [] {
+    AdsSDKManager::Reset();
+});
+} // namespace

@@ -8,10 +8,12 @@
 #include "Ppc/anim/UIGameCollection.h"
 #include "Ppc/download/DownManager.h"
 #include "Ppc/util/UIUtil.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ProcessReset.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -32,6 +34,9 @@ void MainControll::Awake() {
     parseFinished_ = PpcManager::Instance().onParseConfigFinish.Subscribe([self] {
         if (self) self->checkShowDailyReword();
     });
+    saveRefused_ = engine::PlayerPrefs::OnSaveRefused().Subscribe([self] {
+        if (self) self->showGameTip(PpcManager::kNotSavedTip);
+    });
     AdsSDKManager::Instance().initListener();
     StartSequence(PpcManager::Instance().initConfig());
     AdsSDKManager::Instance().InitSDK([self] {
@@ -49,6 +54,7 @@ void MainControll::OnEnable() {
 
 void MainControll::OnDestroy() {
     parseFinished_.reset();
+    saveRefused_.reset();
     if (mainControll == this) mainControll = nullptr;
 }
 
@@ -280,3 +286,9 @@ engine::Sequence MainControll::countDown() {
     }
     countDownSequence_ = 0;
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    MainControll::mainControll = nullptr;
+});
+} // namespace

@@ -194,7 +194,7 @@ private:
     };
     std::deque<PendingPayout> pending_;
 
-    engine::Subscription parseFinished_;
+    engine::Subscription parseFinished_, saveRefused_;
     engine::Ref<engine::Component> liftCanvas_; // the drawing layer given to curNoviceGuideGo
     engine::Subscription liftClick_;
     int liftStage_ = 0; // the stage on which the current lift was made

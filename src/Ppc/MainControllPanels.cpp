@@ -3,7 +3,7 @@
 
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -257,7 +257,7 @@ void MainControll::goBack() {
 
 void MainControll::showRule1() {
     if (blockedByPopups() || !rule1) return;
-    std::string dollars = "$" + engine::Format::Shortest(PpcManager::Instance().getPPC());
+    std::string dollars = std::string("$").append(engine::Format::Shortest(PpcManager::Instance().getPPC()));
     for (const char* path : {"panel/panel_dollor/Text_dollor", "panel/panel_need200/panel_dollor/Text_dollor"})
         if (GameObject* line = rule1->Find(path))
             if (auto* text = line->GetComponent<engine::Text>()) text->text = dollars;

@@ -3,6 +3,7 @@
 #include "Ppc/MainControll.h"
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
+#include "engine/ProcessReset.h"
 
 using engine::GameObject;
 
@@ -89,3 +90,9 @@ void NoviceGuideManage::showGuideExchangePanel() { show(GuideExchangePanel, true
 void NoviceGuideManage::closeGuideExchangePanel() { show(GuideExchangePanel, false); }
 void NoviceGuideManage::showGuideExchangeNew1() { show(GuideExchangeNew1, true); }
 void NoviceGuideManage::closeGuideExchangeNew1() { show(GuideExchangeNew1, false); }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    NoviceGuideManage::mainControll = nullptr;
+});
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
+#include "engine/ProcessReset.h"
 
 using namespace engine;
 
@@ -22,3 +23,9 @@ Sequence PpcGameTip::hideLater() {
     co_await Seconds(kShowSeconds);
     gameObject()->SetActive(false);
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    PpcGameTip::Controll = nullptr;
+});
+} // namespace

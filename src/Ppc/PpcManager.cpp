@@ -1,6 +1,5 @@
 #include "Ppc/PpcManager.h"
 
-#include "Ppc/MainControll.h"
 #include "Ppc/file/FileManager.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Application.h"
@@ -8,6 +7,7 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessReset.h"
 #include "engine/Random.h"
 
 #include <cstdlib>
@@ -66,15 +66,7 @@ void PpcManager::flush() {
     if (!PlayerPrefs::Save()) tellNotSaved();
 }
 
-void PpcManager::tellNotSaved() {
-    if (MainControll* main = MainControll::MainControl()) main->showGameTip(kNotSavedTip);
-}
-
-PpcManager::SaveBatch::SaveBatch() { PlayerPrefs::BeginBatch(); }
-
-PpcManager::SaveBatch::~SaveBatch() {
-    if (!PlayerPrefs::EndBatch()) tellNotSaved();
-}
+void PpcManager::tellNotSaved() { PlayerPrefs::OnSaveRefused().Invoke(); }
 
 PpcManager::StoreTransaction::StoreTransaction() { ++transactionDepth_; }
 
@@ -135,10 +127,7 @@ bool PpcManager::isWifi() const {
     return engine::Application::internetReachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
-int PpcManager::getTotelLevel() const {
-    int level = PlayerPrefs::GetInt(kStage, 0);
-    return level == 0 ? 1 : level;
-}
+int PpcManager::getTotelLevel() const { return StageCounter::Current(); }
 
 int PpcManager::nextTotelLevel() const {
     int stage = getTotelLevel();
@@ -246,3 +235,12 @@ std::vector<std::string> PpcManager::splitRulePpc(const std::string& rppc) {
         start = tilde + 1;
     }
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kStore, [] {
+    // The rebuilt store announces its switch on stderr: not a line of whoever resets.
+    engine::Log::SetStderr(false);
+    PpcManager::Reset();
+    engine::Log::SetStderr(true);
+});
+} // namespace

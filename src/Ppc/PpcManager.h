@@ -5,6 +5,7 @@
 #include "Ppc/file/RewardRecords.h"
 #include "engine/Event.h"
 #include "engine/Sequence.h"
+#include "services/StageCounter.h"
 
 #include <array>
 #include <functional>
@@ -45,7 +46,7 @@ public:
     int ExchangNewStatusPendingDay = 5;
     std::string KEY_TREASURE_BOX_LEVEL = "TreasureBoxLevel_";
     std::string KEY_VIDEO_TIMES = "K_video_tims";
-    static constexpr const char* KEY_TOTEL_LEVEL = "TotelLevel"; // the stage; the puzzle's stage-up writes it too
+    static constexpr const char* KEY_TOTEL_LEVEL = StageCounter::kKey; // the stage; the puzzle's stage-up writes it too
     bool mIsOpen = false;     // the cash switch
     int mGmIsOpen = 0;        // non-zero once the debug panel forced the switch
     std::vector<IIsOpenListener*> mOpenListeners;
@@ -67,17 +68,6 @@ public:
         ~StoreTransaction();
         StoreTransaction(const StoreTransaction&) = delete;
         StoreTransaction& operator=(const StoreTransaction&) = delete;
-    };
-
-    // While one is alive, every save asked for (by any screen, the store's own included) waits
-    // and they all go to the file in one commit when it goes; the balance event is not held.
-    // A refused commit shows the not-saved tip and its changes go with the next save.
-    class SaveBatch {
-    public:
-        SaveBatch();
-        ~SaveBatch();
-        SaveBatch(const SaveBatch&) = delete;
-        SaveBatch& operator=(const SaveBatch&) = delete;
     };
 
     // Runs `writes` and commits them at once, inside a batch too: they reach the file whole, or,

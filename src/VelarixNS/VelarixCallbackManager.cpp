@@ -3,6 +3,7 @@
 #include "VelarixNS/VelarixSDK.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -259,3 +260,9 @@ void VelarixCallbackManager::onBillingSubscribeUpdated(const std::string& args) 
 }
 
 } // namespace VelarixNS
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kStore + 3, [] {
+    VelarixNS::VelarixCallbackManager::Reset();
+});
+} // namespace

@@ -266,7 +266,7 @@ void SimulationSummary::Print(std::ostream& out, double revenuePerVideo) const {
     for (size_t i = 0; i < bands.size(); ++i) {
         std::string range = std::to_string(bands[i].first) + "-" + std::to_string(bands[i].last);
         out << "  " << range << std::string(range.size() < 10 ? 10 - range.size() : 0, ' ') << "|";
-        for (int k : sources) out << pad("$" + fixed(bandCash[i][size_t(k)], 2), 13);
+        for (int k : sources) out << pad(std::string("$").append(fixed(bandCash[i][size_t(k)], 2)), 13);
         out << "\n";
     }
     if (dayCash.size() > 1) {
@@ -282,7 +282,7 @@ void SimulationSummary::Print(std::ostream& out, double revenuePerVideo) const {
             }
             std::string d = std::to_string(day);
             out << "  " << d << std::string(10 - std::min<size_t>(d.size(), 10), ' ') << "|";
-            for (int k : sources) out << pad("$" + fixed(cash[size_t(k)], 2), 13);
+            for (int k : sources) out << pad(std::string("$").append(fixed(cash[size_t(k)], 2)), 13);
             out << "\n";
         }
     }

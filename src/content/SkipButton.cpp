@@ -3,7 +3,7 @@
 #include "content/Palette.h"
 #include "content/Widgets.h"
 #include "Tessaro/Hex/GameUI.h"
-#include "game/GameButtonAD.h"
+#include "content/GameButtonAD.h"
 #include "engine/RectTransform.h"
 
 using namespace engine;

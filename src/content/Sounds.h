@@ -1,5 +1,5 @@
 #pragma once
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "Tessaro/Hex/Events/SFXDatabase.h"
 
 #include <vector>

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 #include "engine/Settings.h"
 
 #include <dirent.h>
@@ -82,3 +83,9 @@ void Application::SetClipboard(const std::string& text) {
 std::string Application::GetClipboard() { return clipboardReader ? clipboardReader() : gClipboard; }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 5, [] {
+    engine::Application::Reset();
+});
+} // namespace

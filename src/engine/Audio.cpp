@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 #include "engine/Time.h"
 
 #include <SDL.h>
@@ -179,3 +180,9 @@ void Audio::SetVolume(float v) {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects + 3, [] {
+    engine::Audio::Reset();
+});
+} // namespace

@@ -1,6 +1,7 @@
 #include "engine/Camera.h"
 
 #include "engine/GameObject.h"
+#include "engine/ProcessReset.h"
 #include "engine/Screen.h"
 
 namespace engine {
@@ -27,3 +28,9 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    engine::Camera::main = nullptr;
+});
+} // namespace

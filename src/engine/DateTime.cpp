@@ -1,5 +1,7 @@
 #include "engine/DateTime.h"
 
+#include "engine/ProcessReset.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -159,3 +161,9 @@ void Clock::UseSystem() { clockState().fake = false; }
 bool Clock::IsFake() { return clockState().fake; }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 7, [] {
+    engine::Clock::UseSystem();
+});
+} // namespace

@@ -22,8 +22,10 @@ std::string Shortest(float value) {
     if (digits.size() > 1) digits.erase(1, 1); // drop the point
     std::string out;
     if (exponent < -5 || exponent >= 15) {
-        out = digits.substr(0, 1) + (digits.size() > 1 ? "." + digits.substr(1) : "") + "E" +
-              (exponent < 0 ? "-" : "+") + (std::abs(exponent) < 10 ? "0" : "") + std::to_string(std::abs(exponent));
+        out = digits.substr(0, 1);
+        if (digits.size() > 1) out.append(".").append(digits, 1);
+        out.append(exponent < 0 ? "E-" : "E+").append(std::abs(exponent) < 10 ? "0" : "");
+        out.append(std::to_string(std::abs(exponent)));
     } else if (exponent < 0) {
         out = "0." + std::string(size_t(-exponent - 1), '0') + digits;
     } else if (size_t(exponent) + 1 >= digits.size()) {
@@ -32,7 +34,7 @@ std::string Shortest(float value) {
         out = digits.substr(0, size_t(exponent) + 1) + "." + digits.substr(size_t(exponent) + 1);
     }
     if (out == "0") negative = false;
-    return negative ? "-" + out : out;
+    return negative ? std::string("-").append(out) : out;
 }
 
 std::string TwoDecimals(float value) {

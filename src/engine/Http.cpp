@@ -1,6 +1,7 @@
 #include "engine/Http.h"
 
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 #include "engine/Settings.h"
 
 #include <curl/curl.h>
@@ -319,3 +320,9 @@ HttpHandle Http::GetCapped(const std::string& url, size_t maxBytes, std::shared_
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects + 1, [] {
+    engine::Http::CancelAll();
+});
+} // namespace

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "engine/ProcessReset.h"
+
 #include <deque>
 #include <mutex>
 
@@ -94,3 +96,9 @@ float Input::mouseScrollDelta() { return gWheel; }
 const std::vector<Input::TextEvent>& Input::textEvents() { return gTyped; }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine, [] {
+    engine::Input::Reset();
+});
+} // namespace

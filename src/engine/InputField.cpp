@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ProcessReset.h"
 #include "engine/RectTransform.h"
 #include "engine/TextLayout.h"
 #include "engine/Time.h"
@@ -203,3 +204,9 @@ void InputField::refresh() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 2, [] {
+    engine::InputField::Reset();
+});
+} // namespace

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/ProcessReset.h"
+
 #include <cstdio>
 #include <string>
 #include <map>
@@ -148,3 +150,9 @@ void Log::Reset() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kLog, [] {
+    engine::Log::Reset();
+});
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 
 #include <sqlite3.h>
 
@@ -501,6 +502,15 @@ bool PlayerPrefs::Save() {
 
 void PlayerPrefs::BeginBatch() { ++store().batchDepth; }
 
+PlayerPrefs::SaveBatch::~SaveBatch() {
+    if (!EndBatch()) OnSaveRefused().Invoke();
+}
+
+Event<>& PlayerPrefs::OnSaveRefused() {
+    static Event<> refused;
+    return refused;
+}
+
 bool PlayerPrefs::EndBatch() {
     auto& s = store();
     if (s.batchDepth == 0 || --s.batchDepth > 0) return true;
@@ -643,3 +653,9 @@ bool PlayerPrefs::RollBack(const Checkpoint& to) {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 3, [] {
+    engine::PlayerPrefs::Close();
+});
+} // namespace

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/Event.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -70,6 +72,19 @@ public:
     // answers as Save() does. Close() commits regardless.
     static void BeginBatch();
     static bool EndBatch();
+    // While one is alive, every save asked for (by any screen, the store's own included) waits
+    // and they all go to the file in one commit when it goes. A refused commit raises
+    // OnSaveRefused() and its changes go with the next save.
+    class SaveBatch {
+    public:
+        SaveBatch() { BeginBatch(); }
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+    };
+    // Raised when a save the player's progress waited on was refused (a batch's end, or a
+    // caller that says so): the screen tells the player, the store itself knows no screen.
+    static Event<>& OnSaveRefused();
     // Commits now, inside a batch too (the app may be killed in the background).
     static bool SaveNow();
     // A lock held by another program refused this many saves in a row: playing on would save

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Painter.h"
+#include "engine/ProcessReset.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Stretch.h"
@@ -617,3 +618,9 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects + 2, [] {
+    if (engine::Renderer::IsOpen()) engine::Renderer::Close();
+});
+} // namespace

@@ -7,8 +7,8 @@ namespace engine {
 struct Screen {
     static constexpr int kDesignWidth = 720;
     static constexpr int kDesignHeight = 1280;
-    static inline int windowWidth = kDesignWidth;
-    static inline int windowHeight = kDesignHeight;
+    static int windowWidth; // in Screen.cpp, with their reset
+    static int windowHeight;
     static void Reset() {
         windowWidth = kDesignWidth;
         windowHeight = kDesignHeight;

@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include "engine/BoundedFile.h"
+#include "engine/ProcessReset.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -79,3 +80,9 @@ std::string Settings::LoadFile(const std::string& path) {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 4, [] {
+    engine::Settings::Reset();
+});
+} // namespace

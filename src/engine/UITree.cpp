@@ -4,6 +4,7 @@
 #include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ProcessReset.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
@@ -153,3 +154,9 @@ void EventSystem::Reset() {
 }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 1, [] {
+    engine::EventSystem::Reset();
+});
+} // namespace

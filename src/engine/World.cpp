@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NativeMessages.h"
+#include "engine/ProcessReset.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -417,3 +418,9 @@ void World::StopSequencesBelow(GameObject* object) {
 bool World::InFrame() { return S().inFrame; }
 
 } // namespace engine
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects, [] {
+    engine::World::Reset();
+});
+} // namespace

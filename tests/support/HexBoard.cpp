@@ -1,7 +1,7 @@
 #include "support/HexBoard.h"
 
 #include "content/TilePrefab.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "Tessaro/Hex/GameTileManager.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
 #include "Tessaro/Hex/TileInterfaces.h"

@@ -1,6 +1,7 @@
 #include "Ppc/anim/CoinAnimation.h"
 
 #include "Ppc/anim/UIElement.h"
+#include "engine/ProcessReset.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 
@@ -85,3 +86,9 @@ Sequence CoinAnimation::burst(int type, Vec3 source, Vec3 target, int count, flo
     }
     isPlaying = false;
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    CoinAnimation::Instance = nullptr;
+});
+} // namespace

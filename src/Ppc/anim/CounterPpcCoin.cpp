@@ -85,7 +85,7 @@ engine::Sequence CounterPpcCoin::rollWhenLanded(float from, float to, bool cash)
 }
 
 void CounterPpcCoin::setTextPpc(float ppc) {
-    if (txt) txt->text = "$" + Format::Shortest(Format::RoundToCents(ppc));
+    if (txt) txt->text = std::string("$").append(Format::Shortest(Format::RoundToCents(ppc)));
 }
 
 void CounterPpcCoin::updatePpcCoins(bool cash, float ppcCoin, PPCCoinFrom from) {
@@ -108,7 +108,7 @@ Sequence CounterPpcCoin::roll(float from, float to, bool cash) {
     for (float elapsed = 0; elapsed < kRollLength;) {
         float shown = Lerp(from, to, elapsed / kRollLength);
         shown_ = shown;
-        if (txt) txt->text = cash ? "$" + Format::TwoDecimals(shown) : std::to_string(int(std::floor(shown)));
+        if (txt) txt->text = cash ? std::string("$").append(Format::TwoDecimals(shown)) : std::to_string(int(std::floor(shown)));
         elapsed += float(change_speed) * Time::deltaTime;
         co_await EndOfFrame();
     }

@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "Ppc/anim/UIElement.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/GameObject.h"
+#include "engine/ProcessReset.h"
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
@@ -112,3 +113,9 @@ Sequence UICurrencyCollect::flight(int count, Vec3 target) {
         if (listener) listener->collectFinish(1);
     if (bgGameObject) bgGameObject->SetActive(false);
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    UICurrencyCollect::Instance = nullptr;
+});
+} // namespace

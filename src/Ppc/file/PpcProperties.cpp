@@ -8,6 +8,7 @@
 #include "Ppc/file/FileManager.h"
 #include "engine/BoundedFile.h"
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 
 #include <filesystem>
 
@@ -62,3 +63,9 @@ engine::Sequence PpcProperties::LoadConfigXml() {
     isParseConfigFinish = true;
     PpcManager::Instance().sendParseConfigFinishMsg();
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kStore + 1, [] {
+    PpcProperties::Instance() = PpcProperties();
+});
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "engine/ProcessReset.h"
 
 #include <memory>
 
@@ -59,3 +60,12 @@ engine::Sequence ServerTime::getTime() {
     dateReceived = true;
     OnDateReceived.Invoke();
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    ServerTime::THIS = nullptr;
+});
+const engine::ProcessReset resetAtStart2(engine::ProcessReset::kStore + 4, [] {
+    ServerTime::OnDateReceived.Clear();
+});
+} // namespace

@@ -97,7 +97,7 @@ void ChestBox::showTime() {
     int left = countTime < 0 ? 0 : countTime;
     if (minutorTxt) minutorTxt->text = std::to_string(left / 60) + ":";
     int sec = left % 60;
-    if (secTxt) secTxt->text = (sec < 10 ? "0" : "") + std::to_string(sec);
+    if (secTxt) secTxt->text = std::string(sec < 10 ? "0" : "").append(std::to_string(sec));
 }
 
 } // namespace Ppc::ui

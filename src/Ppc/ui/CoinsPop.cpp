@@ -3,7 +3,7 @@
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/anim/UICurrencyCollect.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -28,7 +28,7 @@ void CoinsPop::setCoins(int coins, PPCCoinFrom from) {
     isClick = false;
     mCoins = coins;
     mFrom = from;
-    if (txtCoins) txtCoins->text = "+" + std::to_string(coins);
+    if (txtCoins) txtCoins->text = std::string("+").append(std::to_string(coins));
     showVideoBtn = PpcManager::Instance().checkShowVideoBtn();
     show(btnNoVideo, showVideoBtn);
     if (activeshow) activeshow->NoShowUI.clear();

@@ -58,7 +58,7 @@ void DailyReward::CheckDaily() {
                 tile->textCount->text = "Big Giff sign in 7 days and get <color=#E6E41D>$" +
                                         engine::Format::Shortest(r.ppc) + " </color> paypal";
             else if (cash)
-                tile->textCount->text = "$" + engine::Format::Shortest(r.ppc);
+                tile->textCount->text = std::string("$").append(engine::Format::Shortest(r.ppc));
             else
                 tile->textCount->text = std::to_string(r.coin);
         }

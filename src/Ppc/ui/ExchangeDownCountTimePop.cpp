@@ -15,7 +15,7 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 
 void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     data = tier;
-    std::string amount = "$" + engine::Format::Shortest(tier.dollor);
+    std::string amount = std::string("$").append(engine::Format::Shortest(tier.dollor));
     if (ppc) ppc->text = amount;
     if (dollor) dollor->text = amount;
     gameObject()->SetActive(true);

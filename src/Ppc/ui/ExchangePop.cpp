@@ -28,7 +28,7 @@ std::string ExchangePop::confirmation() const { return inputFieldConfirmEmail ? 
 void ExchangePop::initPaypalExchangeItem(const ExchangeNew& tier) {
     exchangeNew = tier;
     type = ToString(ExchangeType::PayPal);
-    if (txtPpc) txtPpc->text = "$" + engine::Format::Shortest(tier.dollor);
+    if (txtPpc) txtPpc->text = std::string("$").append(engine::Format::Shortest(tier.dollor));
     show(imgBg.get(), false);
     show(imgPaypalBg.get(), true);
     init(false);

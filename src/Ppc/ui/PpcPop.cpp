@@ -4,7 +4,7 @@
 #include "Ppc/NoviceGuideManage.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/anim/UICurrencyCollect.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

@@ -1,7 +1,7 @@
 #include "Ppc/ui/SettingPanel.h"
 
 #include "Ppc/ui/GM.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 
 void SettingPanel::OnEnable() { refresh(); }
 

@@ -89,7 +89,7 @@ std::string UIUtil::getOffHMSCurTimeToFromTime(TimeSpan ts) {
     return fillZero(h) + ":" + fillZero(m) + ":" + fillZero(s);
 }
 
-std::string UIUtil::fillZero(int64_t time) { return time <= 9 ? "0" + std::to_string(time) : std::to_string(time); }
+std::string UIUtil::fillZero(int64_t time) { return time <= 9 ? std::string("0").append(std::to_string(time)) : std::to_string(time); }
 
 bool UIUtil::checkOverZero(TimeSpan ts) { return ts.Hours() == 0 && ts.Minutes() == 0 && ts.Seconds() <= 0; }
 

@@ -4,6 +4,7 @@
 #include "Tessaro/Hex/GameTileManager.h"
 #include "Tessaro/Hex/TileInterfaces.h"
 #include "engine/GameObject.h"
+#include "engine/ProcessReset.h"
 
 #include <algorithm>
 
@@ -113,3 +114,9 @@ void GameBoard::ClearAllPpcIcon() {
 }
 
 } // namespace Tessaro::Hex
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kPuzzle, [] {
+    Tessaro::Hex::GameBoard::Reset();
+});
+} // namespace

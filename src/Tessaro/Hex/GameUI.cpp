@@ -1,6 +1,6 @@
 #include "Tessaro/Hex/GameUI.h"
 
-#include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/PuzzleHooks.h"
 #include "Tessaro/Hex/Score.h"
 #include "engine/GameObject.h"
 
@@ -13,10 +13,10 @@ void GameUI::OnEnable() {
         scoreTween->Fade(lastScore, value, 1.0f);
         lastScore = value;
     });
-    auto& ppc = PpcManager::Instance();
-    switch_ = ppc.subscribeIsOpen(this);
+    auto& hooks = PuzzleHooks::Current();
+    switch_ = hooks.HearCashSwitch([this](bool isOpen) { refreshIsOpen(isOpen); });
     // The switch may have been reported while this screen was hidden.
-    refreshIsOpen(ppc.cashLayerOn());
+    refreshIsOpen(hooks.CashLayerOn());
 }
 
 void GameUI::OnDisable() {

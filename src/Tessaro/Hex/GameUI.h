@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/Event.h"
-#include "Ppc/Listeners.h"
 #include "Tessaro/Hex/ScoreTween.h"
 
 #include <memory>
@@ -10,7 +9,7 @@ namespace Tessaro::Hex {
 
 // The in-game screen: the score counts up to each new value; the cash-only objects follow
 // the cash switch.
-class GameUI : public engine::Component, public IIsOpenListener {
+class GameUI : public engine::Component {
 public:
     engine::Ref<engine::Text> scoreText;
     std::unique_ptr<ScoreTween> scoreTween;
@@ -21,7 +20,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void refreshIsOpen(bool isOpen) override;
+    void refreshIsOpen(bool isOpen);
 
 private:
     engine::Subscription heard_, switch_; // while enabled

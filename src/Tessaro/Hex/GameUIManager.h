@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Event.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "Tessaro/Hex/GameOverUI.h"
 #include "Tessaro/Hex/OverlayCanvas.h"
 

@@ -3,6 +3,7 @@
 #include "Ppc/MainControll.h"
 #include "Ppc/NoviceGuideManage.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/ui/UpdataTotelLevel.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/HexGameMode.h"
@@ -80,12 +81,15 @@ void HexCashHooks::Setup(HexGameMode& mode) {
     mode.StartSequence(mode.registerAsListener());
 }
 
-void HexCashHooks::StageStart(HexGameMode& /*mode*/, int stage) {
+void HexCashHooks::StageStart(HexGameMode& mode, int stage) {
     auto& ppc = PpcManager::Instance();
     if (PpcManager::Instance().cashLayerOn()) ppc.HasVideo(); // asked so the plugin starts loading one
     if (MainControll* main = MainControll::MainControl()) main->bShowGameEnd = false;
     cashPopupOpened_ = false;
     if (stage != 4 && ppc.getNoviceGuide() == 1) ppc.saveNoviceGuide(int(NoviceGuideType::GuidePpcBtn2), false);
+    // The stage label, and the banner it renews every few stages.
+    if (mode.CustomsPass)
+        if (auto* label = mode.CustomsPass->gameObject()->GetComponent<UpdataTotelLevel>()) label->updataLevel();
 }
 
 void HexCashHooks::RulesReset(HexGameMode& mode) { mode.SetADButtonEffects(false); }
@@ -131,6 +135,19 @@ bool HexCashHooks::NewTileCarriesIcon() {
 bool HexCashHooks::BoardTakesTouches() {
     MainControll* main = MainControll::MainControl();
     return !main || main->recordCountPop == 0;
+}
+
+bool HexCashHooks::CashLayerOn() { return PpcManager::Instance().cashLayerOn(); }
+
+engine::Subscription HexCashHooks::HearCashSwitch(std::function<void(bool)> heard) {
+    struct Relay : IIsOpenListener {
+        std::function<void(bool)> heard;
+        void refreshIsOpen(bool isOpen) override { heard(isOpen); }
+    };
+    auto relay = std::make_shared<Relay>();
+    relay->heard = std::move(heard);
+    auto listening = std::make_shared<engine::Subscription>(PpcManager::Instance().subscribeIsOpen(relay.get()));
+    return engine::Subscription([relay, listening] { listening->reset(); });
 }
 
 } // namespace Tessaro::Hex

@@ -19,6 +19,8 @@ public:
     void Update(HexGameMode& mode) override;
     bool NewTileCarriesIcon() override;
     bool BoardTakesTouches() override;
+    bool CashLayerOn() override;
+    engine::Subscription HearCashSwitch(std::function<void(bool)> heard) override;
 
 private:
     bool cashPopupOpened_ = false; // the last payout is showing in the cash popup

@@ -1,7 +1,5 @@
 #include "Tessaro/Hex/HexGameMode.h"
 
-#include "Ppc/PpcManager.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
 #include "Tessaro/Hex/LoadSavegameUI.h"
 #include "Tessaro/Hex/MouseInput.h"
 #include "Tessaro/Hex/Operations/FillEmptyCells.h"
@@ -12,8 +10,9 @@
 #include "Tessaro/Hex/Score.h"
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/TileInterfaces.h"
-#include "game/UpdataTotelLevel.h"
 #include "engine/Camera.h"
+#include "services/GameEvents.h"
+#include "services/StageCounter.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -137,11 +136,9 @@ engine::Sequence HexGameMode::EndGame() {
 }
 
 void HexGameMode::ResetBoard() {
-    int T = PpcManager::Instance().getTotelLevel();
+    int T = StageCounter::Current();
     engine::Log::Info("HexGameMode ResetBoard stage:" + std::to_string(T));
     PuzzleHooks::Current().StageStart(*this, T);
-    if (CustomsPass)
-        if (auto* label = CustomsPass->gameObject()->GetComponent<UpdataTotelLevel>()) label->updataLevel();
     RestGameRule();
     PuzzleHooks::Current().RulesReset(*this);
     Score::Reset();
@@ -156,7 +153,7 @@ void HexGameMode::ResetBoard() {
 }
 
 void HexGameMode::RestGameRule() {
-    auto [min, max] = StartingLevelRange(PpcManager::Instance().getTotelLevel());
+    auto [min, max] = StartingLevelRange(StageCounter::Current());
     GameBoard::MaxReachedLevel = max;
     GameBoard::MinReachedLevel = min;
     GameBoard::StepNumber = 0;

@@ -1,7 +1,5 @@
 #pragma once
 #include "engine/Event.h"
-#include "Ppc/Listeners.h"
-#include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameMode.h"
 #include "Tessaro/Hex/HexGameOverCheck.h"
@@ -10,6 +8,7 @@
 #include "Tessaro/Hex/Selection.h"
 #include "Tessaro/Hex/SelectionLineRenderer.h"
 #include "engine/Graphic.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Prefab.h"
 
 #include <memory>
@@ -19,7 +18,7 @@
 namespace Tessaro::Hex {
 
 // The puzzle's game mode: builds the stage's board, runs turns, ends play.
-class HexGameMode : public GameMode, public IIsOpenListener {
+class HexGameMode : public GameMode {
 public:
     engine::Ref<GameBoard> gameBoard;
     engine::Ref<SelectionLineRenderer> lineRenderer;
@@ -49,7 +48,7 @@ public:
     void ADButtonEffects(bool bshow);
     void ShowADButtonNoviceGuide();
     void checkPpC();
-    void refreshIsOpen(bool isOpen) override;
+    void refreshIsOpen(bool isOpen);
     // Joins the cash switch's listeners one frame after setup.
     engine::Sequence registerAsListener();
 
@@ -76,7 +75,7 @@ private:
     engine::Sequence clearLayer(float delaytime);
     engine::Subscription switch_; // from one frame after setup
     // A turn's saves (and, for the last turn, the end of play's) make one commit.
-    std::optional<PpcManager::SaveBatch> turnSave_;
+    std::optional<engine::PlayerPrefs::SaveBatch> turnSave_;
 };
 
 } // namespace Tessaro::Hex

@@ -3,6 +3,7 @@
 
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/PuzzleHooks.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -63,7 +64,7 @@ void HexGameMode::refreshIsOpen(bool isOpen) {
 
 engine::Sequence HexGameMode::registerAsListener() {
     co_await engine::NextFrame();
-    switch_ = PpcManager::Instance().subscribeIsOpen(this);
+    switch_ = PuzzleHooks::Current().HearCashSwitch([this](bool isOpen) { refreshIsOpen(isOpen); });
 }
 
 } // namespace Tessaro::Hex

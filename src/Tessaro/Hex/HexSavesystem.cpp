@@ -4,7 +4,7 @@
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/Score.h"
 #include "Tessaro/Hex/TileLevelBehaviour.h"
-#include "game/Savestate.h"
+#include "services/Savestate.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/Event.h"
+
 #include <functional>
 
 namespace Tessaro::Hex {
@@ -34,6 +36,10 @@ public:
     virtual bool NewTileCarriesIcon() { return false; }
     // False while something above the board (a popup) must be answered first.
     virtual bool BoardTakesTouches() { return true; }
+    // The cash switch: whether the cash layer shows now, and its changes for as long as the
+    // subscription lives.
+    virtual bool CashLayerOn() { return false; }
+    virtual engine::Subscription HearCashSwitch(std::function<void(bool)> /*heard*/) { return {}; }
 
     static PuzzleHooks& Current();
     // Installs the hooks in use (none: back to the do-nothing ones).

@@ -2,6 +2,7 @@
 
 #include "Ppc/PpcManager.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessReset.h"
 
 namespace Tessaro::Hex {
 
@@ -29,3 +30,9 @@ void Highscore::SetValue(int value) {
 }
 
 } // namespace Tessaro::Hex
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kPuzzle + 1, [] {
+    Tessaro::Hex::Score::Clear();
+});
+} // namespace

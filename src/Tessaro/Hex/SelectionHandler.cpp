@@ -1,6 +1,6 @@
 #include "Tessaro/Hex/SelectionHandler.h"
 
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "Tessaro/Hex/Selection.h"
 
 namespace Tessaro::Hex {

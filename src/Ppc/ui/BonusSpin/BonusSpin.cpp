@@ -4,7 +4,7 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/system/ServerTime.h"
 #include "Ppc/util/UIUtil.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/Button.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -72,7 +72,7 @@ void BonusSpin::OnEnable() {
         cell->coinPpc = r.bvalue;
         if (engine::Text* label = cell->label())
             label->text = cell->paysCoins() ? engine::Format::Shortest(cell->coinPpc)
-                                            : "$" + engine::Format::Shortest(cell->coinPpc);
+                                            : std::string("$").append(engine::Format::Shortest(cell->coinPpc));
     }
     placeCells();
 }

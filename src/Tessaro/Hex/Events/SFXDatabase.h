@@ -1,5 +1,5 @@
 #pragma once
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "engine/Audio.h"
 
 #include <map>

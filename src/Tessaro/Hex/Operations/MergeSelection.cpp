@@ -1,7 +1,7 @@
 #include "Tessaro/Hex/Operations/MergeSelection.h"
 
 #include "Ppc/PpcManager.h"
-#include "Tessaro/Hex/Events/GameEvents.h"
+#include "services/GameEvents.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameBoardMovement.h"
 #include "Tessaro/Hex/GameTile.h"
@@ -9,7 +9,7 @@
 #include "Tessaro/Hex/Score.h"
 #include "Tessaro/Hex/Selection.h"
 #include "Tessaro/Hex/TileInterfaces.h"
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/UpdataTotelLevel.h"
+#include "Ppc/ui/UpdataTotelLevel.h"
 
 #include "Ppc/PpcManager.h"
 #include "engine/GameObject.h"

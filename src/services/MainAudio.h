@@ -1,5 +1,5 @@
 #pragma once
-#include "game/TypeAudio.h"
+#include "services/TypeAudio.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 

@@ -1,4 +1,4 @@
-#include "game/FocusPause.h"
+#include "services/FocusPause.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"

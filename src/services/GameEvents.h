@@ -11,9 +11,11 @@ enum class UIEventType { GameOver = 0, GameWin = 1, GameStart = 2 };
 template <typename T>
 class GameEvents {
 public:
-    static inline engine::Event<T> OnTrigger;
+    static engine::Event<T> OnTrigger; // in GameEvents.cpp, with its reset
     static void Trigger(T eventType) { OnTrigger.Invoke(eventType); }
     static void Reset() { OnTrigger.Clear(); } // no subscribers, as at program start (tests)
 };
+extern template class GameEvents<SFXEventType>;
+extern template class GameEvents<UIEventType>;
 
 } // namespace Tessaro::Hex::Events

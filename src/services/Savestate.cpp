@@ -1,4 +1,4 @@
-#include "game/Savestate.h"
+#include "services/Savestate.h"
 
 #include "engine/Format.h"
 

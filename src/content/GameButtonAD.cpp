@@ -1,4 +1,4 @@
-#include "game/GameButtonAD.h"
+#include "content/GameButtonAD.h"
 
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"

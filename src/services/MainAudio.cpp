@@ -1,8 +1,9 @@
-#include "game/MainAudio.h"
+#include "services/MainAudio.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessReset.h"
 
 using engine::AudioSource;
 
@@ -110,3 +111,9 @@ void MainAudio::applySoundOn(bool on) {
     for (auto& child : gameObject()->children())
         for (AudioSource* s : child->GetComponentsInChildren<AudioSource>(true)) s->SetVolume(on ? 1.0f : 0.0f);
 }
+
+namespace {
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kRegistrations, [] {
+    MainAudio::main = nullptr;
+});
+} // namespace
