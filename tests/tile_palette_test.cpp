@@ -1,6 +1,7 @@
 // The tile colours: neighbouring levels and the goal tile told apart at a glance, and every
 // number readable on its tile.
 #include "content/TileArt.h"
+#include "engine/Contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +51,13 @@ TEST(TilePalette, NeighbouringLevelsAndTheGoalTileStandApart) {
 TEST(TilePalette, EveryNumberReadsOnItsTile) {
     for (size_t level = 0; level < content::TileColors().size(); ++level) {
         Color tile = content::TileColors()[level];
-        EXPECT_GE(content::Contrast(tile, content::TileInk(tile)), 4.5) << "level " << level;
+        EXPECT_GE(engine::Contrast(tile, content::TileInk(tile)), 4.5) << "level " << level;
     }
 }
 
 TEST(TilePalette, ContrastFollowsTheStandardsEndPoints) {
-    EXPECT_NEAR(content::Contrast(Color::Rgb(0x000000), Color::Rgb(0xFFFFFF)), 21.0, 1e-6);
-    EXPECT_NEAR(content::Contrast(Color::Rgb(0x777777), Color::Rgb(0x777777)), 1.0, 1e-9);
+    EXPECT_NEAR(engine::Contrast(Color::Rgb(0x000000), Color::Rgb(0xFFFFFF)), 21.0, 1e-6);
+    EXPECT_NEAR(engine::Contrast(Color::Rgb(0x777777), Color::Rgb(0x777777)), 1.0, 1e-9);
     EXPECT_NEAR(deltaE76(Color::Rgb(0x000000), Color::Rgb(0xFFFFFF)), 100.0, 0.01);
 }
 

@@ -1,7 +1,7 @@
 #include "content/TileArt.h"
 
-#include <algorithm>
-#include <cmath>
+#include "engine/Contrast.h"
+
 #include <string>
 
 using engine::Color;
@@ -18,20 +18,9 @@ const std::vector<Color>& TileColors() {
     return colors;
 }
 
-namespace {
-double channel(float c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-} // namespace
-
-double RelativeLuminance(Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); }
-
-double Contrast(Color a, Color b) {
-    double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 Color TileInk(Color tile) {
     const Color dark = Color::Rgb(0x1D2233), white = Color::Rgb(0xFFFFFF);
-    return Contrast(tile, white) > Contrast(tile, dark) ? white : dark;
+    return engine::Contrast(tile, white) > engine::Contrast(tile, dark) ? white : dark;
 }
 
 const std::vector<engine::SpritePtr>& TileSprites() {

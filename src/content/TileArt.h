@@ -10,9 +10,6 @@ const std::vector<engine::SpritePtr>& TileSprites();
 const std::vector<engine::Color>& TileColors();
 // The number's colour on a tile: dark or white, whichever reads better.
 engine::Color TileInk(engine::Color tile);
-// WCAG's relative luminance and contrast ratio of two colours.
-double RelativeLuminance(engine::Color c);
-double Contrast(engine::Color a, engine::Color b);
 // The ppc marker carried by a tile.
 engine::SpritePtr PpcIconSprite();
 

@@ -1,7 +1,9 @@
 #include "support/LayoutCheck.h"
 
+
 #include "content/Widgets.h"
 #include "engine/Button.h"
+#include "engine/Contrast.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
@@ -76,11 +78,6 @@ bool onSwitchedOffButton(const Text& t) {
     return false;
 }
 
-double luminance(double r, double g, double b) {
-    auto lin = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
-}
-
 // Contrast of the text's letters over what was drawn before them: the ratio nine in ten of the
 // letters' pixels reach.
 double contrast(const UIVisit& v, const Text& t, const Bitmap& below) {
@@ -104,8 +101,7 @@ double contrast(const UIVisit& v, const Text& t, const Bitmap& below) {
             double br = ch(q, 16), bg = ch(q, 8), bb = ch(q, 0);
             double fr = ch(p, 16) * alpha + br * (1 - alpha), fg = ch(p, 8) * alpha + bg * (1 - alpha),
                    fb = ch(p, 0) * alpha + bb * (1 - alpha);
-            double l1 = luminance(fr, fg, fb), l2 = luminance(br, bg, bb);
-            ratios.push_back((std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05));
+            ratios.push_back(engine::Contrast(Color(float(fr), float(fg), float(fb)), Color(float(br), float(bg), float(bb))));
         }
     if (ratios.empty()) return 21;
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 10, ratios.end());
