@@ -52,6 +52,15 @@ public:
 
     virtual void InitRendererList(OnSelect onSelect, OnUpdateData onUpdate) {
         if (mHasInited) return;
+        if (!mList_items.empty()) { // made before (a choice cleared the flag): they serve again
+            for (auto& item : mList_items)
+                if (item) {
+                    item->OnSelectHandler = onSelect;
+                    item->OnUpdateDataHandler = onUpdate;
+                }
+            mHasInited = true;
+            return;
+        }
         engine::GameObject* parent = gameObject()->parent();
         mRectTransformContainer = engine::RectTransform::Of(gameObject());
         auto* viewport = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
