@@ -1,6 +1,7 @@
 // The recycling lists: the balance history opened over ledgers of 1,000 to 1,000,000 lines
 // (beside the way it was opened before, every line read into strings), a frame of a drag through
-// it, and the request list opened and dragged at 100 to 2,000 requests. Each open is also taken
+// it, and the request list opened and dragged at 100 to 2,000 requests; every frame is drawn by
+// the headless renderer. Each open is also taken
 // once in a child process of its own, whose resident memory it reports (rss_mb: what the open
 // added to the process).
 // Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true for medians
@@ -17,6 +18,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/Renderer.h"
 #include "engine/ScrollRect.h"
 #include "engine/UITree.h"
 #include "engine/World.h"
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +80,7 @@ double residentGrowthMb(const std::function<void()>& open) {
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        malloc_trim(0); // what earlier runs freed is handed back, so new pages show as new
         long before = residentKb();
         open();
         long grown = residentKb() - before;
@@ -125,6 +129,30 @@ BannaceDynamicInfinityListRenderer* historyView(GameObject*& content) {
 
 void frame() { World::Frame(1.0 / 60, 1.0 / 60); }
 
+// Frames are drawn, headless, as in a window without a GPU.
+struct Drawing {
+    Drawing() {
+        Renderer::Options options;
+        options.headless = true;
+        open = Renderer::Open(options);
+    }
+    ~Drawing() {
+        if (open) Renderer::Close();
+    }
+    bool open = false;
+};
+
+// A world whose frames take the queued input and draw, as the game's loop does.
+void resetWorld() {
+    static Drawing drawing;
+    World::Reset();
+    World::SetInputUpdate([] {
+        Input::Update();
+        EventSystem::Update();
+    });
+    if (drawing.open) World::SetRenderer(Renderer::Render);
+}
+
 // Every line read into strings: how the history opened before it had an index.
 std::shared_ptr<const InfinityDataList> readEveryLine(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -152,7 +180,7 @@ template <auto Read>
 void BalanceHistoryOpen(benchmark::State& state) {
     const std::string path = ledgerOf(int(state.range(0)));
     auto open = [&] {
-        World::Reset();
+        resetWorld();
         GameObject* content = nullptr;
         auto* list = historyView(content);
         list->SetDataProvider(Read(path));
@@ -191,12 +219,13 @@ void dragFrames(benchmark::State& state) {
 }
 
 void BalanceHistoryScrollFrame(benchmark::State& state) {
-    World::Reset();
+    resetWorld();
     GameObject* content = nullptr;
     auto* list = historyView(content);
     list->SetDataProvider(indexLines(ledgerOf(int(state.range(0)))));
     dragFrames(state);
     state.counters["rows"] = double(content->children().size());
+    state.counters["at_line"] = -RectTransform::Of(content)->anchoredPosition.y / list->GetBlockSizeY();
     World::Reset();
 }
 BENCHMARK(BalanceHistoryScrollFrame)->Arg(100000)->Arg(1000000);
@@ -236,7 +265,7 @@ void setUpStore() {
 void RequestListOpen(benchmark::State& state) {
     setUpStore();
     storeRequests(int(state.range(0)));
-    World::Reset();
+    resetWorld();
     GameObject* content = nullptr;
     GameObject* panel = requestPanel(content);
     auto open = [&] {
@@ -258,12 +287,13 @@ BENCHMARK(RequestListOpen)->Arg(100)->Arg(500)->Arg(2000);
 void RequestListDragFrame(benchmark::State& state) {
     setUpStore();
     storeRequests(int(state.range(0)));
-    World::Reset();
+    resetWorld();
     GameObject* content = nullptr;
     GameObject* panel = requestPanel(content);
     panel->SetActive(true);
     frame();
     dragFrames(state);
+    state.counters["at_line"] = -RectTransform::Of(content)->anchoredPosition.y / 84;
     World::Reset();
 }
 BENCHMARK(RequestListDragFrame)->Arg(100)->Arg(500)->Arg(2000);

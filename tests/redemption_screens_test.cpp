@@ -6,6 +6,7 @@
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
 #include "Ppc/listview/DynamicInfinityListRenderer.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
+#include "Ppc/listview/ScrollRectCenterChild.h"
 #include "Ppc/ui/Exchange.h"
 #include "Ppc/ui/ExchangeDownCountTimePop.h"
 #include "Ppc/ui/ExchangePop.h"
@@ -188,6 +189,79 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
     main()->goBack();
     EXPECT_FALSE(shown(main()->exchangePanel));
     EXPECT_FALSE(page->activeSelf());
+}
+
+// The cards one by one: a recycling list whose renderer takes the choice, and cards that snap to
+// the middle of the view when let go.
+TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddle) {
+    load();
+    GameObject* browser = main()->exchangePanel->Find("CardBrowser");
+    ASSERT_NE(browser, nullptr);
+    GameObject* content = browser->Find("ScrollView/Content");
+    auto cardAt = [&](int index) -> GameObject* {
+        for (auto& row : content->children())
+            if (auto* card = row->GetComponent<listview::ItemRender>();
+                row->activeSelf() && card->DRect() && card->DRect()->Index == index)
+                return row.get();
+        return nullptr;
+    };
+    for (int coins : {295499, 295500}) {
+        SCOPED_TRACE(coins);
+        setCoins(coins);
+        pressNamed("showExchangePanel");
+        pressNamed("showCardBrowser");
+        ASSERT_TRUE(browser->activeInHierarchy());
+        GameObject* second = cardAt(1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetComponent<listview::ItemRender>()->type, "Visa");
+        EXPECT_EQ(textOf(second, "mTxtBalace"), "$100");
+        EXPECT_EQ(textOf(second, "mTxtCoins"), "295500");
+        EXPECT_NE(second->Find("mBg")->GetComponent<Image>()->sprite, nullptr);
+        tap(second->Find("doExchange"));
+        if (coins < 295500) {
+            EXPECT_EQ(textOf(browser, "Toast"), "Insufficient gold coins !");
+            EXPECT_TRUE(browser->Find("Toast")->activeInHierarchy());
+            EXPECT_FALSE(shown(main()->exchangePop));
+            Run(1.1);
+            EXPECT_FALSE(browser->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+            pressNamed("closeCardBrowser");
+            EXPECT_FALSE(browser->activeSelf());
+            EXPECT_TRUE(shown(main()->exchangePanel));
+            pressNamed("closeExchangePanel");
+        } else {
+            EXPECT_TRUE(shown(main()->exchangePop));
+            EXPECT_EQ(main()->exchangePop->GetComponent<ExchangePop>()->type, "Visa");
+            EXPECT_EQ(textOf(main()->exchangePop.get(), "txtPpc"), "$100");
+            EXPECT_FALSE(shown(main()->exchangePanel)) << "the catalogue closes behind the request";
+            EXPECT_FALSE(browser->activeSelf());
+            EXPECT_TRUE(main()->stack.empty());
+            pressNamed("closePop");
+        }
+        EXPECT_EQ(PpcManager::Instance().GetTotalGems(), coins) << "choosing debits nothing yet";
+    }
+
+    // Opened again after a choice, the same rows serve; a drag lets go between two cards.
+    pressNamed("showExchangePanel");
+    pressNamed("showCardBrowser");
+    const size_t made = content->children().size();
+    auto* list = content->GetComponent<listview::DynamicInfinityListRenderer>();
+    Rect view = RectTransform::Of(content->parent())->rect();
+    Vec2 from{view.x + view.w / 2, view.y + view.h - 100};
+    PointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        PointerMove({from.x, from.y - 700 * float(i) / 10});
+        Frames(1);
+    }
+    PointerUp({from.x, from.y - 700});
+    Run(2);
+    auto* snap = content->parent()->GetComponent<ScrollRectCenterChild>();
+    ASSERT_NE(snap->CurCenterChildItem(), nullptr);
+    Rect card = RectTransform::Of(snap->CurCenterChildItem())->rect();
+    EXPECT_NEAR(card.Center().y, view.Center().y, 0.5f) << "a whole card in the middle";
+    EXPECT_EQ(content->children().size(), made);
+    EXPECT_EQ(list->mRendererCount, int(made));
+    pressNamed("closeExchangePanel");
 }
 
 TEST_F(RedemptionScreens, StatusFollowsTheElapsedDaysOnTheCatalogueAndInTheCountdown) {
