@@ -23,17 +23,19 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640;
+// Where the list stands on the screen, as on the other redemption screens; the pages start under
+// the top bar.
+constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640, kPageTop = 120;
 
 // A page over the whole screen with its title and a button back to the screen under it.
 ListPage* page(const std::string& name, GameObject* parent, const std::string& title, const std::string& closeName) {
     GameObject* o = GameObject::Create(name, parent);
-    RectTransform::Stretch(o);
+    RectTransform::Place(o, 360, 700, 720, 1160); // under the top bar, which stays in sight
     o->AddComponent<Image>()->color = kDeep; // what lies under it takes no touch through it
     auto* listPage = o->AddComponent<ListPage>();
-    Label("Title", o, 360, 190, 440, 70, 42, kGold, title);
+    Label("Title", o, 360, 70, 440, 70, 42, kGold, title);
     Ref<ListPage> to(listPage);
-    MakeButton(closeName, o, 80, 190, 110, 70, "Back", kGrey)->onClick.Listen([to] {
+    MakeButton(closeName, o, 80, 70, 110, 70, "Back", kGrey)->onClick.Listen([to] {
         if (to) to->close();
     });
     o->SetActive(false);
@@ -44,7 +46,7 @@ ListPage* page(const std::string& name, GameObject* parent, const std::string& t
 template <typename Renderer>
 Renderer* listView(GameObject* parent, Vec2 cell, Vec2 spacing) {
     GameObject* view = GameObject::Create("ScrollView", parent);
-    RectTransform::Place(view, 360, kListTop + kListHeight / 2, kListWidth, kListHeight);
+    RectTransform::Place(view, 360, kListTop - kPageTop + kListHeight / 2, kListWidth, kListHeight);
     view->AddComponent<Image>()->color = Color(0, 0, 0, 0); // catches drags between the rows
     view->AddComponent<RectMask2D>();
     GameObject* content = GameObject::Create("Content", view);
@@ -61,8 +63,9 @@ std::array<Text*, 3> ledgerRow(GameObject* o, const std::function<void()>& onTap
     auto* bg = o->AddComponent<Image>();
     bg->sprite = RoundedSprite(int(kListWidth), 72, 14, kPanel);
     o->AddComponent<PointerClickRelay>()->onClick.Listen(onTap);
-    return {Label("Text_time", o, 130, 36, 240, 64, 22, kInk), Label("Text_from", o, 380, 36, 260, 64, 22, kGold),
-            Label("Text_value", o, 570, 36, 120, 64, 24, kMint)};
+    // The source on top and its time under it: the longest source name takes most of the row.
+    return {Label("Text_time", o, 250, 56, 460, 30, 22, kMuted), Label("Text_from", o, 250, 22, 460, 32, 22, kGold),
+            Label("Text_value", o, 555, 40, 150, 64, 28, kMint)};
 }
 
 void coinHistoryRow(GameObject* o) {
@@ -138,12 +141,12 @@ GameObject* BuildLedgerListPage(GameObject* debugPanel) {
 void BuildCardBrowser(MainControll* main) {
     GameObject* catalogue = main->exchangePanel.get();
     if (!catalogue) return;
-    Button* open = MakeButton("showCardBrowser", catalogue, 525, 190, 110, 64, "One by one", kViolet, 20);
+    Button* open = MakeButton("showCardBrowser", catalogue, 528, 190, 96, 64, "One by one", kViolet, 20);
     ListPage* screen = page("CardBrowser", catalogue, "Gift cards", "closeCardBrowser");
     auto* list = listView<listview::DynamicInfinityListRenderer>(screen->gameObject(), {kCardW, kCardH}, {0, 24});
     list->offx = -(kListWidth - kCardW) / 2; // the cards stand in the middle of the view
     list->RenderGO = Prefab{"Card", [list](GameObject* o) { cardRow(o, list); }};
-    list->txtToast = HiddenToast(screen->gameObject(), 360, 1120);
+    list->txtToast = HiddenToast(screen->gameObject(), 360, 1120 - kPageTop);
     list->exchangePop = main->exchangePop;
     screen->gameObject()->AddComponent<LoopListExchang>()->mDl = list;
     // Let go, the card nearest the middle glides there: one whole card to look at, never two halves.
