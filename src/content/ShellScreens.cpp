@@ -59,7 +59,7 @@ void settingsButton(GameObject* controller, MainControll* main) {
 void settingPanel(MainControll* main) {
     GameObject* panel = main->settingPanel.get();
     auto* settings = panel->AddComponent<SettingPanel>();
-    GameObject* card = Panel("Card", panel, 360, 640, 640, 900, kPanel, 28);
+    GameObject* card = Panel("Card", panel, 360, 640, 640, 1000, kPanel, 28);
     Label("Title", card, 320, 70, 560, 70, 46, kGold, "Settings");
     toggleRow(card, "ImageMusic", "switchMusic", 190, "Music", call(settings, &SettingPanel::switchMusic));
     toggleRow(card, "ImageSound", "switchSound", 290, "Sound", call(settings, &SettingPanel::switchSound));
@@ -78,12 +78,12 @@ void settingPanel(MainControll* main) {
                              {"showCoinHistory", "Coin history", [coinHistory] {
                                   if (coinHistory) coinHistory->show();
                               }}};
-    float y = 370;
+    float y = 400;
     for (auto& e : entries) {
         MakeButton(e.name, card, 320, y, 480, 80, e.caption, kViolet)->onClick.Listen(e.open);
-        y += 92;
+        y += 96; // a touch area each, never shared
     }
-    MakeButton("closeSettingPanel", card, 320, 830, 300, 80, "Close", kGreen)
+    MakeButton("closeSettingPanel", card, 320, 920, 300, 80, "Close", kGreen)
         ->onClick.Listen(call(main, &MainControll::closeSettingPanel));
 }
 

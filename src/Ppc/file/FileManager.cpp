@@ -115,7 +115,8 @@ std::vector<PpcCoinModel> FileManager::LoadFileForPpcCoinModel() {
 }
 
 std::shared_ptr<const LedgerIndex> FileManager::IndexLedger() {
-    // Lines are only ever added to it, so a list bound to it earlier reads on unharmed.
+    // One index for the run: lines appended are added to it, a ledger written anew is indexed
+    // anew in it (a list bound before then reads empty rows where its lines are gone).
     if (!index_) index_ = std::make_shared<LedgerIndex>();
     index_->Refresh(getFileLocalPath(), kLedgerReadBytes);
     return index_;
