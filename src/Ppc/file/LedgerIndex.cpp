@@ -119,7 +119,7 @@ void LedgerIndex::scan(std::int64_t size) {
                 stopped_ = true;
                 break;
             }
-            std::int64_t next = at + (nl ? nl + 1 : end) - begin - base_;
+            std::int64_t next = at + ((nl ? nl + 1 : end) - begin) - base_;
             if (next > std::numeric_limits<std::uint32_t>::max()) {
                 stopped_ = true; // four gigabytes of ledger lines: the list ends here
                 break;
