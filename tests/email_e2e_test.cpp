@@ -30,6 +30,7 @@ struct Redemption {
     const char* subject;
     const char* record; // the legacy list entry after the time
     const char* ledger; // the ledger line's source and amount
+    const char* page = nullptr; // a page of the catalogue to open first, by its button
 };
 
 class EmailEndToEnd : public testing::Test {
@@ -88,6 +89,9 @@ TEST_F(EmailEndToEnd, ACashTierAndAGiftCardAreRequestedStoredDebitedAndReported)
          "|Exchange|$-200"},
         {"gift card", "totCore", 0, "295500", "showExchangePanel", 200, 522, "CoinsExchangeRecord", "|Amazon $100",
          "|Exchange|-295500"},
+        // The first card of the one-by-one list, chosen through its recycling list's renderer.
+        {"gift card one by one", "totCore", 0, "295500", "showExchangePanel", 360, 628, "CoinsExchangeRecord",
+         "|Amazon $100", "|Exchange|-295500", "showCardBrowser"},
     };
     for (const Redemption& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,6 +108,7 @@ TEST_F(EmailEndToEnd, ACashTierAndAGiftCardAreRequestedStoredDebitedAndReported)
         ASSERT_EQ(RunCommand("sqlite3 " + dir.file("data/prefs.sqlite") + " \"" + sql + "\"", ignored), 0);
         std::ofstream(dir.file("redeem.txt")) << "at 0.9 press close\n" // the sign-in calendar of a first launch
                                               << "at 1 press " << c.open << "\n"
+                                              << (c.page ? "at 1.2 press " + std::string(c.page) + "\n" : "")
                                               << "at 1.5 tap " << c.x << " " << c.y << "\n"
                                               << "at 2 type inputFieldEmail player.one@example.com\n"
                                               << "at 2.5 type inputFieldConfirmEmail player.one@example.com\n"

@@ -74,6 +74,30 @@ TEST_F(FileManagerTest, ListingReadsInFileOrderAndStopsAtABrokenLine) {
     EXPECT_TRUE(files.LoadFileForPpcCoinModel().empty());
 }
 
+// The list's index is built once and grows with the ledger; a ledger written anew is indexed anew.
+TEST_F(FileManagerTest, TheLineIndexIsKeptExtendedAndMadeAnewForARewrittenFile) {
+    writeLedger("t1|Daily|$1\nt2|GM|5\nt3|GM|6"); // the last line not ended yet
+    auto index = files.IndexLedger();
+    ASSERT_EQ(index->Count(), 3);
+    EXPECT_EQ(index->Read(2).ppcCoin, "6");
+    PpcManager::Instance().AddGems(7, PPCCoinFrom::GM); // put on a line of its own
+    EXPECT_EQ(files.IndexLedger(), index) << "the same index, extended";
+    ASSERT_EQ(index->Count(), 4);
+    auto lines = index->Read(1, 3);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].from, "GM");
+    EXPECT_EQ(lines[1].ppcCoin, "6");
+    EXPECT_EQ(lines[2].time, "2026/03/01 12:00:00");
+    EXPECT_EQ(lines[2].ppcCoin, "7");
+    EXPECT_TRUE(index->Read(4, 2).empty()) << "nothing past the end";
+
+    writeLedger("t9|Daily|$9\nt8|BonusSpin|8\nt7|GM|7\nt6|GM|6\nt5|GM|5\n"); // longer, other lines
+    ASSERT_EQ(files.IndexLedger()->Count(), 5);
+    EXPECT_EQ(files.IndexLedger()->Read(1).from, "BonusSpin");
+    writeLedger("t9|Daily|$9\n");
+    EXPECT_EQ(files.IndexLedger()->Count(), 1) << "shorter";
+}
+
 TEST_F(FileManagerTest, AFailedAppendIsLoggedAndTheBalanceStays) {
     fs::create_directories(files.getFileLocalPath()); // a folder where the file should be
     PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);

@@ -4,7 +4,9 @@
 #include "Ppc/ExchangeTimeline.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
+#include "Ppc/listview/DynamicInfinityListRenderer.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
+#include "Ppc/listview/ScrollRectCenterChild.h"
 #include "Ppc/ui/Exchange.h"
 #include "Ppc/ui/ExchangeDownCountTimePop.h"
 #include "Ppc/ui/ExchangePop.h"
@@ -54,6 +56,16 @@ protected:
         PlayerPrefs::Save();
     }
     int storedStatus(int tier) const { return PlayerPrefs::GetInt("k_exe_nw_recrd_tims_" + std::to_string(tier), 0); }
+    // The request list's rows on show, top first.
+    std::vector<GameObject*> requestRows() const {
+        std::vector<GameObject*> rows;
+        for (auto& row : main()->exchangeRecordPanel->Find("ScrollView/Content")->children())
+            if (row->activeSelf()) rows.push_back(row.get());
+        std::sort(rows.begin(), rows.end(), [](GameObject* a, GameObject* b) {
+            return RectTransform::Of(a)->anchoredPosition.y < RectTransform::Of(b)->anchoredPosition.y;
+        });
+        return rows;
+    }
 };
 
 TEST_F(RedemptionScreens, CashTierHandsOverOnlyWhenTheBalanceCoversIt) {
@@ -179,6 +191,79 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
     EXPECT_FALSE(page->activeSelf());
 }
 
+// The cards one by one: a recycling list whose renderer takes the choice, and cards that snap to
+// the middle of the view when let go.
+TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddle) {
+    load();
+    GameObject* browser = main()->exchangePanel->Find("CardBrowser");
+    ASSERT_NE(browser, nullptr);
+    GameObject* content = browser->Find("ScrollView/Content");
+    auto cardAt = [&](int index) -> GameObject* {
+        for (auto& row : content->children())
+            if (auto* card = row->GetComponent<listview::ItemRender>();
+                row->activeSelf() && card->DRect() && card->DRect()->Index == index)
+                return row.get();
+        return nullptr;
+    };
+    for (int coins : {295499, 295500}) {
+        SCOPED_TRACE(coins);
+        setCoins(coins);
+        pressNamed("showExchangePanel");
+        pressNamed("showCardBrowser");
+        ASSERT_TRUE(browser->activeInHierarchy());
+        GameObject* second = cardAt(1);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->GetComponent<listview::ItemRender>()->type, "Visa");
+        EXPECT_EQ(textOf(second, "mTxtBalace"), "$100");
+        EXPECT_EQ(textOf(second, "mTxtCoins"), "295500");
+        EXPECT_NE(second->Find("mBg")->GetComponent<Image>()->sprite, nullptr);
+        tap(second->Find("doExchange"));
+        if (coins < 295500) {
+            EXPECT_EQ(textOf(browser, "Toast"), "Insufficient gold coins !");
+            EXPECT_TRUE(browser->Find("Toast")->activeInHierarchy());
+            EXPECT_FALSE(shown(main()->exchangePop));
+            Run(1.1);
+            EXPECT_FALSE(browser->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+            pressNamed("closeCardBrowser");
+            EXPECT_FALSE(browser->activeSelf());
+            EXPECT_TRUE(shown(main()->exchangePanel));
+            pressNamed("closeExchangePanel");
+        } else {
+            EXPECT_TRUE(shown(main()->exchangePop));
+            EXPECT_EQ(main()->exchangePop->GetComponent<ExchangePop>()->type, "Visa");
+            EXPECT_EQ(textOf(main()->exchangePop.get(), "txtPpc"), "$100");
+            EXPECT_FALSE(shown(main()->exchangePanel)) << "the catalogue closes behind the request";
+            EXPECT_FALSE(browser->activeSelf());
+            EXPECT_TRUE(main()->stack.empty());
+            pressNamed("closePop");
+        }
+        EXPECT_EQ(PpcManager::Instance().GetTotalGems(), coins) << "choosing debits nothing yet";
+    }
+
+    // Opened again after a choice, the same rows serve; a drag lets go between two cards.
+    pressNamed("showExchangePanel");
+    pressNamed("showCardBrowser");
+    const size_t made = content->children().size();
+    auto* list = content->GetComponent<listview::DynamicInfinityListRenderer>();
+    Rect view = RectTransform::Of(content->parent())->rect();
+    Vec2 from{view.x + view.w / 2, view.y + view.h - 100};
+    PointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        PointerMove({from.x, from.y - 700 * float(i) / 10});
+        Frames(1);
+    }
+    PointerUp({from.x, from.y - 700});
+    Run(2);
+    auto* snap = content->parent()->GetComponent<ScrollRectCenterChild>();
+    ASSERT_NE(snap->CurCenterChildItem(), nullptr);
+    Rect card = RectTransform::Of(snap->CurCenterChildItem())->rect();
+    EXPECT_NEAR(card.Center().y, view.Center().y, 0.5f) << "a whole card in the middle";
+    EXPECT_EQ(content->children().size(), made);
+    EXPECT_EQ(list->mRendererCount, int(made));
+    pressNamed("closeExchangePanel");
+}
+
 TEST_F(RedemptionScreens, StatusFollowsTheElapsedDaysOnTheCatalogueAndInTheCountdown) {
     stamp(0, "2024/03/01 10:00:00", 1);
     Clock::Set(DateTime::FromCivil(2024, 3, 4, 9, 59, 58));
@@ -233,15 +318,56 @@ TEST_F(RedemptionScreens, RequestRecordsListNewestFirst) {
     PpcManager::Instance().saveExchangeRecord("Amazon", "$100");
     load();
     pressNamed("showExchangeRecordPanel");
-    GameObject* content = main()->exchangeRecordPanel->Find("ScrollView/Content");
-    ASSERT_EQ(content->children().size(), 2u);
-    EXPECT_EQ(textOf(content->children()[0].get(), "Text_bonus"), "Amazon $100");
-    EXPECT_EQ(textOf(content->children()[0].get(), "Text_status"), "Processing");
-    EXPECT_EQ(textOf(content->children()[1].get(), "Text_time"), "2024-03-01 10:00:00");
-    EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), "Processing") << "as its tier shows it";
+    auto rows = requestRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(textOf(rows[0], "Text_bonus"), "Amazon $100");
+    EXPECT_EQ(textOf(rows[0], "Text_status"), "Processing");
+    EXPECT_EQ(textOf(rows[1], "Text_time"), "2024-03-01 10:00:00");
+    EXPECT_EQ(textOf(rows[1], "Text_status"), "Processing") << "as its tier shows it";
+    size_t made = main()->exchangeRecordPanel->Find("ScrollView/Content")->children().size();
     pressNamed("closeExchangeRecordPanel");
+
+    // Read again at the next showing, into the same rows.
+    PpcManager::Instance().saveExchangeRecord("Steam", "$100");
+    pressNamed("showExchangeRecordPanel");
+    rows = requestRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(textOf(rows[0], "Text_bonus"), "Steam $100");
+    EXPECT_EQ(main()->exchangeRecordPanel->Find("ScrollView/Content")->children().size(), made);
+    pressNamed("closeExchangeRecordPanel");
+}
+
+// Two thousand requests: only the rows in view are made and read, and a drag binds the next ones.
+TEST_F(RedemptionScreens, ALongRequestListKeepsOnlyTheRowsInView) {
+    std::string list;
+    for (int i = 0; i < 2000; ++i) list += (i ? "-" : "") + std::string("2024/03/01 10:00:00|Amazon $") + std::to_string(i);
+    PlayerPrefs::SetString("k_exchange_record", list);
+    PlayerPrefs::Save();
+    load();
+    pressNamed("showExchangeRecordPanel");
+    GameObject* content = main()->exchangeRecordPanel->Find("ScrollView/Content");
+    auto* renderer = content->GetComponent<listview::DynamicInfinityListRenderer>();
+    const size_t made = content->children().size();
+    EXPECT_EQ(int(made), renderer->mRendererCount);
+    EXPECT_LT(made, 20u);
+    EXPECT_FLOAT_EQ(RectTransform::Of(content)->sizeDelta.y, renderer->GetBlockSizeY() * 2000);
+    EXPECT_EQ(textOf(requestRows().front(), "Text_bonus"), "Amazon $1999") << "newest first";
+
+    Rect r = RectTransform::Of(content->parent())->rect();
+    Vec2 from{r.x + r.w / 2, r.y + r.h - 100};
+    float by = 3 * renderer->GetBlockSizeY();
+    PointerDown(from);
     Frames(1);
-    EXPECT_TRUE(content->children().empty()) << "rows are built again each time";
+    for (int i = 1; i <= 10; ++i) {
+        PointerMove({from.x, from.y - by * float(i) / 10});
+        Frames(1);
+    }
+    Frames(20); // held still
+    PointerUp({from.x, from.y - by});
+    Run(1);
+    EXPECT_EQ(textOf(requestRows().front(), "Text_bonus"), "Amazon $1996");
+    EXPECT_EQ(content->children().size(), made) << "rows are rebound, not made";
+    pressNamed("closeExchangeRecordPanel");
 }
 
 TEST_F(RedemptionScreens, OneCashRequestShowsOneStatusOnEveryScreen) {
@@ -267,10 +393,10 @@ TEST_F(RedemptionScreens, OneCashRequestShowsOneStatusOnEveryScreen) {
         EXPECT_TRUE(cashItem(0)->Find(c.badge)->activeSelf());
         pressNamed("closeExchangeNew1");
         pressNamed("showExchangeRecordPanel");
-        GameObject* content = main()->exchangeRecordPanel->Find("ScrollView/Content");
-        ASSERT_EQ(content->children().size(), 2u);
-        EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), c.cash) << "the catalogue's word";
-        EXPECT_EQ(textOf(content->children()[0].get(), "Text_status"), c.gift);
+        auto rows = requestRows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(textOf(rows[1], "Text_status"), c.cash) << "the catalogue's word";
+        EXPECT_EQ(textOf(rows[0], "Text_status"), c.gift);
         pressNamed("closeExchangeRecordPanel");
     }
 }
@@ -296,10 +422,10 @@ TEST_F(RedemptionScreens, AStoredTimeThatIsNoStampShowsItsRowUnreadableAndTheRes
         EXPECT_FALSE(shown(main()->exchangeDownCountTimePop)) << "no countdown to an unknown time";
         if (shown(main()->exchangeNew1)) pressNamed("closeExchangeNew1");
         pressNamed("showExchangeRecordPanel");
-        GameObject* content = main()->exchangeRecordPanel->Find("ScrollView/Content");
-        ASSERT_EQ(content->children().size(), 2u);
-        EXPECT_EQ(textOf(content->children()[1].get(), "Text_status"), "Unreadable");
-        EXPECT_EQ(textOf(content->children()[0].get(), "Text_status"), "Processing");
+        auto rows = requestRows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(textOf(rows[1], "Text_status"), "Unreadable");
+        EXPECT_EQ(textOf(rows[0], "Text_status"), "Processing");
         pressNamed("closeExchangeRecordPanel");
     }
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),

@@ -121,6 +121,18 @@ TEST_F(ScreenOwnerTest, TheBackKeyClosesEveryPanelAndPopupAndTheBoardPlaysAgain)
              giftCatalogue();
              tap(main()->exchangePanel->Find("ScrollView/Content/Grid")->children().at(0)->Find("mBtn"));
          }},
+        {"coinHistory", 5, true, 0, 0, inSettings("showCoinHistory")},
+        {"cardBrowser", 5, true, 0, 0,
+         [this, giftCatalogue] {
+             giftCatalogue();
+             tap(main()->exchangePanel->Find("showCardBrowser"));
+         }},
+        {"ledgerList", 5, true, 0, 0,
+         [this] {
+             PlayerPrefs::SetInt("K_IsShowGM", 1);
+             for (int i = 0; i < 5; ++i) tapAt("TopCanvas/TopBar/GMTap");
+             tap(main()->gm->Find("showLedgerList"));
+         }},
         {"exchangeNew1", 5, true, 0, 0, cashCatalogue},
         {"exchangePopNew", 5, true, 200, 0,
          [this, cashCatalogue] {

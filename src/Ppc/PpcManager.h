@@ -224,6 +224,8 @@ public:
     // Empty when there is no list. A cash request takes the status of the tiers' timeline, as
     // its tier shows it; a gift card the list's own shorter one; a time that cannot be read, "Unreadable".
     std::vector<PpcCoinExchangeModel> getExchangeRecordModels() const;
+    // One record of the list ("time|type amount") as it is listed.
+    PpcCoinExchangeModel exchangeRecordModel(const std::string& record) const;
     std::string calculateStatusForExchange(const std::string& exchangeTime) const;
     bool checkExchangeRecord() const;
     void saveUseEmail(const std::string& email);

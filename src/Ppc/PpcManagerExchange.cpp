@@ -88,25 +88,27 @@ std::vector<PpcCoinExchangeModel> PpcManager::getExchangeRecordModels() const {
     std::vector<PpcCoinExchangeModel> models;
     std::string list = getExchaneRecords();
     if (list.empty()) return models;
-    const std::string cash = ToString(ExchangeType::PayPal) + " ";
-    for (const std::string& record : split(list, '-')) {
-        auto parts = split(record, '|');
-        std::string time = parts[0];
-        std::string shown = time;
-        for (char& c : shown)
-            if (c == '/') c = '-';
-        std::string what = parts.size() > 1 ? parts[1] : "";
-        // A cash request shows the status its tier shows in the catalogue: one request, one status.
-        std::string status;
-        if (what.rfind(cash, 0) == 0) {
-            auto e = ExchangeTimeline::Evaluate(time);
-            status = e ? ExchangeTimeline::Name(e->status) : ExchangeTimeline::kUnreadable;
-        } else {
-            status = calculateStatusForExchange(time);
-        }
-        models.push_back({shown, what, status});
-    }
+    for (const std::string& record : split(list, '-')) models.push_back(exchangeRecordModel(record));
     return models;
+}
+
+PpcCoinExchangeModel PpcManager::exchangeRecordModel(const std::string& record) const {
+    const std::string cash = ToString(ExchangeType::PayPal) + " ";
+    auto parts = split(record, '|');
+    std::string time = parts[0];
+    std::string shown = time;
+    for (char& c : shown)
+        if (c == '/') c = '-';
+    std::string what = parts.size() > 1 ? parts[1] : "";
+    // A cash request shows the status its tier shows in the catalogue: one request, one status.
+    std::string status;
+    if (what.rfind(cash, 0) == 0) {
+        auto e = ExchangeTimeline::Evaluate(time);
+        status = e ? ExchangeTimeline::Name(e->status) : ExchangeTimeline::kUnreadable;
+    } else {
+        status = calculateStatusForExchange(time);
+    }
+    return {shown, what, status};
 }
 
 std::string PpcManager::calculateStatusForExchange(const std::string& exchangeTime) const {

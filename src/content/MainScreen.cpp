@@ -3,6 +3,7 @@
 #include "content/BonusScreens.h"
 #include "content/CurrencyArt.h"
 #include "content/GiftCardPage.h"
+#include "content/ListScreens.h"
 #include "content/NoviceGuideContent.h"
 #include "content/RedemptionEntry.h"
 #include "content/RedemptionScreens.h"
@@ -144,6 +145,7 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
 
     BuildRedemptionPopups(controller, main);
     BuildGiftCardPage(main);
+    BuildCardBrowser(main);
     // Below the reward popups, which open over them.
     main->dailyReward = BuildDailyReward(controller);
     BuildBonusSpin(controller, bonus.spinButton);

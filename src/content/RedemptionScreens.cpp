@@ -213,10 +213,13 @@ Text* recordRow(GameObject* o, const char* first, const char* second, const char
 
 // A request row, with a mark under its status while the service has not taken it.
 void requestRow(GameObject* o) {
-    Text* status = recordRow(o, "Text_time", "Text_bonus", "Text_status");
-    RectTransform::Place(status->gameObject(), 575, 24, 120, 30);
-    Text* mark = Label("Text_delivery", o, 575, 56, 120, 30, 17, kDanger);
-    mark->gameObject()->SetActive(false);
+    auto* row = o->AddComponent<ExchangeRecordRender>();
+    row->mTxtStatus = recordRow(o, "Text_time", "Text_bonus", "Text_status");
+    row->mTxtTime = o->Find("Text_time")->GetComponent<Text>();
+    row->mTxtBonus = o->Find("Text_bonus")->GetComponent<Text>();
+    RectTransform::Place(row->mTxtStatus->gameObject(), 575, 24, 120, 30);
+    row->mTxtDelivery = Label("Text_delivery", o, 575, 56, 120, 30, 17, kDanger);
+    row->mTxtDelivery->gameObject()->SetActive(false);
 }
 
 GameObject* requestRecords(GameObject* parent, MainControll* main) {
@@ -224,9 +227,11 @@ GameObject* requestRecords(GameObject* parent, MainControll* main) {
                                    &MainControll::closeExchangeRecordPanel);
     RectTransform* content = nullptr;
     scrollView(panel, kListTop, kListHeight, content);
-    auto* gift = panel->AddComponent<ExchangeGift>();
-    gift->item = Prefab{"Record", requestRow};
-    gift->itemHeight = 84;
+    auto* list = content->gameObject()->AddComponent<listview::DynamicInfinityListRenderer>();
+    list->CellSize = {kListWidth, 80};
+    list->SpacingSize = {0, 4};
+    list->RenderGO = Prefab{"Record", requestRow};
+    panel->AddComponent<ExchangeGift>()->VerticalScroll = list;
     return panel;
 }
 

@@ -6,10 +6,12 @@
 #include "Ppc/ui/Exchange.h"
 #include "Ppc/ui/ExchangePop.h"
 #include "Ppc/ui/ExchangeRule2.h"
+#include "Ppc/ui/ListPage.h"
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameOverUI.h"
 #include "engine/Button.h"
 
+#include <tuple>
 #include <utility>
 
 using namespace engine;
@@ -53,6 +55,11 @@ void RegisterScreenPanels(MainControll* main) {
     if (main->exchangePanel)
         add(main, "showExchange", main->exchangePanel->Find("Exchange"), ScreenLayer::Panel, false,
             &ui::Exchange::closeExchange);
+    // The list pages over the settings, the debug panel and the gift-card catalogue.
+    for (auto [name, screen, path] : {std::tuple{"coinHistory", main->settingPanel.get(), "CoinHistory"},
+                                      std::tuple{"ledgerList", main->gm.get(), "LedgerList"},
+                                      std::tuple{"cardBrowser", main->exchangePanel.get(), "CardBrowser"}})
+        if (screen) add(main, name, screen->Find(path), ScreenLayer::Panel, false, &ListPage::close);
     if (main->GameTip) main->panels.Register({"GameTip", main->GameTip, ScreenLayer::Toast, false});
 }
 

@@ -1,5 +1,6 @@
 #include "content/ShellScreens.h"
 
+#include "content/ListScreens.h"
 #include "content/Palette.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
@@ -7,6 +8,7 @@
 #include "Ppc/SysBack.h"
 #include "Ppc/ui/ContactUs.h"
 #include "Ppc/ui/GM.h"
+#include "Ppc/ui/ListPage.h"
 #include "Ppc/ui/SettingPanel.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
@@ -57,7 +59,7 @@ void settingsButton(GameObject* controller, MainControll* main) {
 void settingPanel(MainControll* main) {
     GameObject* panel = main->settingPanel.get();
     auto* settings = panel->AddComponent<SettingPanel>();
-    GameObject* card = Panel("Card", panel, 360, 640, 640, 900, kPanel, 28);
+    GameObject* card = Panel("Card", panel, 360, 640, 640, 1000, kPanel, 28);
     Label("Title", card, 320, 70, 560, 70, 46, kGold, "Settings");
     toggleRow(card, "ImageMusic", "switchMusic", 190, "Music", call(settings, &SettingPanel::switchMusic));
     toggleRow(card, "ImageSound", "switchSound", 290, "Sound", call(settings, &SettingPanel::switchSound));
@@ -66,17 +68,22 @@ void settingPanel(MainControll* main) {
     struct Entry {
         const char* name;
         const char* caption;
-        void (MainControll::*method)();
-    } entries[] = {{"showContactUs", "Contact us", &MainControll::showContactUs},
-                   {"showRataUs", "Rate us", &MainControll::showRataUs},
-                   {"showExchangeRecordPanel", "Redemption records", &MainControll::showExchangeRecordPanel},
-                   {"showBanaceRecordPanel", "Balance history", &MainControll::showBanaceRecordPanel}};
-    float y = 410;
+        std::function<void()> open;
+    };
+    Ref<ListPage> coinHistory(BuildCoinHistoryPage(panel)->GetComponent<ListPage>());
+    const Entry entries[] = {{"showContactUs", "Contact us", call(main, &MainControll::showContactUs)},
+                             {"showRataUs", "Rate us", call(main, &MainControll::showRataUs)},
+                             {"showExchangeRecordPanel", "Redemption records", call(main, &MainControll::showExchangeRecordPanel)},
+                             {"showBanaceRecordPanel", "Balance history", call(main, &MainControll::showBanaceRecordPanel)},
+                             {"showCoinHistory", "Coin history", [coinHistory] {
+                                  if (coinHistory) coinHistory->show();
+                              }}};
+    float y = 400;
     for (auto& e : entries) {
-        MakeButton(e.name, card, 320, y, 480, 80, e.caption, kViolet)->onClick.Listen(call(main, e.method));
-        y += 104;
+        MakeButton(e.name, card, 320, y, 480, 80, e.caption, kViolet)->onClick.Listen(e.open);
+        y += 96; // a touch area each, never shared
     }
-    MakeButton("closeSettingPanel", card, 320, 830, 300, 80, "Close", kGreen)
+    MakeButton("closeSettingPanel", card, 320, 920, 300, 80, "Close", kGreen)
         ->onClick.Listen(call(main, &MainControll::closeSettingPanel));
 }
 
@@ -113,7 +120,13 @@ void debugPanel(MainControll* main) {
     main->testDownCountTime = Label("Text_testDownCountTime", panel, 360, 810, 600, 50, 30, kInk);
     MakeButton("btnTestDownCountTime", panel, 360, 890, 360, 80, "Countdown", Color::Rgb(0x3949AB))
         ->onClick.Listen(call(main, &MainControll::testDownCountTimeMethod));
+    Button* showLedger = MakeButton("showLedgerList", panel, 360, 990, 360, 80, "Ledger", Color::Rgb(0x3949AB));
     MakeButton("btnCloseGM", panel, 360, 1100, 320, 90, "Close", kGreen)->onClick.Listen(call(gm, &GM::closeGM));
+    // Last, so that it lies over every button of the panel.
+    Ref<ListPage> ledger(BuildLedgerListPage(panel)->GetComponent<ListPage>());
+    showLedger->onClick.Listen([ledger] {
+        if (ledger) ledger->show();
+    });
 }
 } // namespace
 

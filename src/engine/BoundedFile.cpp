@@ -83,4 +83,22 @@ std::optional<std::string> ReadFileTail(const std::string& path, std::int64_t ma
     return text;
 }
 
+std::optional<std::int64_t> RegularFileSize(const std::string& path, std::string& error) {
+    struct stat st {};
+    int fd = openRegular(path, st, error);
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    return std::int64_t(st.st_size);
+}
+
+bool ReadFileAt(const std::string& path, std::int64_t offset, std::int64_t length, std::string& out,
+                std::string& error) {
+    struct stat st {};
+    int fd = openRegular(path, st, error);
+    if (fd < 0) return false;
+    bool ok = readAt(fd, offset, length, out, error, path);
+    ::close(fd);
+    return ok;
+}
+
 } // namespace engine

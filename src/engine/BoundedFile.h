@@ -14,4 +14,11 @@ std::optional<std::string> ReadBoundedFile(const std::string& path, std::int64_t
 std::optional<std::string> ReadFileTail(const std::string& path, std::int64_t maxBytes, bool& cut,
                                         std::string& error);
 
+// The size of a regular file; empty with `error` when it is missing or not a regular file.
+std::optional<std::int64_t> RegularFileSize(const std::string& path, std::string& error);
+
+// Up to `length` bytes of a regular file from `offset` (fewer at its end).
+bool ReadFileAt(const std::string& path, std::int64_t offset, std::int64_t length, std::string& out,
+                std::string& error);
+
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "Ppc/file/FileManager.h"
 
 #include "engine/Application.h"
-#include "engine/BoundedFile.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -10,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -112,42 +110,21 @@ bool FileManager::writeLedgerLine(const std::string& text, std::int64_t offset) 
 }
 
 std::vector<PpcCoinModel> FileManager::LoadFileForPpcCoinModel() {
-    std::vector<PpcCoinModel> records;
-    std::string path = getFileLocalPath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return records;
-    // Only its newest lines when it has grown past what a list can show.
-    bool cut = false;
-    std::string error;
-    auto text = engine::ReadFileTail(path, kLedgerReadBytes, cut, error);
-    if (!text) {
-        Log::Error("FileManager PpcCoinModel ERR：" + error);
-        return records;
-    }
-    if (cut) Log::Warning("FileManager PpcCoinModel: " + path + " is long; only its last lines are read");
-    std::istringstream in(*text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> fields;
-        size_t start = 0;
-        for (size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
-            fields.push_back(line.substr(start, bar - start));
-        fields.push_back(line.substr(start));
-        if (fields.size() < 3) {
-            Log::Error("FileManager PpcCoinModel ERR：line " + std::to_string(number) + " has " +
-                       std::to_string(fields.size()) + " of 3 fields");
-            break;
-        }
-        records.push_back({fields[0], fields[1], fields[2]});
-    }
-    return records;
+    auto index = IndexLedger();
+    return index->Read(0, index->Count());
+}
+
+std::shared_ptr<const LedgerIndex> FileManager::IndexLedger() {
+    // One index for the run: lines appended are added to it, a ledger written anew is indexed
+    // anew in it (a list bound before then reads empty rows where its lines are gone).
+    if (!index_) index_ = std::make_shared<LedgerIndex>();
+    index_->Refresh(getFileLocalPath(), kLedgerReadBytes);
+    return index_;
 }
 
 std::string FileManager::setLedgerAside(const std::string& stamp) {
     ledger_.Close();
+    index_.reset();
     std::string path = getFileLocalPath();
     std::string aside = path + ".broken-" + stamp;
     std::error_code ec;

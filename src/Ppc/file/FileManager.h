@@ -1,9 +1,11 @@
 #pragma once
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/PpcCoinModel.h"
+#include "Ppc/file/LedgerIndex.h"
 #include "engine/AppendFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,10 @@ public:
     // file are appended at once. Done on first use; again after replacing the store's writer.
     void attachLedger();
     std::vector<PpcCoinModel> LoadFileForPpcCoinModel();
-    static constexpr std::int64_t kLedgerReadBytes = 16 << 20; // about 400,000 lines
+    // The ledger's line index, brought up to the file: a list reads its rows through it. Kept
+    // between calls and only extended by the lines appended since.
+    std::shared_ptr<const LedgerIndex> IndexLedger();
+    static constexpr std::int64_t kLedgerReadBytes = 64 << 20; // about 1.7 million lines
     // Moves the ledger aside with the store it belongs to, under the same stamp; the new path,
     // or empty when there was no ledger (or it could not be moved: logged).
     std::string setLedgerAside(const std::string& stamp);
@@ -42,4 +47,5 @@ private:
     bool writeLedgerLine(const std::string& text, std::int64_t offset);
 
     engine::AppendFile ledger_; // open from the first line on
+    std::shared_ptr<LedgerIndex> index_;
 };

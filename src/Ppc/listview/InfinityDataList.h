@@ -3,8 +3,9 @@
 #include <memory>
 #include <vector>
 
-// The data a recycling list shows: a count and an element by index, each handed to a row as a
-// pointer to the kept element (std::any of const T*), so a long list is never copied.
+// The data a recycling list shows: a count and an element by index. A kept list hands a row a
+// pointer to its element (std::any of const T*), so it is never copied; a list read on demand
+// hands the element itself (std::any of T).
 class InfinityDataList {
 public:
     virtual ~InfinityDataList() = default;

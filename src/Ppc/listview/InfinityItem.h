@@ -33,7 +33,14 @@ public:
         OnRenderer();
     }
     const std::any& GetData() const { return mData; }
+    // A tap on the row: its list's select callback hears of it.
+    void Select() {
+        if (OnSelectHandler) OnSelectHandler(static_cast<Self*>(this));
+    }
     // Throws std::bad_any_cast when the data is of another type.
     template <typename T>
-    const T& GetData() const { return *std::any_cast<const T*>(mData); }
+    const T& GetData() const {
+        if (auto* kept = std::any_cast<const T*>(&mData)) return **kept;
+        return std::any_cast<const T&>(mData);
+    }
 };

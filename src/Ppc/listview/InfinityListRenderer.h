@@ -42,7 +42,7 @@ public:
     engine::Ref<engine::ScrollRect> mScrollRect;
     engine::Ref<engine::RectTransform> mRectTransformContainer;
     std::vector<engine::Ref<Item>> mList_items;
-    std::vector<DynamicRect> mDict_dRect; // one slot per data index
+    int mSlotCount = 0; // slots 0..count - 1, one per data index, each worked out when asked for
     std::shared_ptr<const InfinityDataList> mDataProviders;
     bool mHasInited = false;
     int m_Coroutine = 0;
@@ -52,6 +52,15 @@ public:
 
     virtual void InitRendererList(OnSelect onSelect, OnUpdateData onUpdate) {
         if (mHasInited) return;
+        if (!mList_items.empty()) { // made before (a choice cleared the flag): they serve again
+            for (auto& item : mList_items)
+                if (item) {
+                    item->OnSelectHandler = onSelect;
+                    item->OnUpdateDataHandler = onUpdate;
+                }
+            mHasInited = true;
+            return;
+        }
         engine::GameObject* parent = gameObject()->parent();
         mRectTransformContainer = engine::RectTransform::Of(gameObject());
         auto* viewport = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
@@ -70,7 +79,7 @@ public:
                 engine::GameObject::Destroy(copy);
                 continue;
             }
-            item->SetDRect(mDict_dRect[size_t(k)]);
+            item->SetDRect(Slot(k));
             item->OnSelectHandler = onSelect;
             item->OnUpdateDataHandler = onUpdate;
             copy->SetActive(true);
@@ -112,15 +121,15 @@ public:
     void UpdateRender() {
         if (!mRectTransformContainer) return;
         mRectMask.y = -mRectTransformContainer->anchoredPosition.y; // the window follows the scroll
-        int lines = int(mDict_dRect.size() + size_t(ColumnCount) - 1) / ColumnCount;
+        int lines = (mSlotCount + ColumnCount - 1) / ColumnCount;
         float by = GetBlockSizeY();
         int first = std::max(0, int(std::floor(mRectMask.y / by)) - 1);
         int last = std::min(lines - 1, int(std::floor((mRectMask.y + mRectMask.h) / by)) + 1);
         std::vector<int> visible;
         for (int line = first; line <= last; ++line)
             for (int c = 0; c < ColumnCount; ++c) {
-                size_t i = size_t(line * ColumnCount + c);
-                if (i < mDict_dRect.size() && mDict_dRect[i].Overlaps(mRectMask)) visible.push_back(int(i));
+                int i = line * ColumnCount + c;
+                if (i < mSlotCount && Slot(i).Overlaps(mRectMask)) visible.push_back(i);
             }
         for (auto& item : mList_items)
             if (item && item->mDRect &&
@@ -140,7 +149,7 @@ public:
                 engine::Log::Error("Error");
                 return;
             }
-            free->SetDRect(mDict_dRect[size_t(index)]);
+            free->SetDRect(Slot(index));
             UpdateChildTransformPos(rowOf(free), index);
             if (index < dataCount()) free->SetData(mDataProviders->At(index));
         }
@@ -157,13 +166,11 @@ protected:
     virtual engine::GameObject* rowOf(Item* item) const = 0;
     virtual void placeRow(engine::RectTransform* row, engine::Vec2 topLeft) const { row->anchoredPosition = topLeft; }
 
-    void UpdateDynmicRects(int count) {
-        mDict_dRect.clear();
-        mDict_dRect.reserve(size_t(std::max(count, 0)));
-        for (int i = 0; i < count; ++i) {
-            int c = i % ColumnCount, r = i / ColumnCount;
-            mDict_dRect.emplace_back(GetBlockSizeX() * float(c), GetBlockSizeY() * float(r), CellSize.x, CellSize.y, i);
-        }
+    // The slots are a pure function of their index: a million lines cost nothing until shown.
+    void UpdateDynmicRects(int count) { mSlotCount = std::max(count, 0); }
+    DynamicRect Slot(int i) const {
+        int c = i % ColumnCount, r = i / ColumnCount;
+        return {GetBlockSizeX() * float(c), GetBlockSizeY() * float(r), CellSize.x, CellSize.y, i};
     }
 
     void UpdateChildTransformPos(engine::GameObject* row, int index) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void ScrollRectCenterChild::Awake() {
     auto* scroll = gameObject()->GetComponent<engine::ScrollRect>();
@@ -36,12 +37,35 @@ void ScrollRectCenterChild::OnBeginDrag() {
     curCenterChildIndex = -1;
 }
 
+void ScrollRectCenterChild::FillChildrenPos() {
+    childrenPos.clear();
+    if (!content_ || !scrollView_) return;
+    const bool horizontal = Dir == ScrollDir::Horizontal;
+    engine::Rect content = content_->rect();
+    engine::Rect view = engine::RectTransform::Of(scrollView_->gameObject())->rect();
+    float viewSize = horizontal ? view.w : view.h;
+    float range = std::max(0.0f, (horizontal ? content.w : content.h) - viewSize);
+    for (auto& child : content_->gameObject()->children()) {
+        auto* rt = child->GetComponent<engine::RectTransform>();
+        if (!rt || !child->activeSelf()) {
+            childrenPos.push_back(std::numeric_limits<float>::infinity()); // never the nearest
+            continue;
+        }
+        engine::Vec2 centre = rt->rect().Center();
+        float offset = horizontal ? centre.x - content.x : centre.y - content.y;
+        childrenPos.push_back(std::clamp(viewSize / 2 - offset, -range, 0.0f));
+    }
+}
+
 void ScrollRectCenterChild::OnEndDrag() {
     if (!content_) return;
+    if (snapToChildren) FillChildrenPos();
     float at = axisPos();
     int best = -1;
     for (size_t i = 0; i < childrenPos.size(); ++i)
-        if (best < 0 || std::abs(childrenPos[i] - at) < std::abs(childrenPos[size_t(best)] - at)) best = int(i);
+        if (std::isfinite(childrenPos[i]) &&
+            (best < 0 || std::abs(childrenPos[i] - at) < std::abs(childrenPos[size_t(best)] - at)))
+            best = int(i);
     targetPos = best < 0 ? 0 : childrenPos[size_t(best)];
     if (best >= 0) curCenterChildIndex = best;
     // The glide is ours now: the list's own inertia would carry it past the snap.

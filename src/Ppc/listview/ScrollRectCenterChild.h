@@ -20,6 +20,11 @@ public:
     ScrollDir Dir = ScrollDir::Vertical;
     float MoveToCenterSpeed = 10;
     std::vector<float> childrenPos; // content positions on the axis, one per child
+    // Let go, `childrenPos` is first worked out from the content's children as they stand: the
+    // content position that brings each child's centre to the view's centre, kept inside the
+    // scroll range; a hidden child gets none (a recycling list's rows move between slots, so
+    // the positions are taken anew at every let-go).
+    bool snapToChildren = false;
     float targetPos = 0;
     int curCenterChildIndex = -1;
     bool isCentering = false;
@@ -34,6 +39,7 @@ public:
 
     void OnBeginDrag();
     void OnEndDrag();
+    void FillChildrenPos();
 
 private:
     float axisPos() const;

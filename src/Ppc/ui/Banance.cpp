@@ -1,6 +1,5 @@
 #include "Ppc/ui/Banance.h"
 
-#include "Ppc/PpcManager.h"
 #include "engine/Graphic.h"
 
 namespace {
@@ -13,13 +12,13 @@ void setText(engine::GameObject* row, const char* name, const std::string& text)
 void Banance::OnEnable() {
     if (loaded_) return;
     loaded_ = true;
-    models = PpcManager::Instance().LoadFileForPpcCoinModel();
-    if (models.empty() || !VerticalScroll) return;
+    models = LedgerLines::Load();
+    if (models->Count() == 0 || !VerticalScroll) return;
     VerticalScroll->InitRendererList(nullptr, [](BannaceDynamicInfinityItem* row) {
         const auto& model = row->GetData<PpcCoinModel>();
         setText(row->gameObject(), "Text_time", model.time);
         setText(row->gameObject(), "Text_from", model.from);
         setText(row->gameObject(), "Text_value", model.ppcCoin);
     });
-    VerticalScroll->SetDataProvider(MakeDataList(models));
+    VerticalScroll->SetDataProvider(models);
 }

@@ -1,17 +1,17 @@
 #pragma once
-#include "Ppc/PpcCoinModel.h"
+#include "Ppc/listview/LedgerLines.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
-#include <vector>
+#include <memory>
 
-// The balance history: every ledger line, oldest first, in a recycling list. Loaded once, the
-// first time its screen shows.
+// The balance history: every ledger line, oldest first, in a recycling list that reads only the
+// lines in view. Loaded once, the first time its screen shows.
 class Banance : public engine::Component {
 public:
     engine::Ref<BannaceDynamicInfinityListRenderer> VerticalScroll;
-    std::vector<PpcCoinModel> models;
+    std::shared_ptr<const LedgerLines> models;
 
     void OnEnable() override;
 

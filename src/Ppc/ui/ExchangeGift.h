@@ -1,25 +1,26 @@
 #pragma once
-#include "Ppc/PpcCoinModel.h"
+#include "Ppc/listview/DynamicInfinityListRenderer.h"
+#include "Ppc/listview/ExchangeRecordList.h"
 #include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Prefab.h"
+#include "engine/Graphic.h"
 #include "engine/Ref.h"
 
-#include <vector>
+#include <memory>
 
-// The list of every request made, newest first, built each time its screen shows.
+// A row of the request list: time, what was asked for, its status and, until the service took
+// it, a word on its delivery.
+class ExchangeRecordRender : public listview::DynamicInfinityItem {
+public:
+    engine::Ref<engine::Text> mTxtTime, mTxtBonus, mTxtStatus, mTxtDelivery;
+    void OnRenderer() override;
+};
+
+// The list of every request made, newest first, read again each time its screen shows; its
+// recycling list binds only the rows in view.
 class ExchangeGift : public engine::Component {
 public:
-    engine::Prefab item; // the row; its texts "Text_time", "Text_bonus", "Text_status"
-    int startPosX = 0, startPosY = 0;
-    engine::Ref<engine::GameObject> parent; // the list content ("Content")
-    engine::Vec3 itemLocalPos;
-    engine::Vec2 contentSize;
-    float itemHeight = 100;
-    std::vector<engine::Ref<engine::GameObject>> messages;
-    std::vector<PpcCoinExchangeModel> models;
+    engine::Ref<listview::DynamicInfinityListRenderer> VerticalScroll; // on the list content
+    std::shared_ptr<const ExchangeRecordList> models;
 
     void OnEnable() override;
-    void OnDisable() override;
 };

@@ -1,0 +1,15 @@
+#include "Ppc/listview/BannaceLoopList.h"
+
+#include "Ppc/listview/LedgerRowText.h"
+#include "engine/Log.h"
+
+void BannaceLoopList::OnEnable() {
+    models = LedgerLines::Load();
+    if (models->Count() == 0 || !mDl) return;
+    mDl->InitRendererList(
+        [](BannaceDynamicInfinityItem* item) {
+            engine::Log::Debug("on select " + LedgerRowText(item->GetData<PpcCoinModel>()));
+        },
+        nullptr);
+    mDl->SetDataProvider(models);
+}
