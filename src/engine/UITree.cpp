@@ -67,12 +67,13 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
     }
     auto* rt = object->GetComponent<RectTransform>();
     if (rt) {
-        Rect r = rt->rect();
+        const RectTransform::OnScreen on = rt->onScreen();
+        const Rect r = on.rect;
         // Whatever lies wholly outside its mask is neither drawn nor touched.
         if (!clip.on || overlaps(r, clip.rect))
             for (auto& c : object->components())
                 if (Graphic* g = c->AsGraphic(); g && g->enabled())
-                    visit({g, r, alpha, blocks, interactable, clip.on, clip.rect});
+                    visit({g, r, alpha, blocks, interactable, clip.on, clip.rect, on.scale});
         // A mask clips what is inside it; its own picture fills its rect anyway, and its touch
         // area may reach past it.
         if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
@@ -85,7 +86,7 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
 }
 
 bool takes(const UIVisit& v, Vec2 point) {
-    return v.graphic->raycastTarget && v.blocksRaycasts && v.graphic->HitRect(v.rect).Contains(point) &&
+    return v.graphic->raycastTarget && v.blocksRaycasts && v.graphic->HitRect(v.rect, v.scale).Contains(point) &&
            (!v.clipped || v.clip.Contains(point));
 }
 
