@@ -197,6 +197,7 @@ TEST_F(ClickTest, AScaledParentMovesItsChildrensTouchAreas) {
     tap({500, 540}, {500, 540}); // past the scaled padding; unscaled padding would reach it
     EXPECT_EQ(clicks.size(), 2u);
 
+    Frames(10); // the last press has sprung back
     float alpha = 0;
     Vec2 scale;
     UITree::Walk([&](const UIVisit& v) {

@@ -35,7 +35,8 @@ TextStyle Text::Style(Rect rect, Vec2 scale) const {
     style.bold = bold;
     style.richText = richText;
     style.alignment = alignment;
-    style.maxWidth = wrap ? int(scale.x > 0 ? rect.w / scale.x : rect.w) : 0;
+    // A hair over, so that a rect scaled and scaled back wraps where it did.
+    style.maxWidth = wrap ? int(scale.x > 0 ? rect.w / scale.x + 1e-3f : rect.w) : 0;
     return style;
 }
 
