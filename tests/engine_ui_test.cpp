@@ -7,6 +7,7 @@
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/Settings.h"
 #include "engine/TextLayout.h"
 #include "engine/UITree.h"
 #include "engine/World.h"
@@ -205,6 +206,40 @@ TEST_F(ClickTest, AScaledParentMovesItsChildrensTouchAreas) {
     });
     EXPECT_FLOAT_EQ(alpha, 0.5f);
     EXPECT_EQ(scale, Vec2(0.5f, 0.5f));
+}
+
+// Held, a button shrinks to 0.95 over a few frames and springs back once let go; a press at its
+// very edge still clicks although the button has shrunk away from under the finger.
+TEST_F(ClickTest, AHeldButtonShrinksAndSpringsBackAndItsEdgeStillClicks) {
+    GameObject* o = front->gameObject();
+    std::vector<float> scales;
+    PointerDown({409, 689}); // Front's bottom-right corner, inside Back too
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        scales.push_back(o->transform.localScale.x);
+    }
+    EXPECT_LT(scales[0], 1);
+    EXPECT_GT(scales[1], Button::kHeldScale) << "it eases there";
+    EXPECT_FLOAT_EQ(scales.back(), Button::kHeldScale);
+    EXPECT_FALSE(RectTransform::Of(o)->rect().Contains({409, 689})) << "shrunk away from the finger";
+    PointerUp({409, 689});
+    float top = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        top = std::max(top, o->transform.localScale.x);
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Front"}));
+    EXPECT_GT(top, 1) << "springs past its size";
+    EXPECT_FLOAT_EQ(o->transform.localScale.x, 1);
+
+    Settings::Set("motion", "off");
+    PointerDown({360, 640});
+    Frames(1);
+    EXPECT_FLOAT_EQ(o->transform.localScale.x, Button::kHeldScale) << "still frames: held at once";
+    PointerUp({200, 500}); // let go elsewhere: no click, back at once
+    Frames(1);
+    EXPECT_FLOAT_EQ(o->transform.localScale.x, 1);
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
 } // namespace
