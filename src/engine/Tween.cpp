@@ -43,6 +43,7 @@ std::vector<Active>& tweens() {
     return all;
 }
 
+// Where it stands at `t`; at 1, its end (`to`, but `from` again for a bounce).
 float valueAt(const Motion& m, float t) { return m.from + (m.to - m.from) * Eased(m.ease, t); }
 
 } // namespace
@@ -54,7 +55,7 @@ void Tween::Run(Ref<Object> owner, const std::string& channel, Motion motion, Ap
     if (!key) return;
     Stop(key, channel);
     if (!MotionOn() || motion.seconds + motion.delay <= 0) {
-        if (apply) apply(motion.to);
+        if (apply) apply(valueAt(motion, 1));
         if (done) done();
         return;
     }
@@ -94,7 +95,7 @@ void Tween::Step(float seconds) {
         const float moving = t.elapsed - t.motion.delay;
         if (moving < 0) continue;
         const bool end = moving >= t.motion.seconds;
-        const float value = end ? t.motion.to : valueAt(t.motion, t.motion.seconds > 0 ? moving / t.motion.seconds : 1);
+        const float value = valueAt(t.motion, end || t.motion.seconds <= 0 ? 1 : moving / t.motion.seconds);
         Apply apply = t.apply; // the apply may start tweens, which moves this list
         if (apply) apply(value);
         if (end) {

@@ -16,7 +16,8 @@ enum class Ease {
 };
 float Eased(Ease ease, float t);
 
-// One value's way: from `from` to `to` in `seconds` of game time, after `delay`.
+// One value's way: from `from` to `to` in `seconds` of game time, after `delay` (a bounce goes
+// to `to` half way and ends back at `from`).
 struct Motion {
     float from = 0, to = 1;
     float seconds = 0;
