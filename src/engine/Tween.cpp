@@ -20,7 +20,7 @@ float Eased(Ease ease, float t) {
         const float c1 = 1.70158f, c3 = c1 + 1, u = t - 1;
         return 1 + c3 * u * u * u + c1 * u * u;
     }
-    case Ease::Bounce: return std::sin(3.14159265f * t);
+    case Ease::Bounce: return t >= 1 ? 0 : std::sin(3.14159265f * t); // back at its start exactly
     }
     return t;
 }
