@@ -219,7 +219,7 @@ TEST_F(HexBoardTest, MovesTakeTheirDurationOrGoAtTheirSpeed) {
 
     hex->MoveTo(from, 0.2f);
     Run(0.1);
-    EXPECT_GT(hex->transform().position().y, from.y + 1.5f) << "gathering speed: a short way in half the time";
+    EXPECT_GT(hex->transform().position().y, from.y + 1.05f) << "gathering speed: under half the way in half the time";
     EXPECT_LT(hex->transform().position().y, from.y + 2);
     Run(0.15);
     EXPECT_FALSE(hex->IsMoving());

@@ -573,7 +573,7 @@ TEST(Eases, StartAtZeroEndAtOneAndKeepTheirShapes) {
         EXPECT_NEAR(Eased(e, 1), 1, 1e-6) << int(e);
         EXPECT_NEAR(Eased(e, 2), 1, 1e-6) << int(e) << ": past the end stays there";
     }
-    EXPECT_LT(Eased(Ease::In, 0.5f), 0.2f) << "slow away, fast at the end";
+    EXPECT_LT(Eased(Ease::In, 0.5f), 0.3f) << "slow away, fast at the end";
     EXPECT_GT(Eased(Ease::Out, 0.5f), 0.8f) << "fast away, slow at the end";
     float top = 0;
     for (int i = 0; i <= 100; ++i) top = std::max(top, Eased(Ease::OutBack, i / 100.f));

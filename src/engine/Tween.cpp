@@ -14,7 +14,7 @@ float Eased(Ease ease, float t) {
     t = Clamp01(t);
     switch (ease) {
     case Ease::Linear: return t;
-    case Ease::In: return t * t * t;
+    case Ease::In: return t * t; // as a falling thing gathers speed
     case Ease::Out: return 1 - (1 - t) * (1 - t) * (1 - t);
     case Ease::OutBack: {
         const float c1 = 1.70158f, c3 = c1 + 1, u = t - 1;

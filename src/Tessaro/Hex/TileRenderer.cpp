@@ -106,7 +106,7 @@ void TileRenderer::pop() {
     Ref<TileRenderer> self(this);
     Tween::Run(self, "pop", {0, 1, kPopSeconds, Ease::Linear}, [self](float t) {
         if (!self) return;
-        const float grow = kPopGrowth * Eased(Ease::Bounce, t), squash = 0.08f * std::sin(2 * kPi * t);
+        const float grow = kPopGrowth * Eased(Ease::Bounce, t), squash = 0.05f * std::sin(2 * kPi * t);
         self->popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
         self->setBody(self->drop_ + self->hop_, self->popScale_);
     });

@@ -24,7 +24,7 @@ public:
     // The top tile's moment is on: the end screen waits for it.
     static bool WinMomentPlaying();
 
-    static constexpr float kPopSeconds = 0.14f, kPopGrowth = 0.18f;
+    static constexpr float kPopSeconds = 0.14f, kPopGrowth = 0.15f;
     static constexpr float kHopPixels = 6, kHopSeconds = 0.11f;
     static constexpr float kDropPixels = 200, kDropSeconds = 0.15f;
     static constexpr float kMomentSeconds = 0.7f, kShakePixels = 8, kShakeSeconds = 0.25f;
