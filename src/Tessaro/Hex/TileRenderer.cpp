@@ -148,7 +148,7 @@ void TileRenderer::winMoment() {
         picture->size = spriteRenderer->size;
         picture->sortingOrder = spriteRenderer->sortingOrder + 2;
         Ref<SpriteRenderer> shown(picture);
-        Tween::Run(shown, "flash", {0.9f, 0, 0.3f, Ease::Out}, [shown](float a) {
+        Tween::Run(shown, "flash", {0.9f, 0, 0.35f, Ease::In}, [shown](float a) {
             if (shown) shown->color = {1, 1, 1, a};
         }, [shown] {
             if (shown) GameObject::Destroy(shown->gameObject());
