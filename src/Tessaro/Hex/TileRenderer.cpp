@@ -5,11 +5,11 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProcessReset.h"
-#include "engine/Random.h"
 #include "engine/Tween.h"
 #include "services/MainAudio.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace engine;
 
@@ -121,15 +121,24 @@ void TileRenderer::burst(int count, float speed, Color color, float lifetime) co
     particles->playOnAwake = false;
     particles->emissionRate = 0;
     particles->simulationSpace = ParticleSystemSimulationSpace::World;
-    particles->startSpeed = speed;
-    particles->startLifetime = lifetime;
-    particles->startSize = 0.12f;
     particles->startColor = color;
     particles->maxParticles = count;
     particles->sortingOrder = 5;
     o->transform.SetPosition(transform().position());
     o->SetActive(true);
-    particles->Emit(count);
+    // An even ring, laid out by hand: a decoration draws nothing from the game's random
+    // source, so the boards a seed deals are the same with motion on or off.
+    std::vector<ParticleSystem::Particle> ring(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float angle = 2 * kPi * (i + 0.5f * (i % 2)) / count, fast = speed * (0.75f + 0.25f * float(i % 3));
+        ParticleSystem::Particle& p = ring[size_t(i)];
+        p.position = transform().position();
+        p.velocity = {fast * std::cos(angle), fast * std::sin(angle), 0};
+        p.remainingLifetime = p.startLifetime = lifetime * (0.8f + 0.1f * float(i % 3));
+        p.startSize = 0.12f;
+        p.startColor = color;
+    }
+    particles->SetParticles(ring, count);
     GameObject::Destroy(o, lifetime + 0.1f);
 }
 
