@@ -24,8 +24,11 @@ void GameUIManager::onEvent(Events::UIEventType type) {
 }
 
 engine::Sequence GameUIManager::endScreen() {
-    // The top tile has its moment on the board first.
-    co_await engine::While([] { return TileRenderer::WinMomentPlaying(); });
+    // The top tile has its moment on the board first, which takes no more merges meanwhile.
+    if (TileRenderer::WinMomentPlaying()) {
+        GameBoard::bGameBoardLock = true;
+        co_await engine::While([] { return TileRenderer::WinMomentPlaying(); });
+    }
     if (overlayCanvas) co_await overlayCanvas->FadeIn();
     GameBoard::bGameBoardLock = true;
     engine::Log::Info("GameUIManager end screen");
