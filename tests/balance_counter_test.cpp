@@ -9,6 +9,8 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 
+#include <algorithm>
+
 
 using namespace engine;
 using testing_support::BridgeFixture;
@@ -85,7 +87,9 @@ TEST_F(BalanceCounterTest, TheCashRollShowsTwoDecimalsOnTheWayAndTheShortFormAtT
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts.front(), "$10.00");
     EXPECT_EQ(texts.back(), "$15.5");
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "$12.75"), texts.end());
+    const float firstStep = std::stof(texts[1].substr(1)) - 10;
+    const float lastStep = 15.5f - std::stof(texts[texts.size() - 2].substr(1));
+    EXPECT_GT(firstStep, lastStep) << "eased: fast away, settling on the amount";
     float last = 10;
     for (size_t i = 0; i + 1 < texts.size(); ++i) {
         EXPECT_TRUE(isMoneyWithCents(texts[i])) << texts[i];
@@ -97,6 +101,34 @@ TEST_F(BalanceCounterTest, TheCashRollShowsTwoDecimalsOnTheWayAndTheShortFormAtT
     auto lines = ledger();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find("|Daily|$5.5"), std::string::npos);
+}
+
+// A payout landing pulses the counter's icon once, 1 -> 1.15 -> 1 over 0.3 s; a debit does not,
+// and with motion off the number stands at its amount at once.
+TEST_F(BalanceCounterTest, APayoutPulsesTheIconOnceAndStillFramesShowTheAmountAtOnce) {
+    auto* c = make("Text_coin");
+    GameObject* icon = GameObject::Create("Image_coin", c->gameObject()->parent());
+    c->icon = icon;
+    c->updatePpcCoins(false, 40, PPCCoinFrom::BonusSpin);
+    std::vector<float> scales;
+    for (int i = 0; i < 24; ++i) {
+        Frames(1);
+        scales.push_back(icon->transform.localScale.x);
+    }
+    const float top = *std::max_element(scales.begin(), scales.end());
+    EXPECT_NEAR(top, 1.15f, 0.01f);
+    EXPECT_GT(std::max_element(scales.begin(), scales.end()) - scales.begin(), 5) << "grows over frames";
+    EXPECT_FLOAT_EQ(scales.back(), 1);
+
+    c->updatePpcCoins(false, -10, PPCCoinFrom::BonusSpin);
+    Frames(3);
+    EXPECT_FLOAT_EQ(icon->transform.localScale.x, 1) << "a debit is no payout";
+
+    Settings::Set("motion", "off");
+    c->updatePpcCoins(false, 7, PPCCoinFrom::BonusSpin);
+    Frames(1);
+    EXPECT_EQ(c->txt->text, "37");
+    EXPECT_FLOAT_EQ(icon->transform.localScale.x, 1);
 }
 
 TEST_F(BalanceCounterTest, TheCoinRollCountsUpInWholeCoinsAndADebitRollsDown) {

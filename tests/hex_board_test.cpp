@@ -219,7 +219,8 @@ TEST_F(HexBoardTest, MovesTakeTheirDurationOrGoAtTheirSpeed) {
 
     hex->MoveTo(from, 0.2f);
     Run(0.1);
-    EXPECT_NEAR(hex->transform().position().y, from.y + 1, 0.2) << "about halfway";
+    EXPECT_GT(hex->transform().position().y, from.y + 1.05f) << "gathering speed: under half the way in half the time";
+    EXPECT_LT(hex->transform().position().y, from.y + 2);
     Run(0.15);
     EXPECT_FALSE(hex->IsMoving());
     EXPECT_EQ(hex->transform().position(), from);

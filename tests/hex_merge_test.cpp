@@ -13,7 +13,14 @@
 #include "content/Sounds.h"
 #include "services/MainAudio.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "Tessaro/Hex/TileLevelBehaviour.h"
+#include "Tessaro/Hex/TileRenderer.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <limits>
 
@@ -201,6 +208,125 @@ TEST_F(HexMergeTest, TilesFallIntoTheGapsAndTheRestIsRefilled) {
     At(0, 4)->Pop();
     RunToEnd(fill.Execute());
     EXPECT_EQ(LevelAt(0, 4), -1) << "refill switched off";
+}
+
+// The board's motion, frame by frame at 1/60 s: it is all the tiles' bodies', so the tiles stand
+// in their cells for the rules meanwhile.
+struct BodyFrames {
+    std::vector<float> y, scaleX, scaleY; // the body's local offset and scale
+    void sample(engine::GameObject* tile) {
+        engine::GameObject* body = tile ? tile->Find("Body") : nullptr;
+        if (!body) return;
+        y.push_back(body->transform.localPosition.y);
+        scaleX.push_back(body->transform.localScale.x);
+        scaleY.push_back(body->transform.localScale.y);
+    }
+};
+
+float most(const std::vector<float>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+TEST_F(HexMergeTest, TheMergedTilePopsWithABurstInItsColourAndFallenTilesHop) {
+    Build(columnZero({3, 3, 3, 6, 5}));
+    engine::Ref<engine::GameObject> last = At(0, 2)->gameObject();
+    for (int y : {0, 1, 2}) chain->Add(At(0, y));
+    bool done = false;
+    struct Wrapper {
+        static engine::Sequence run(engine::Sequence s, bool* flag) {
+            co_await std::move(s);
+            *flag = true;
+        }
+    };
+    host->StartSequence(Wrapper::run(merge->Execute(), &done));
+    BodyFrames pop;
+    engine::ParticleSystem* burst = nullptr;
+    for (int i = 0; i < 60 && !done; ++i) {
+        Frames(1);
+        pop.sample(last.get());
+        if (engine::GameObject* b = last->parent()->Find("Burst"); b && !burst) burst = b->GetComponent<engine::ParticleSystem>();
+    }
+    ASSERT_TRUE(done);
+    EXPECT_GT(most(pop.scaleX), 1.15f) << "it grows past its size";
+    EXPECT_LT(most(pop.scaleX), 1.3f);
+    EXPECT_NE(most(pop.scaleX), most(pop.scaleY)) << "squashed and stretched, not only grown";
+    EXPECT_FLOAT_EQ(pop.scaleX.back(), 1);
+    ASSERT_NE(burst, nullptr) << "a burst of particles";
+    EXPECT_GE(burst->particleCount(), 8);
+    auto* level = last->GetComponent<TileLevelBehaviour>();
+    EXPECT_EQ(burst->startColor, level->Color()) << "in the merged level's colour";
+
+    // The two tiles above the merged one fall, gathering speed, and hop 5-8 px as they land.
+    ProcessVerticalMovement gravity(*board);
+    engine::Ref<engine::GameObject> falling = At(0, 4)->gameObject();
+    std::vector<float> worldY;
+    BodyFrames hop;
+    host->StartSequence(gravity.Execute());
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        worldY.push_back(falling->transform.position().y);
+        hop.sample(falling.get());
+    }
+    ASSERT_GE(worldY.size(), 4u);
+    EXPECT_LT(worldY[0] - worldY[1], worldY[2] - worldY[3]) << "eased in";
+    const float hopPixels = most(hop.y) * 100; // 100 design pixels to a unit, tile scale 1
+    EXPECT_GE(hopPixels, 5);
+    EXPECT_LE(hopPixels, 8);
+    EXPECT_FLOAT_EQ(hop.y.back(), 0) << "and settles in its cell";
+}
+
+TEST_F(HexMergeTest, RefilledTilesDropInFromAboveAndTheTopTileHasItsMomentBeforeTheEnd) {
+    Build(columnZero({9, 9, 1, 2, 3}));
+    GameBoard::StepNumber = 1; // a stage under way: what is made now is a refill
+    At(0, 4)->Pop();
+    Frames(70);
+    FillEmptyCells fill(*board);
+    host->StartSequence(fill.Execute());
+    Frames(1);
+    engine::Ref<engine::GameObject> refill = At(0, 4)->gameObject();
+    BodyFrames drop;
+    for (int i = 0; i < 30; ++i) {
+        drop.sample(refill.get());
+        Frames(1);
+    }
+    EXPECT_GT(drop.y.front() * 100, 150) << "starts well above its cell";
+    EXPECT_LT(drop.y[1] - drop.y[2], drop.y[5] - drop.y[6]) << "falls gathering speed";
+    EXPECT_FLOAT_EQ(drop.y.back(), 0);
+
+    EventLog events;
+    engine::GameObject* tiles = At(0, 0)->gameObject()->parent();
+    const engine::Vec3 rest = tiles->transform.localPosition;
+    for (int y : {0, 1}) chain->Add(At(0, y));
+    host->StartSequence(merge->Execute());
+    float shake = 0;
+    bool flashed = false, waited = false;
+    for (int i = 0; i < 80; ++i) {
+        Frames(1);
+        shake = std::max(shake, std::fabs(tiles->transform.localPosition.x - rest.x) * 100);
+        flashed = flashed || (At(0, 1) && At(0, 1)->gameObject()->Find("Body/Flash"));
+        waited = waited || TileRenderer::WinMomentPlaying();
+    }
+    EXPECT_EQ(events.win, 1);
+    EXPECT_TRUE(flashed);
+    EXPECT_TRUE(waited) << "the end screen waits for it";
+    EXPECT_FALSE(TileRenderer::WinMomentPlaying()) << "for 0.7 s";
+    EXPECT_GE(shake, 4);
+    EXPECT_LE(shake, 10);
+    EXPECT_EQ(tiles->transform.localPosition, rest) << "the board settles where it was";
+}
+
+TEST_F(HexMergeTest, WithMotionOffTheBoardShowsStillFrames) {
+    engine::Settings::Set("motion", "off");
+    Build(columnZero({9, 9, 3, 3, 3}));
+    engine::GameObject* tiles = At(0, 0)->gameObject()->parent();
+    GameBoard::StepNumber = 1;
+    mergeCells({{0, 2}, {0, 3}, {0, 4}});
+    EXPECT_EQ(tiles->Find("Burst"), nullptr) << "no particles";
+    for (GameTile* t : board->GameTiles()) {
+        engine::GameObject* body = t->gameObject()->Find("Body");
+        EXPECT_EQ(body->transform.localScale, engine::Vec3(1, 1, 1));
+        EXPECT_EQ(body->transform.localPosition, engine::Vec3());
+    }
+    mergeCells({{0, 0}, {0, 1}});
+    EXPECT_FALSE(TileRenderer::WinMomentPlaying()) << "the end screen does not wait";
 }
 
 TEST_F(HexMergeTest, OddColumnsFallToTheirOwnCentres) {

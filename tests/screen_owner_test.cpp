@@ -22,6 +22,7 @@
 #include "engine/UITree.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -226,6 +227,54 @@ TEST_F(ScreenOwnerTest, TheBackKeyClosesEveryPanelAndPopupAndTheBoardPlaysAgain)
     for (const PanelEntry& e : panels().Entries()) {
         if (e.layer == ScreenLayer::Toast || kNoWayIn.count(e.name)) continue;
         EXPECT_TRUE(covered.count(e.name)) << e.name << " is registered but not opened here";
+    }
+}
+
+// A popup comes in from smaller with an overshoot over a dimmer fading in, and once closed it is
+// gone at once: the count, the dimmer's touch block and the back key are released the frame the
+// close is tapped, a tap right after reaches what is under its leaving picture, and with motion
+// off both are still frames.
+TEST_F(ScreenOwnerTest, APopupEasesInAndItsCloseReleasesTheScreenAtOnce) {
+    for (bool motion : {true, false}) {
+        SCOPED_TRACE(motion ? "motion on" : "motion off");
+        TearDown();
+        SetUp();
+        Settings::Set("motion", motion ? "on" : "off");
+        PpcManager::Instance().saveNoviceGuide(100, false);
+        PpcManager::Instance().testTotelLevel(5);
+        load();
+        GameObject* calendar = main()->dailyReward.get();
+        tapAt("ShellCanvas/MainControll/Out_Panel/BonusButtons/ShowDailyReword");
+        ASSERT_TRUE(open("dailyReward"));
+        std::vector<float> scales, dims;
+        for (int i = 0; i < 14; ++i) {
+            scales.push_back(calendar->transform.localScale.x);
+            auto* group = main()->Fader->GetComponent<CanvasGroup>();
+            dims.push_back(group ? group->alpha : 1);
+            Frames(1);
+        }
+        if (motion) {
+            EXPECT_LT(scales.front(), 0.95f) << "starts small";
+            EXPECT_GT(*std::max_element(scales.begin(), scales.end()), 1.005f) << "overshoots";
+            EXPECT_LT(dims.front(), 0.6f) << "the dimmer fades in";
+        } else {
+            EXPECT_EQ(std::set<float>(scales.begin(), scales.end()), std::set<float>{1}) << "still";
+            EXPECT_EQ(std::set<float>(dims.begin(), dims.end()), std::set<float>{1});
+        }
+        EXPECT_FLOAT_EQ(scales.back(), 1);
+        EXPECT_FLOAT_EQ(dims.back(), 1);
+
+        tap(calendar->Find("Panel/close"));
+        EXPECT_FALSE(open("dailyReward"));
+        EXPECT_EQ(main()->recordCountPop, 0) << "released when the close starts";
+        EXPECT_FALSE(shown(main()->Fader));
+        EXPECT_EQ(panels().TopModal(), nullptr) << "the back key has nothing to close";
+        GameObject* leaving = World::FindRoot("Afterimage of " + calendar->name);
+        EXPECT_EQ(leaving != nullptr, motion) << "its picture leaves";
+        tapAt("ShellCanvas/MainControll/Out_Panel/BonusButtons/BonusSpinButton");
+        EXPECT_TRUE(open("BonusSpin")) << "a tap during the leave reaches what is under it";
+        Run(0.3);
+        EXPECT_EQ(World::FindRoot("Afterimage of " + calendar->name), nullptr) << "and its picture is gone";
     }
 }
 

@@ -17,6 +17,9 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -560,6 +563,76 @@ TEST_F(SmallTweensTest, DropDownListCopiesThePickedCountryAndFoldsAway) {
     dropDown->Default_OnClick();
     EXPECT_TRUE(list->activeSelf());
     EXPECT_EQ(top->Find("Text_country")->GetComponent<Text>()->text, "Japan");
+}
+
+// --- the tween service ---
+
+TEST(Eases, StartAtZeroEndAtOneAndKeepTheirShapes) {
+    for (Ease e : {Ease::Linear, Ease::In, Ease::Out, Ease::OutBack}) {
+        EXPECT_FLOAT_EQ(Eased(e, 0), 0) << int(e);
+        EXPECT_NEAR(Eased(e, 1), 1, 1e-6) << int(e);
+        EXPECT_NEAR(Eased(e, 2), 1, 1e-6) << int(e) << ": past the end stays there";
+    }
+    EXPECT_LT(Eased(Ease::In, 0.5f), 0.3f) << "slow away, fast at the end";
+    EXPECT_GT(Eased(Ease::Out, 0.5f), 0.8f) << "fast away, slow at the end";
+    float top = 0;
+    for (int i = 0; i <= 100; ++i) top = std::max(top, Eased(Ease::OutBack, i / 100.f));
+    EXPECT_GT(top, 1.05f) << "it overshoots";
+    EXPECT_LT(top, 1.15f) << "a little";
+    EXPECT_FLOAT_EQ(Eased(Ease::Bounce, 0), 0);
+    EXPECT_NEAR(Eased(Ease::Bounce, 1), 0, 1e-6);
+    EXPECT_FLOAT_EQ(Eased(Ease::Bounce, 0.5f), 1) << "up and back";
+    for (Ease e : {Ease::In, Ease::Out, Ease::OutBack})
+        for (int i = 1; i <= 100; ++i)
+            EXPECT_LE(std::fabs(Eased(e, i / 100.f) - Eased(e, (i - 1) / 100.f)), 0.1f) << int(e) << " jumps at " << i;
+}
+
+TEST_F(SmallTweensTest, ATweenRunsOnGameTimeReplacesItsChannelAndEndsWithItsOwner) {
+    GameObject* o = GameObject::Create("o");
+    std::vector<float> seen;
+    int done = 0;
+    Tween::Run(o, "x", {10, 20, 0.1f, Ease::Linear}, [&](float v) { seen.push_back(v); }, [&] { ++done; });
+    Frames(3); // 0.05 s
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_NEAR(seen.back(), 15, 0.01);
+    Time::timeScale = 0; // game time stands: so does the tween
+    Frames(10);
+    Time::timeScale = 1;
+    EXPECT_NEAR(seen.back(), 15, 0.01);
+    Frames(5);
+    EXPECT_FLOAT_EQ(seen.back(), 20) << "it always gets its end";
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(Tween::AnyRunning());
+
+    seen.clear();
+    Tween::Run(o, "x", {0, 1, 1, Ease::Linear}, [&](float v) { seen.push_back(v); }, [&] { ++done; });
+    Frames(2);
+    Tween::Run(o, "x", {5, 6, 1, Ease::Linear}, [&](float v) { seen.push_back(100 + v); });
+    Frames(1);
+    EXPECT_GT(seen.back(), 105) << "the newer tween of the channel drives it";
+    GameObject::Destroy(o);
+    Frames(1);
+    const size_t before = seen.size();
+    Frames(5);
+    EXPECT_EQ(seen.size(), before) << "gone with its owner";
+    EXPECT_EQ(done, 1) << "a replaced tween is not done";
+}
+
+TEST_F(SmallTweensTest, WithMotionOffATweenLandsAtOnceAndADelayedOneShowsItsStart) {
+    GameObject* o = GameObject::Create("o");
+    float value = -1;
+    Tween::Run(o, "x", {0, 1, 0.1f, Ease::Out, 0.1f}, [&](float v) { value = v; });
+    EXPECT_FLOAT_EQ(value, 0) << "waiting out its delay at its start";
+    Frames(6);
+    EXPECT_FLOAT_EQ(value, 0);
+    Frames(3);
+    EXPECT_GT(value, 0);
+    Settings::Set("motion", "off");
+    bool done = false;
+    Tween::Run(o, "y", {0, 7, 5, Ease::OutBack, 1}, [&](float v) { value = v; }, [&] { done = true; });
+    EXPECT_FLOAT_EQ(value, 7);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(Tween::Running(o, "y"));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "Ppc/MainControll.h"
 #include "VelarixNS/DesktopAdOverlay.h"
+#include "engine/Afterimage.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Log.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -41,6 +43,29 @@ void cover(const engine::Ref<GameObject>& o, bool covered) {
     group->blocksRaycasts = !covered;
     group->interactable = !covered;
 }
+
+constexpr float kEnterFrom = 0.85f, kEnterSeconds = 0.18f;
+constexpr float kLeaveTo = 0.9f, kLeaveSeconds = 0.12f;
+
+bool moves(ScreenLayer layer) { return layer == ScreenLayer::EndScreen || layer == ScreenLayer::Panel || layer == ScreenLayer::Popup; }
+
+// Comes in from a little smaller, past its size and back. Touches follow it as it is drawn.
+void scaleIn(GameObject* o, engine::Vec3 rest) {
+    engine::Ref<GameObject> self(o);
+    engine::Tween::Run(self, "enter", {kEnterFrom, 1, kEnterSeconds, engine::Ease::OutBack}, [self, rest](float k) {
+        if (self) self->transform.localScale = rest * k;
+    });
+}
+
+// The dimmer's own opacity, under whatever group covers it.
+void fadeIn(GameObject* fader) {
+    auto* group = fader->GetComponent<engine::CanvasGroup>();
+    if (!group) group = fader->AddComponent<engine::CanvasGroup>();
+    engine::Ref<engine::CanvasGroup> self(group);
+    engine::Tween::Run(self, "dim", {0, 1, kEnterSeconds, engine::Ease::Out}, [self](float a) {
+        if (self) self->alpha = a;
+    });
+}
 } // namespace
 
 void PanelTracker::OnEnable() {
@@ -57,6 +82,7 @@ void PanelRegistry::Register(PanelEntry entry) {
     size_t index = entries_.size();
     entries_.push_back(std::move(entry));
     holds_.push_back(false);
+    rest_.push_back(o->transform.localScale);
     setOrder(o, kLayerOrder[int(entries_.back().layer)]);
     auto* tracker = o->AddComponent<PanelTracker>(); // on screen already: heard at once
     tracker->index = index;
@@ -89,20 +115,34 @@ void PanelRegistry::Opened(size_t index) {
     if (index >= entries_.size()) return;
     openOrder_.erase(std::remove(openOrder_.begin(), openOrder_.end(), index), openOrder_.end());
     openOrder_.push_back(index);
+    GameObject* fader = owner_.Fader.get();
+    const bool dimmed = fader && fader->activeSelf();
     if (entries_[index].counted && !holds_[index]) {
         holds_[index] = true;
         owner_.addPop();
     }
+    if (moves(entries_[index].layer)) scaleIn(entries_[index].object.get(), rest_[index]);
+    if (fader && fader->activeSelf() && !dimmed) fadeIn(fader);
     Refresh();
 }
 
 void PanelRegistry::Hidden(size_t index) {
     if (index >= entries_.size()) return;
     openOrder_.erase(std::remove(openOrder_.begin(), openOrder_.end(), index), openOrder_.end());
+    // It is gone at once, count, touches and back key with it; what leaves is its picture.
+    GameObject* o = entries_[index].object.get();
+    if (o && moves(entries_[index].layer)) {
+        engine::Tween::Stop(o, "enter");
+        o->transform.localScale = rest_[index];
+        engine::Afterimage::Leave(o, kLeaveTo, kLeaveSeconds);
+    }
+    GameObject* fader = owner_.Fader.get();
+    const bool dimmed = fader && fader->activeSelf();
     if (holds_[index]) {
         holds_[index] = false;
         owner_.minusPop();
     }
+    if (dimmed && !fader->activeSelf()) engine::Afterimage::Leave(fader, 1, kLeaveSeconds);
     if (entries_[index].onHidden) entries_[index].onHidden();
     Refresh();
 }

@@ -77,6 +77,7 @@ private:
     std::vector<PanelEntry> entries_;
     std::vector<size_t> openOrder_; // indices of entries on screen, in the order they came
     std::vector<bool> holds_;       // the entry holds one of the popup count
+    std::vector<engine::Vec3> rest_; // the entry's own scale, which it comes in to
     engine::Ref<engine::GameObject> guideMask_, guideHints_;
 };
 

@@ -79,6 +79,7 @@ void setDefaults(bool android) {
     Settings::SetDefault("window.height", "0");
     Settings::SetDefault("mute", "off");
     Settings::SetDefault("debug", "off");
+    Settings::SetDefault("motion", "on");
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
     VelarixNS::VelarixDesktop::SetDefaultSettings();
     Settings::SetDefault("endpoint.serverTime", ""); // host of /gettime.php; empty: no server

@@ -35,6 +35,7 @@ TopBar BuildTopBar(SceneRoots& scene) {
         Text* text = Label(cash ? CounterPpcCoin::kPpcName : CounterPpcCoin::kCoinName, box, 170, 38, 220, 70, 34,
                            cash ? kMint : kGold);
         auto* counter = text->gameObject()->AddComponent<CounterPpcCoin>();
+        counter->icon = icon;
         counter->txt = text;
         (cash ? bar.ppcCount : bar.coinCount) = counter;
         (cash ? bar.ppcIcon : bar.coinIcon) = icon;

@@ -5,20 +5,38 @@
 
 namespace engine {
 
-Rect RectTransform::rect() const {
-    Rect parent{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)};
-    for (GameObject* p = gameObject()->parent(); p; p = p->parent())
+namespace {
+// An object's own layout space and how it maps onto the screen: screen = offset + scale * layout.
+struct Space {
+    Rect layout;
+    Vec2 offset, scale{1, 1};
+};
+
+Space spaceOf(const RectTransform& rt) {
+    Space parent{{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, {0, 0}, {1, 1}};
+    for (GameObject* p = rt.gameObject()->parent(); p; p = p->parent())
         if (auto* prt = p->GetComponent<RectTransform>()) {
-            parent = prt->rect();
+            parent = spaceOf(*prt);
             break;
         }
-    float ax0 = parent.x + anchorMin.x * parent.w, ax1 = parent.x + anchorMax.x * parent.w;
-    float ay0 = parent.y + anchorMin.y * parent.h, ay1 = parent.y + anchorMax.y * parent.h;
-    Vec3 s = transform().localScale;
-    float w = (ax1 - ax0 + sizeDelta.x) * s.x, h = (ay1 - ay0 + sizeDelta.y) * s.y;
-    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
-    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
-    return {px - pivot.x * w, py - pivot.y * h, w, h};
+    const Rect& pr = parent.layout;
+    float ax0 = pr.x + rt.anchorMin.x * pr.w, ax1 = pr.x + rt.anchorMax.x * pr.w;
+    float ay0 = pr.y + rt.anchorMin.y * pr.h, ay1 = pr.y + rt.anchorMax.y * pr.h;
+    float w = ax1 - ax0 + rt.sizeDelta.x, h = ay1 - ay0 + rt.sizeDelta.y;
+    Vec2 pivot{ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x, ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y};
+    Vec3 own = rt.transform().localScale;
+    // The object's scale works about its pivot, inside whatever its parents' scales make of it.
+    Vec2 scale{parent.scale.x * own.x, parent.scale.y * own.y};
+    Vec2 offset{parent.offset.x + (parent.scale.x - scale.x) * pivot.x, parent.offset.y + (parent.scale.y - scale.y) * pivot.y};
+    return {{pivot.x - rt.pivot.x * w, pivot.y - rt.pivot.y * h, w, h}, offset, scale};
+}
+} // namespace
+
+RectTransform::OnScreen RectTransform::onScreen() const {
+    Space s = spaceOf(*this);
+    return {{s.offset.x + s.scale.x * s.layout.x, s.offset.y + s.scale.y * s.layout.y, s.layout.w * s.scale.x,
+             s.layout.h * s.scale.y},
+            s.scale};
 }
 
 RectTransform* RectTransform::Of(GameObject* object) {

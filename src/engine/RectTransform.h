@@ -16,8 +16,15 @@ public:
     Vec2 anchoredPosition; // pivot offset from the anchor point
     Vec2 sizeDelta{100, 100};
 
-    // The rect on screen, after the parents' rects and this object's scale.
-    Rect rect() const;
+    // Where the object stands on screen: its rect after the parents' rects and the scale of
+    // it and of every interface parent (a parent's scale shrinks its children about its pivot),
+    // and that whole scale, for what is drawn or padded inside the rect.
+    struct OnScreen {
+        Rect rect;
+        Vec2 scale{1, 1};
+    };
+    OnScreen onScreen() const;
+    Rect rect() const { return onScreen().rect; }
     Vec2 size() const { Rect r = rect(); return {r.w, r.h}; }
 
     // Places `object` with its centre at (cx, cy) of the parent rect's top-left corner.

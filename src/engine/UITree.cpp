@@ -55,10 +55,11 @@ Rect intersect(Rect a, Rect b) {
 
 bool overlaps(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
 
+// `asShown`: by the objects' own active flags, for a subtree taken off the screen.
 void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, bool isCanvasRoot, Clip clip,
-              const std::function<void(const UIVisit&)>& visit) {
-    if (!object->activeInHierarchy()) return;
-    if (!isCanvasRoot)
+              const std::function<void(const UIVisit&)>& visit, bool asShown = false) {
+    if (asShown ? !object->activeSelf() && !isCanvasRoot : !object->activeInHierarchy()) return;
+    if (!isCanvasRoot && !asShown)
         if (auto* c = object->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
     if (auto* g = object->GetComponent<CanvasGroup>(); g && g->enabled()) {
         alpha *= g->alpha;
@@ -67,12 +68,13 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
     }
     auto* rt = object->GetComponent<RectTransform>();
     if (rt) {
-        Rect r = rt->rect();
+        const RectTransform::OnScreen on = rt->onScreen();
+        const Rect r = on.rect;
         // Whatever lies wholly outside its mask is neither drawn nor touched.
         if (!clip.on || overlaps(r, clip.rect))
             for (auto& c : object->components())
                 if (Graphic* g = c->AsGraphic(); g && g->enabled())
-                    visit({g, r, alpha, blocks, interactable, clip.on, clip.rect});
+                    visit({g, r, alpha, blocks, interactable, clip.on, clip.rect, on.scale});
         // A mask clips what is inside it; its own picture fills its rect anyway, and its touch
         // area may reach past it.
         if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
@@ -81,15 +83,17 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
         }
     }
     for (size_t i = 0; i < object->children().size(); ++i)
-        walkNode(object->children()[i].get(), alpha, blocks, interactable, false, clip, visit);
+        walkNode(object->children()[i].get(), alpha, blocks, interactable, false, clip, visit, asShown);
 }
 
 bool takes(const UIVisit& v, Vec2 point) {
-    return v.graphic->raycastTarget && v.blocksRaycasts && v.graphic->HitRect(v.rect).Contains(point) &&
+    return v.graphic->raycastTarget && v.blocksRaycasts && v.graphic->HitRect(v.rect, v.scale).Contains(point) &&
            (!v.clipped || v.clip.Contains(point));
 }
 
 Ref<PointerClickHandler> gPressed;
+Ref<Graphic> gPressedGraphic;
+Rect gPressArea; // where the press landed on it, as it stood then
 bool gPressedInteractable = false;
 bool gPressTaken = false;
 
@@ -100,6 +104,10 @@ void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
     for (size_t i = 0; i < World::Roots().size(); ++i) findCanvases(World::Roots()[i].get(), false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& c : canvases) walkNode(c.object, c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
+}
+
+void UITree::WalkAsShown(GameObject* root, const std::function<void(const UIVisit&)>& visit) {
+    if (root) walkNode(root, 1, true, true, true, Clip{}, visit, true);
 }
 
 Graphic* EventSystem::RaycastUI(Vec2 point) {
@@ -127,29 +135,56 @@ void EventSystem::Update() {
     if (Input::GetMouseButtonDown(0)) {
         bool interactable = true;
         Graphic* hit = nullptr;
+        Rect area;
         UITree::Walk([&](const UIVisit& v) {
             if (takes(v, Input::mousePosition())) {
                 hit = v.graphic;
                 interactable = v.interactable;
+                area = v.graphic->HitRect(v.rect, v.scale);
             }
         });
         gPressed = HandlerFor(hit);
+        gPressedGraphic = hit;
+        gPressArea = area;
         gPressedInteractable = interactable;
         gPressTaken = hit != nullptr;
+        if (gPressed && interactable) gPressed->OnPointerDown();
     }
     if (Input::GetMouseButtonUp(0)) {
         Ref<PointerClickHandler> pressed = gPressed;
         gPressed.reset();
         if (!pressed || !gPressedInteractable) return;
-        if (HandlerFor(RaycastUI(Input::mousePosition())) != pressed.get()) return;
+        pressed->OnPointerUp();
+        if (!releasedOn(pressed.get(), Input::mousePosition())) return;
         if (pressed->AcceptsClicks() && pressed->isActiveAndEnabled()) pressed->OnPointerClick();
     }
 }
 
-void EventSystem::CancelPress() { gPressed.reset(); }
+bool EventSystem::releasedOn(PointerClickHandler* pressed, Vec2 point) {
+    // What it pressed may have shrunk or moved since (a held button, a popup settling): a release
+    // inside where it was pressed still counts, unless something drawn above it took that spot.
+    int index = 0, topIndex = -1, pressedIndex = -1;
+    Graphic* top = nullptr;
+    UITree::Walk([&](const UIVisit& v) {
+        if (v.graphic == gPressedGraphic.get()) pressedIndex = index;
+        if (takes(v, point)) {
+            top = v.graphic;
+            topIndex = index;
+        }
+        ++index;
+    });
+    if (HandlerFor(top) == pressed) return true;
+    return gPressArea.Contains(point) && pressedIndex >= 0 && topIndex < pressedIndex;
+}
+
+void EventSystem::CancelPress() {
+    if (PointerClickHandler* pressed = gPressed.get()) pressed->OnPointerUp();
+    gPressed.reset();
+}
 
 void EventSystem::Reset() {
     gPressed.reset();
+    gPressedGraphic.reset();
     gPressTaken = false;
 }
 

@@ -16,11 +16,15 @@ struct UIVisit {
     bool interactable;     // every group above is interactable
     bool clipped = false;  // a mask above keeps it inside `clip`
     Rect clip;
+    Vec2 scale{1, 1};      // the object's scale and its interface parents'
 };
 
 class UITree {
 public:
     static void Walk(const std::function<void(const UIVisit&)>& visit);
+    // `root`'s subtree as it would be drawn on screen, active or not (the groups above it left
+    // out, the canvases of its own with it).
+    static void WalkAsShown(GameObject* root, const std::function<void(const UIVisit&)>& visit);
 };
 
 // Turns pointer presses and releases into clicks on interface objects.
@@ -43,6 +47,10 @@ public:
     // The press now held clicks nothing when released (a scroll view took it over as a drag);
     // it still belongs to the interface.
     static void CancelPress();
+
+private:
+    // A release at `point` ends a click on the handler pressed.
+    static bool releasedOn(PointerClickHandler* pressed, Vec2 point);
 };
 
 } // namespace engine

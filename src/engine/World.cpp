@@ -6,6 +6,7 @@
 #include "engine/NativeMessages.h"
 #include "engine/ProcessReset.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 #include <algorithm>
 #include <limits>
@@ -288,6 +289,7 @@ void World::Frame(double dt, double realDt) {
 
     pass([](Component* c) { c->Update(); }, false, Component::kPlainUpdate);
     sequencePass(false);
+    Tween::Step(Time::deltaTime);
     pass([](Component* c) { c->LateUpdate(); }, false, Component::kPlainLateUpdate);
     if (s.renderer) s.renderer();
     sequencePass(true);
@@ -301,7 +303,7 @@ void World::Frame(double dt, double realDt) {
 
 double World::SecondsToNextDue() {
     State& s = S();
-    if (s.hasPendingScene || !s.componentDestroys.empty()) return 0;
+    if (s.hasPendingScene || !s.componentDestroys.empty() || Tween::AnyRunning()) return 0;
     double due = std::numeric_limits<double>::infinity();
     for (auto& e : s.sequences)
         if (!e->killed && e->sequence.Valid()) due = std::min(due, Sequence::SecondsToReady(e->sequence.handle()));
@@ -343,6 +345,7 @@ void World::Reset() {
     for (auto& e : s.sequences) kill(*e);
     sweepSequences();
     s.sequences.clear();
+    Tween::Reset();
     s.scenes.clear();
     s.activeScene.clear();
     s.hasPendingScene = false;

@@ -5,6 +5,7 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 #include <cmath>
 
@@ -12,6 +13,7 @@ using namespace engine;
 
 namespace {
 constexpr float kRollLength = 0.3f;
+constexpr float kPulseGrowth = 0.15f, kPulseSeconds = 0.3f;
 
 // Shows or hides the cash counter's box with the cash switch.
 class CounterIsOpenListener : public IIsOpenListener {
@@ -80,6 +82,7 @@ engine::Sequence CounterPpcCoin::rollWhenLanded(float from, float to, bool cash)
         return !flight || !flight->isPlaying() || flight->isPpc != cash;
     };
     if (!landed()) co_await Until(landed);
+    if (to > from) pulse();
     co_await roll(from, to, cash);
     rollSequence_ = 0;
 }
@@ -104,9 +107,21 @@ void CounterPpcCoin::CoinAdd() { StartSequence(roll(befValue, befValue + increme
 
 void CounterPpcCoin::UpdateCoins() { CoinAdd(); }
 
+void CounterPpcCoin::pulse() {
+    GameObject* o = icon.get();
+    if (!o) return;
+    if (!Tween::Running(o, "pulse")) pulseRest_ = o->transform.localScale;
+    const Vec3 rest = pulseRest_;
+    Ref<GameObject> pulsing(o);
+    Tween::Run(pulsing, "pulse", {0, kPulseGrowth, kPulseSeconds, Ease::Bounce}, [pulsing, rest](float grow) {
+        if (pulsing) pulsing->transform.localScale = rest * (1 + grow);
+    });
+}
+
 Sequence CounterPpcCoin::roll(float from, float to, bool cash) {
-    for (float elapsed = 0; elapsed < kRollLength;) {
-        float shown = Lerp(from, to, elapsed / kRollLength);
+    // Fast away, settling on the amount; still frames show the amount at once.
+    for (float elapsed = 0; elapsed < kRollLength && Tween::MotionOn();) {
+        float shown = Lerp(from, to, Eased(Ease::Out, elapsed / kRollLength));
         shown_ = shown;
         if (txt) txt->text = cash ? std::string("$").append(Format::TwoDecimals(shown)) : std::to_string(int(std::floor(shown)));
         elapsed += float(change_speed) * Time::deltaTime;

@@ -17,6 +17,7 @@ public:
     static inline const std::string kCoinName = "Text_coin";
 
     engine::Ref<engine::Text> txt;
+    engine::Ref<engine::GameObject> icon; // pulses once when a payout lands; none: nothing pulses
     std::unique_ptr<IIsOpenListener> mIsOpenListener; // the cash counter's
     bool isPpc = false;
     float increment = 0;
@@ -41,8 +42,10 @@ private:
     void followBalance();
     engine::Sequence rollWhenLanded(float from, float to, bool cash);
     engine::Sequence roll(float from, float to, bool cash);
+    void pulse();
 
     engine::Subscription balanceChanged_, switch_;
     int rollSequence_ = 0;
     float shown_ = 0; // the number on screen now
+    engine::Vec3 pulseRest_{1, 1, 1};
 };

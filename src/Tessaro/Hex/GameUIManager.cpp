@@ -1,6 +1,7 @@
 #include "Tessaro/Hex/GameUIManager.h"
 
 #include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/TileRenderer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -23,6 +24,11 @@ void GameUIManager::onEvent(Events::UIEventType type) {
 }
 
 engine::Sequence GameUIManager::endScreen() {
+    // The top tile has its moment on the board first, which takes no more merges meanwhile.
+    if (TileRenderer::WinMomentPlaying()) {
+        GameBoard::bGameBoardLock = true;
+        co_await engine::While([] { return TileRenderer::WinMomentPlaying(); });
+    }
     if (overlayCanvas) co_await overlayCanvas->FadeIn();
     GameBoard::bGameBoardLock = true;
     engine::Log::Info("GameUIManager end screen");

@@ -1,8 +1,10 @@
 #include "Tessaro/Hex/TileMoveToBehaviour.h"
 
+#include "Tessaro/Hex/TileRenderer.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 namespace Tessaro::Hex {
 
@@ -23,6 +25,8 @@ void TileMoveToBehaviour::MoveTo(engine::Vec3 target, float duration) {
 engine::Sequence TileMoveToBehaviour::moveAtVelocity(engine::Vec3 target) {
     float duration = engine::Vec3::Distance(transform().position(), target) / velocity;
     co_await move(target, duration);
+    if (duration > 0)
+        if (auto* renderer = gameObject()->GetComponent<TileRenderer>()) renderer->Land(); // a fall's end
 }
 
 engine::Sequence TileMoveToBehaviour::move(engine::Vec3 target, float duration) {
@@ -31,7 +35,8 @@ engine::Sequence TileMoveToBehaviour::move(engine::Vec3 target, float duration) 
     float elapsed = 0;
     while (elapsed <= duration) {
         elapsed += engine::Time::deltaTime;
-        float t = duration > 0 ? engine::Clamp01(elapsed / duration) : 1.0f;
+        // Gathers speed as it goes, as a falling thing does.
+        float t = duration > 0 ? engine::Eased(engine::Ease::In, elapsed / duration) : 1.0f;
         transform().SetPosition(origin + (target - origin) * t);
         co_await engine::NextFrame();
     }

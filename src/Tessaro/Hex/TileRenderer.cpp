@@ -1,12 +1,40 @@
 #include "Tessaro/Hex/TileRenderer.h"
 
+#include "Tessaro/Hex/GameBoard.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProcessReset.h"
+#include "engine/Tween.h"
+#include "services/MainAudio.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace engine;
 
 namespace Tessaro::Hex {
+namespace {
+constexpr int kTopLevel = 10;
+constexpr float kPi = 3.14159265f;
+
+Ref<GameObject> gWinTile; // the tile whose moment runs, if any
+
+// The body's picture in white, for the top tile's flash; painted only when first drawn.
+SpritePtr silhouette(const SpritePtr& of) {
+    if (!of) return nullptr;
+    return std::make_shared<Sprite>(of->width(), of->height(), [of] {
+        Bitmap b = of->pixels();
+        for (uint32_t& p : b.pixels) p = (p & 0xFF000000u) | 0x00FFFFFFu;
+        return b;
+    });
+}
+} // namespace
 
 void TileRenderer::Awake() {
     gameTile_ = gameObject()->GetComponent<HexGameTile>();
     levelBehaviour_ = gameObject()->GetComponentInChildren<TileLevelBehaviour>(true);
+    if (GameObject* b = body()) bodyRest_ = b->transform.localPosition;
     if (!gameTile_) return;
     destroyed_ = gameTile_->OnTileDestroyed.Subscribe([this](GameTile*) {
         if (spriteRenderer) spriteRenderer->gameObject()->SetActive(false);
@@ -18,8 +46,19 @@ void TileRenderer::Awake() {
     levelChanged();
 }
 
-void TileRenderer::levelChanged() {
-    if (spriteRenderer && levelBehaviour_) spriteRenderer->sprite = levelBehaviour_->Sprite();
+void TileRenderer::OnEnable() {
+    // Made while a stage plays: a refill, which drops in from above the board, the columns a
+    // little apart.
+    if (GameBoard::StepNumber <= 0 || !body()) return;
+    const float delay = 0.015f * std::fmod(std::fabs(transform().position().x) * 3, 5.0f);
+    Ref<TileRenderer> self(this);
+    Tween::Run(self, "drop", {pixels(kDropPixels), 0, kDropSeconds, Ease::In, delay}, [self](float y) {
+        if (!self) return;
+        self->drop_ = {0, y, 0};
+        self->setBody(self->drop_ + self->hop_, self->popScale_);
+    }, [self] {
+        if (self) self->Land();
+    });
 }
 
 void TileRenderer::OnDestroy() {
@@ -28,4 +67,121 @@ void TileRenderer::OnDestroy() {
     level_.reset();
 }
 
+float TileRenderer::pixels(float px) const {
+    const float ppu = Camera::main ? Camera::main->PixelsPerUnit() : 100;
+    const float scale = std::fabs(transform().lossyScale().y);
+    return scale > 0 ? px / (ppu * scale) : 0;
+}
+
+void TileRenderer::setBody(Vec3 offset, Vec3 scale) {
+    if (GameObject* b = body()) {
+        b->transform.localPosition = bodyRest_ + offset;
+        b->transform.localScale = scale;
+    }
+}
+
+void TileRenderer::levelChanged() {
+    if (!spriteRenderer || !levelBehaviour_) return;
+    spriteRenderer->sprite = levelBehaviour_->Sprite();
+    const int level = levelBehaviour_->CurrentLevel();
+    // A level given while the tile is made is no merge.
+    const bool merged = started() && shownLevel_ >= 0 && level > shownLevel_;
+    shownLevel_ = level;
+    if (!merged) return;
+    pop();
+    if (level >= kTopLevel) winMoment();
+}
+
+void TileRenderer::Land() {
+    Ref<TileRenderer> self(this);
+    Tween::Run(self, "hop", {0, pixels(kHopPixels), kHopSeconds, Ease::Bounce}, [self](float y) {
+        if (!self) return;
+        self->hop_ = {0, y, 0};
+        self->setBody(self->drop_ + self->hop_, self->popScale_);
+    });
+}
+
+void TileRenderer::pop() {
+    // Grows past its size and back, flattening a little on the way up and stretching after.
+    Ref<TileRenderer> self(this);
+    Tween::Run(self, "pop", {0, 1, kPopSeconds, Ease::Linear}, [self](float t) {
+        if (!self) return;
+        const float grow = kPopGrowth * Eased(Ease::Bounce, t), squash = 0.05f * std::sin(2 * kPi * t);
+        self->popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
+        self->setBody(self->drop_ + self->hop_, self->popScale_);
+    });
+    burst(12, 2.5f, levelBehaviour_ ? levelBehaviour_->Color() : Color(1, 1, 1, 1), 0.35f);
+}
+
+void TileRenderer::burst(int count, float speed, Color color, float lifetime) const {
+    if (!Tween::MotionOn() || !gameObject()->parent()) return;
+    GameObject* o = GameObject::Create("Burst", gameObject()->parent());
+    o->SetActive(false);
+    auto* particles = o->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->emissionRate = 0;
+    particles->simulationSpace = ParticleSystemSimulationSpace::World;
+    particles->startColor = color;
+    particles->maxParticles = count;
+    particles->sortingOrder = 5;
+    o->transform.SetPosition(transform().position());
+    o->SetActive(true);
+    // An even ring, laid out by hand: a decoration draws nothing from the game's random
+    // source, so the boards a seed deals are the same with motion on or off.
+    std::vector<ParticleSystem::Particle> ring(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const float angle = 2 * kPi * (i + 0.5f * (i % 2)) / count, fast = speed * (0.75f + 0.25f * float(i % 3));
+        ParticleSystem::Particle& p = ring[size_t(i)];
+        p.position = transform().position();
+        p.velocity = {fast * std::cos(angle), fast * std::sin(angle), 0};
+        p.remainingLifetime = p.startLifetime = lifetime * (0.8f + 0.1f * float(i % 3));
+        p.startSize = 0.12f;
+        p.startColor = color;
+    }
+    particles->SetParticles(ring, count);
+    GameObject::Destroy(o, lifetime + 0.1f);
+}
+
+void TileRenderer::winMoment() {
+    gWinTile = gameObject();
+    Ref<TileRenderer> self(this);
+    Tween::Run(self, "win", {0, 1, kMomentSeconds, Ease::Linear}, {}); // the end screen waits on it
+    if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundWin);
+    burst(24, 4.5f, Color(1, 0.92f, 0.55f, 1), 0.55f);
+
+    // A white flash over the body, fading.
+    if (GameObject* b = body()) {
+        GameObject* flash = GameObject::Create("Flash", b);
+        auto* picture = flash->AddComponent<SpriteRenderer>();
+        picture->sprite = silhouette(spriteRenderer->sprite);
+        picture->size = spriteRenderer->size;
+        picture->sortingOrder = spriteRenderer->sortingOrder + 2;
+        Ref<SpriteRenderer> shown(picture);
+        Tween::Run(shown, "flash", {0.9f, 0, 0.35f, Ease::In}, [shown](float a) {
+            if (shown) shown->color = {1, 1, 1, a};
+        }, [shown] {
+            if (shown) GameObject::Destroy(shown->gameObject());
+        });
+    }
+
+    // The board shakes, dying away.
+    if (GameObject* board = gameObject()->parent(); board && !Tween::Running(board, "shake")) {
+        const Vec3 rest = board->transform.localPosition;
+        const float amplitude = kShakePixels / (Camera::main ? Camera::main->PixelsPerUnit() : 100);
+        Ref<GameObject> shaken(board);
+        Tween::Run(shaken, "shake", {0, 1, kShakeSeconds, Ease::Linear}, [shaken, rest, amplitude](float t) {
+            if (!shaken) return;
+            const float fade = 1 - t;
+            shaken->transform.localPosition = rest + Vec3(amplitude * fade * std::sin(t * 2 * kPi * 6),
+                                                          0.5f * amplitude * fade * std::sin(t * 2 * kPi * 4), 0);
+        });
+    }
+}
+
+bool TileRenderer::WinMomentPlaying() { return gWinTile && Tween::Running(gWinTile->GetComponent<TileRenderer>(), "win"); }
+
 } // namespace Tessaro::Hex
+
+namespace {
+const engine::ProcessReset resetWinTile(engine::ProcessReset::kPuzzle, [] { Tessaro::Hex::gWinTile.reset(); });
+} // namespace

@@ -5,7 +5,9 @@
 
 namespace Tessaro::Hex {
 
-// Shows a tile: the body follows the level, the icon follows the ppc mark.
+// Shows a tile: the body follows the level, the icon follows the ppc mark. Its motion is the
+// body's alone (the tile itself stands in its cell): a merged tile pops, a refilled one drops in
+// from above, a fallen one hops as it lands, and the stage's top tile has its moment.
 class TileRenderer : public engine::Component {
 public:
     engine::Ref<engine::SpriteRenderer> spriteRenderer; // the body
@@ -14,13 +16,35 @@ public:
 
     // Subscribed at creation so that the level given right after spawning shows at once.
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
+
+    // A fall ended here: a small hop.
+    void Land();
+    // The top tile's moment is on: the end screen waits for it.
+    static bool WinMomentPlaying();
+
+    static constexpr float kPopSeconds = 0.14f, kPopGrowth = 0.15f;
+    static constexpr float kHopPixels = 6, kHopSeconds = 0.11f;
+    static constexpr float kDropPixels = 200, kDropSeconds = 0.15f;
+    static constexpr float kMomentSeconds = 0.7f, kShakePixels = 8, kShakeSeconds = 0.25f;
 
 private:
     void levelChanged();
+    void pop();
+    void winMoment();
+    void burst(int count, float speed, engine::Color color, float lifetime) const;
+    float pixels(float px) const; // design pixels in the body's local units
+    engine::GameObject* body() const { return spriteRenderer ? spriteRenderer->gameObject() : nullptr; }
+    void setBody(engine::Vec3 offset, engine::Vec3 scale);
+
     engine::Ref<HexGameTile> gameTile_;
     engine::Ref<TileLevelBehaviour> levelBehaviour_;
     engine::Subscription destroyed_, level_, icon_;
+    int shownLevel_ = -1;
+    engine::Vec3 bodyRest_;
+    engine::Vec3 drop_, hop_;          // the body's offsets from rest, each its own motion
+    engine::Vec3 popScale_{1, 1, 1};
 };
 
 } // namespace Tessaro::Hex
