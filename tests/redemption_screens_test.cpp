@@ -243,6 +243,7 @@ TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddl
     // Opened again after a choice, the same rows serve; a drag lets go between two cards.
     pressNamed("showExchangePanel");
     pressNamed("showCardBrowser");
+    Run(0.3); // the page's scale-in over, so that its view stands where it rests
     const size_t made = content->children().size();
     auto* list = content->GetComponent<listview::DynamicInfinityListRenderer>();
     Rect view = RectTransform::Of(content->parent())->rect();
