@@ -49,7 +49,8 @@ void Text::Draw(Painter& painter, Rect rect, float alpha) const {
         cacheStyle_ = style;
     }
     if (cache_->width() == 0) return;
-    painter.DrawSprite(*cache_, Placed(rect, float(cache_->width()), float(cache_->height())), {1, 1, 1, alpha});
+    painter.DrawSprite(*cache_, Placed(rect, float(cache_->width()), float(cache_->height())), {1, 1, 1, alpha},
+                       transform().localRotation);
 }
 
 Rect Text::Placed(Rect rect, float w, float h) const {
