@@ -28,6 +28,7 @@ namespace {
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gCanvas = nullptr;  // software drawing: the design-size picture, kept between frames
+float gCanvasScale = 1;          // the canvas's pixels to a design pixel: above 1 for an output larger than the design
 SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the canvas itself
 int gGeneration = 0;             // textures of an older renderer are gone with it
 bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
@@ -273,28 +274,31 @@ public:
 private:
     // SDL's software triangles cost several times a plain fill a pixel: a convex polygon is one
     // run of whole pixels a row (those whose centres it holds), filled as rectangles.
+    // The rows are the canvas's own, however it is scaled.
     void fillSpans(const std::vector<Vec2>& pts, Color c) {
-        float top = pts[0].y, bottom = top;
-        for (Vec2 p : pts) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+        const float s = gCanvasScale;
+        float top = pts[0].y * s, bottom = top;
+        for (Vec2 p : pts) top = std::min(top, p.y * s), bottom = std::max(bottom, p.y * s);
         spans_.clear();
         for (int y = int(std::ceil(top - 0.5f)); float(y) + 0.5f < bottom; ++y) {
             const float cy = float(y) + 0.5f;
             float left = INFINITY, right = -INFINITY;
             for (size_t i = 0; i < pts.size(); ++i) {
-                const Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+                const Vec2 a = pts[i] * s, b = pts[(i + 1) % pts.size()] * s;
                 if ((a.y <= cy) == (b.y <= cy)) continue; // the row's centre line does not cross this edge
                 const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
                 left = std::min(left, x), right = std::max(right, x);
             }
             const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
-            if (x1 > x0) spans_.push_back({x0, y, x1 - x0, 1});
+            // In design units that SDL's scaling (which truncates) turns back into exactly these pixels.
+            if (x1 > x0) spans_.push_back({(float(x0) + 0.25f) / s, (float(y) + 0.25f) / s, (float(x1 - x0) + 0.25f) / s, 1.25f / s});
         }
         if (spans_.empty()) return;
         SDL_SetRenderDrawBlendMode(gRenderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-        SDL_RenderFillRects(gRenderer, spans_.data(), int(spans_.size()));
+        SDL_RenderFillRectsF(gRenderer, spans_.data(), int(spans_.size()));
     }
-    std::vector<SDL_Rect> spans_;
+    std::vector<SDL_FRect> spans_;
     bool clipped_ = false;
 };
 
@@ -324,9 +328,15 @@ bool hasGpu() {
 #endif
 }
 
-SDL_Renderer* openCanvas() {
-    gCanvas = SDL_CreateRGBSurfaceWithFormat(0, Screen::kDesignWidth, Screen::kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    return gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+// The canvas for an output of w x h pixels: at the design size, or larger for a larger output, so
+// that pictures drawn at any size are painted at the pixels they are shown at.
+SDL_Renderer* openCanvas(int w, int h) {
+    gCanvasScale = std::max(1.f, std::min(w / float(Screen::kDesignWidth), h / float(Screen::kDesignHeight)));
+    gCanvas = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(Screen::kDesignWidth * gCanvasScale)),
+                                             int(std::lround(Screen::kDesignHeight * gCanvasScale)), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+    if (r && gCanvasScale != 1) SDL_RenderSetScale(r, gCanvasScale, gCanvasScale);
+    return r;
 }
 
 // A pointer position from SDL in design space: a window drawn by SDL's renderer is letterboxed
@@ -367,7 +377,7 @@ bool Renderer::Open(const Options& options) {
         const int h = options.surfaceHeight > 0 ? options.surfaceHeight : Screen::kDesignHeight;
         if (w != Screen::kDesignWidth || h != Screen::kDesignHeight)
             gSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        gRenderer = openCanvas();
+        gRenderer = openCanvas(w, h);
         Screen::windowWidth = w;
         Screen::windowHeight = h;
     } else {
@@ -392,7 +402,7 @@ bool Renderer::Open(const Options& options) {
                 // Drawn at the design size and copied, scaled, into the window's own pixels:
                 // by plain copies, not through GL.
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-                gRenderer = openCanvas();
+                gRenderer = openCanvas(width, height);
             }
             SDL_GetWindowSize(gWindow, &Screen::windowWidth, &Screen::windowHeight);
         }
@@ -432,6 +442,7 @@ void Renderer::Close() {
     gRenderer = nullptr;
     gSurface = nullptr;
     gCanvas = nullptr;
+    gCanvasScale = 1;
     gWindow = nullptr;
     Application::openURLHandler = nullptr;
     Application::clipboardHandler = nullptr;
@@ -568,17 +579,22 @@ void present(bool whole, const std::vector<Rect>& areas) {
         Log::Error(std::string("Renderer cannot show pixels of the format ") + SDL_GetPixelFormatName(out->format->format));
         return;
     }
-    const float scale = std::min(out->w / float(Screen::kDesignWidth), out->h / float(Screen::kDesignHeight));
-    const Placement placement{scale, {(out->w - Screen::kDesignWidth * scale) / 2, (out->h - Screen::kDesignHeight * scale) / 2}};
+    const float scale = std::min(out->w / float(gCanvas->w), out->h / float(gCanvas->h));
+    const Placement placement{scale, {(out->w - gCanvas->w * scale) / 2, (out->h - gCanvas->h * scale) / 2}};
+    // Design pixels to the canvas's, rounded as SDL rounds the clip the area was drawn through.
+    auto onCanvas = [](const Rect& a) {
+        const float s = gCanvasScale;
+        return Rect{std::floor(a.x * s), std::floor(a.y * s), std::ceil(a.w * s), std::ceil(a.h * s)};
+    };
     const PixelView design = viewOf(gCanvas), shown = viewOf(out);
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     std::vector<SDL_Rect> rects;
     if (whole) {
         SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-        StretchArea(design, shown, placement, {0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)});
+        StretchArea(design, shown, placement, {0, 0, float(gCanvas->w), float(gCanvas->h)});
     } else {
         for (const Rect& a : areas)
-            if (PixelRect r = StretchArea(design, shown, placement, a); r.w > 0) rects.push_back({r.x, r.y, r.w, r.h});
+            if (PixelRect r = StretchArea(design, shown, placement, onCanvas(a)); r.w > 0) rects.push_back({r.x, r.y, r.w, r.h});
     }
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     if (!gWindow) return;
