@@ -72,7 +72,7 @@ std::shared_ptr<Sprite> Sprite::AtAnySize(int width, int height, std::function<B
 void Sprite::DropPixels() const {
     if (!paintAt_ || paint_) return;
     bitmap_ = Bitmap();
-    paint_ = [this] { return paintAt_(width_, height_); };
+    paint_ = [paintAt = paintAt_, w = width_, h = height_] { return paintAt(w, h); };
 }
 
 const Bitmap& Sprite::pixels() const {
