@@ -7,6 +7,8 @@
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/ui/BonusSpin/BonusSpin.h"
 #include "Ppc/ui/BonusSpin/BonusSpinButton.h"
+#include "Ppc/ui/BonusSpin/WheelFace.h"
+#include "Ppc/ui/BonusSpin/WheelPointer.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
 #include "engine/DateTime.h"
@@ -14,6 +16,8 @@
 #include "engine/World.h"
 #include "engine/Physics2D.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderer.h"
 #include "engine/Settings.h"
 
 #include <algorithm>
@@ -161,6 +165,56 @@ TEST_F(BonusSpinTest, TheCellStandingHighestPaysAndOfTwoAtOneHeightTheOneFurther
         EXPECT_EQ(main()->recordCountPop, 0);
     }
     EXPECT_EQ(spinLines(), 4u);
+}
+
+// The wedges and the labels turn with the cells: wherever the wheel stops, the cell it pays has
+// its label under the marker, turned upright, on its own wedge; the marker ticked on the way.
+TEST_F(BonusSpinTest, ThePaidCellsWedgeAndLabelStopUnderTheMarker) {
+    struct Case {
+        float turned;
+        int paid; // the cell standing highest
+    } cases[] = {{0, 1}, {135, 4}, {200, 5}, {-100, 7}, {310, 8}};
+    ASSERT_TRUE(Renderer::Open({.headless = true}));
+    load();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stopped at " << c.turned);
+        setBalance(0);
+        openWheel();
+        auto* marker = wheel()->gameObject()->Find("Panel/Pointer")->GetComponent<Ppc::ui::WheelPointer>();
+        pressSpin();
+        Run(0.5); // stopAt waits out the longest drive after this, and stops before the payout
+        EXPECT_GT(marker->knocks(), 10) << "wedge edges passed under the marker";
+        stopAt(c.turned);
+        Run(0.5);
+        RewardWheel* paid = wheel()->winner();
+        ASSERT_EQ(paid->index, c.paid);
+        EXPECT_FLOAT_EQ(marker->transform().localRotation, 0) << "the marker is back at rest";
+
+        // The label: within half a wedge of the marker, turned as far as it stands from it.
+        const Rect label = RectTransform::Of(paid->label()->gameObject())->rect();
+        const Rect disc = RectTransform::Of(wheel()->wheel.get())->rect();
+        const Vec2 c0 = disc.Center(), d = label.Center() - c0;
+        const float at = std::atan2(d.x, -d.y) * 180 / 3.14159265f; // clockwise from the top
+        EXPECT_LE(std::fabs(at), 22.5f);
+        EXPECT_NEAR(at, std::remainder(paid->angle - c.turned, 360.0f), 0.5f);
+        EXPECT_NEAR(std::remainder(paid->label()->gameObject()->transform.localRotation, 360.0f), -at, 0.5f)
+            << "reads outwards from the hub";
+
+        // The wedge under the marker, beside its point and between the label and the rim, has the
+        // paid cell's colour.
+        Renderer::Render();
+        const Bitmap frame = Renderer::Capture();
+        const uint32_t under = frame.at(int(c0.x) + (d.x < 0 ? -12 : 12), int(c0.y - 235));
+        const Color want = wheel()->wheel->GetComponent<Ppc::ui::WheelFace>()->wedges[size_t(paid->index - 1)];
+        EXPECT_NEAR(int((under >> 16) & 255), int(std::lround(want.r * 255)), 2);
+        EXPECT_NEAR(int((under >> 8) & 255), int(std::lround(want.g * 255)), 2);
+        EXPECT_NEAR(int(under & 255), int(std::lround(want.b * 255)), 2);
+
+        Run(3.5); // the payout
+        collect();
+        tap(wheel()->closeButton.get());
+        Run(0.5);
+    }
 }
 
 TEST_F(BonusSpinTest, TheDaysSpinCountIsKeptWithinADayOfTheLastOpeningAndClearedAfter) {

@@ -1,10 +1,16 @@
 // The renderer draws only frames that differ from the one shown, and only where they differ;
-// its cached copies of scaled and tinted sprites leave the picture as plain scaling makes it.
+// its cached copies of scaled and tinted sprites leave the picture as plain scaling makes it;
+// a picture drawn at any size is painted at the pixels it covers on screen, at 1x and at 1.5x.
 #include "support/TestWorld.h"
 
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
+#include "content/CurrencyArt.h"
 #include "content/Scenes.h"
+#include "engine/Camera.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
+#include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
@@ -46,8 +52,8 @@ protected:
         return Renderer::Capture();
     }
 
-    // Two pictures that look the same: no channel more than 8 apart, and few more than 2.
-    static void expectAlike(const Bitmap& expected, const Bitmap& actual) {
+    // Two pictures that look the same: no channel more than `worstAllowed` apart, and few more than 2.
+    static void expectAlike(const Bitmap& expected, const Bitmap& actual, int worstAllowed = 8) {
         ASSERT_EQ(actual.width, expected.width);
         ASSERT_EQ(actual.height, expected.height);
         int worst = 0;
@@ -58,7 +64,7 @@ protected:
                 worst = std::max(worst, d);
                 off += d > 2;
             }
-        EXPECT_LE(worst, 8) << "the worst channel difference";
+        EXPECT_LE(worst, worstAllowed) << "the worst channel difference";
         EXPECT_LE(off, expected.pixels.size() / 1000) << "channels more than 2 apart";
     }
 };
@@ -78,7 +84,7 @@ TEST_F(RendererTest, FramesDrawnOnlyWhereTheyChangedAddUpToTheWholePicture) {
     // Still popups: a picture scaled to a new size every frame is drawn plainly scaled the first
     // time and from its baked copy the second, which differ by a pixel at the edges.
     Settings::Set("motion", "off");
-    for (auto [w, h] : {std::pair{0, 0}, std::pair{450, 800}}) {
+    for (auto [w, h] : {std::pair{0, 0}, std::pair{450, 800}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(testing::Message() << "surface " << w << "x" << h);
         open(w, h);
         World::SetRenderer(Renderer::Render);
@@ -97,7 +103,9 @@ TEST_F(RendererTest, FramesDrawnOnlyWhereTheyChangedAddUpToTheWholePicture) {
         const Bitmap pieced = Renderer::Capture();
         Renderer::Invalidate();
         Renderer::Render();
-        expectAlike(Renderer::Capture(), pieced);
+        // On a canvas larger than the design, SDL places a scaled picture cut by a clip to the
+        // nearest pixel: a pixel at a cut may be a few levels off.
+        expectAlike(Renderer::Capture(), pieced, w > 720 ? 16 : 8);
         World::Reset();
     }
 }
@@ -116,6 +124,58 @@ TEST_F(RendererTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
     Renderer::Invalidate();
     Renderer::Render();
     EXPECT_EQ(Renderer::DrawnFrames(), drawn + 2) << "an exposed window draws again";
+}
+
+// The coin of the counters and popups, shown 110 design pixels wide: on the screen it is the
+// picture painted at its on-screen size over the background, not the small one scaled up.
+TEST_F(RendererTest, AnIconDrawnAtAnySizeIsPaintedAtThePixelsItCovers) {
+    for (float scale : {1.0f, 1.5f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        open(int(720 * scale), int(1280 * scale));
+        GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::Rgb(0x000000);
+        GameObject* canvas = GameObject::Create("Canvas");
+        RectTransform::Stretch(canvas);
+        canvas->AddComponent<Canvas>();
+        GameObject* icon = GameObject::Create("Coin", canvas);
+        RectTransform::Place(icon, 360.5f, 640.5f, 110, 110); // its corner on a whole pixel at both scales
+        icon->AddComponent<Image>()->sprite = content::CoinIconSprite();
+        Renderer::Render();
+        const Bitmap shot = Renderer::Capture();
+        const int size = int(110 * scale), x0 = int(305.5f * scale), y0 = int(585.5f * scale);
+        Bitmap painted(size, size), upscaled(size, size);
+        painted.Draw(content::CoinIconSprite()->PaintAt(size, size), 0, 0);
+        const Bitmap& small = content::CoinIconSprite()->pixels();
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) // the small picture stretched, nearest pixel: what scaling starts from
+                upscaled.Blend(x, y, [&] {
+                    uint32_t p = small.at(x * small.width / size, y * small.height / size);
+                    return Color(((p >> 16) & 255) / 255.f, ((p >> 8) & 255) / 255.f, (p & 255) / 255.f, (p >> 24) / 255.f);
+                }(), 1);
+        // Edge pixels: partly covered in the painted picture.
+        int edges = 0, nearPainted = 0, nearUpscaled = 0;
+        auto grey = [](uint32_t p) { return int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255); };
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const uint32_t a = painted.at(x, y) >> 24;
+                if (a == 0 || a == 255) continue;
+                ++edges;
+                // Over black, the painted pixel's colour times its coverage.
+                const uint32_t p = painted.at(x, y);
+                const float k = a / 255.f;
+                const int expected = int(std::lround(((p >> 16) & 255) * k)) + int(std::lround(((p >> 8) & 255) * k)) +
+                                     int(std::lround((p & 255) * k));
+                const int got = grey(shot.at(x0 + x, y0 + y));
+                nearPainted += std::abs(got - expected) <= 12;
+                const uint32_t u = upscaled.at(x, y);
+                const float ku = (u >> 24) / 255.f;
+                const int fromSmall = int(std::lround((((u >> 16) & 255) + ((u >> 8) & 255) + (u & 255)) * ku));
+                nearUpscaled += std::abs(got - fromSmall) <= 12;
+            }
+        ASSERT_GT(edges, 100);
+        EXPECT_GE(nearPainted, edges * 9 / 10) << "edge pixels as painted at " << size << " px";
+        EXPECT_LT(nearUpscaled, edges / 2) << "edge pixels as the 44-px picture scaled up";
+        World::Reset();
+    }
 }
 
 } // namespace

@@ -230,6 +230,10 @@ int run(int argc, char** argv) {
     ro.headless = options->headless;
     ro.width = Settings::GetInt("window.width", 0);
     ro.height = Settings::GetInt("window.height", 0);
+    if (options->headless) { // the picture a window of that size would show: screenshots at 1.5x
+        ro.surfaceWidth = ro.width;
+        ro.surfaceHeight = ro.height;
+    }
     if (!Renderer::Open(ro)) return 1;
     Audio::Open(!options->headless && !Settings::GetBool("mute", false));
 

@@ -1,5 +1,6 @@
 #include "content/BonusScreens.h"
 
+#include "content/BonusIcons.h"
 #include "content/CurrencyArt.h"
 #include "content/Palette.h"
 #include "content/TileArt.h"
@@ -11,6 +12,8 @@
 #include "Ppc/ui/BonusSpin/BonusSpin.h"
 #include "Ppc/ui/BonusSpin/BonusSpinButton.h"
 #include "Ppc/ui/BonusSpin/RewardWheel.h"
+#include "Ppc/ui/BonusSpin/WheelFace.h"
+#include "Ppc/ui/BonusSpin/WheelPointer.h"
 #include "Ppc/ui/ChestBox.h"
 #include "Ppc/ui/DailyReward.h"
 #include "Ppc/ui/DayReward.h"
@@ -32,9 +35,6 @@ using namespace Ppc::ui;
 
 namespace content {
 namespace {
-constexpr Color kChest = Color::Rgb(0x8D5524);
-constexpr Color kChestOpen = Color::Rgb(0xFFB300);
-constexpr Color kTreasure = Color::Rgb(0xC62828);
 constexpr Color kCash = Color::Rgb(0x2E7D32);
 constexpr float kRowY = 1110; // beside the score, clear of a bottom banner
 
@@ -72,6 +72,20 @@ Image* picture(const std::string& name, GameObject* parent, float cx, float cy, 
     return o->GetComponent<Image>();
 }
 
+// A bonus button's face: its icon, and its word under it (`caption` empty: the screen's own text
+// goes there, as a countdown does).
+constexpr float kCaptionY = 80;
+Image* iconPicture(const std::string& name, GameObject* parent, float cx, SpritePtr sprite, const std::string& caption,
+                   float cy = 36, float size = 58, float captionY = kCaptionY) {
+    GameObject* o = GameObject::Create(name, parent);
+    RectTransform::Place(o, cx, cy, size, size);
+    auto* image = o->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->raycastTarget = false;
+    if (!caption.empty()) Label("Caption", o, size / 2, size / 2 + captionY - cy, 108, 28, 22, kInk, caption);
+    return image;
+}
+
 SpritePtr tickSprite() {
     static SpritePtr sprite = std::make_shared<Sprite>(44, 44, [] {
         Bitmap b = Paint::Circle(44, kGreen);
@@ -85,11 +99,12 @@ GameObject* chest(GameObject* parent) {
     Button* button = MakeButton("ChestBox", parent, 655, kRowY, 110, 100, "", kDeep);
     GameObject* o = button->gameObject();
     auto* box = o->AddComponent<ChestBox>();
-    box->boxClose = picture("boxClose", o, 55, 38, 96, 60, kChest, "Chest");
-    box->box = picture("box", o, 55, 50, 100, 84, kChestOpen, "OPEN!");
-    box->minutorTxt = Label("minutorTxt", o, 37, 84, 44, 26, 20, kInk);
+    // Closed, the countdown is its word; open, it says so.
+    box->boxClose = iconPicture("boxClose", o, 55, ChestIcon(false), "");
+    box->box = iconPicture("box", o, 55, ChestIcon(true), "Open!");
+    box->minutorTxt = Label("minutorTxt", o, 37, kCaptionY, 44, 28, 22, kInk);
     box->minutorTxt->alignment = TextAnchor::MiddleRight;
-    box->secTxt = Label("secTxt", o, 75, 84, 36, 26, 20, kInk);
+    box->secTxt = Label("secTxt", o, 76, kCaptionY, 38, 28, 22, kInk);
     box->secTxt->alignment = TextAnchor::MiddleLeft;
     box->positionJigAmount = {0, 4, 0};
     box->rotationJigAmount = {0, 0, 8};
@@ -102,7 +117,7 @@ GameObject* treasure(GameObject* parent) {
     Button* button = MakeButton("TreasureBox", parent, 70, 215, 110, 100, "", kDeep);
     GameObject* o = button->gameObject();
     auto* box = o->AddComponent<Ppc::ui::TreasureBox>();
-    box->box = picture("box", o, 55, 50, 90, 80, kTreasure, "$ Box");
+    box->box = iconPicture("box", o, 55, CashBoxIcon(), "Cash");
     onTap(o, box, &Ppc::ui::TreasureBox::doClick);
     return o;
 }
@@ -112,8 +127,7 @@ GameObject* exchange(GameObject* parent) {
     GameObject* o = button->gameObject();
     auto* box = o->AddComponent<ExchangeBox>();
     const Color looks[] = {Color::Rgb(0x7E57C2), Color::Rgb(0x1E88E5), Color::Rgb(0xD81B60)};
-    for (int i = 0; i < 3; ++i)
-        box->box.emplace_back(picture("box" + std::to_string(i), o, 55, 50, 92, 84, looks[i], "Gift"));
+    for (int i = 0; i < 3; ++i) box->box.emplace_back(iconPicture("box" + std::to_string(i), o, 55, GiftIcon(looks[i]), "Gift"));
     onTap(o, box, &ExchangeBox::doClick);
     return o;
 }
@@ -123,9 +137,9 @@ GameObject* gameFlash(GameObject* parent) {
     RectTransform::Place(o, 190, 215, 110, 100);
     o->AddComponent<CanvasGroup>();
     auto* flash = o->AddComponent<GameFlash>();
-    GameObject* face = Panel("Image", o, 55, 50, 110, 100, kGold, 24); // takes the taps while shown
-    Label("Caption", face, 55, 30, 104, 36, 22, kDeep, "FLASH $");
-    flash->secTxt = Label("secTxt", o, 55, 72, 100, 36, 26, kDeep);
+    GameObject* face = Panel("Image", o, 55, 50, 110, 100, kDeep, 24); // takes the taps while shown
+    iconPicture("Icon", face, 55, FlashIcon(), "Flash", 22, 38, 50);
+    flash->secTxt = Label("secTxt", o, 55, 76, 104, 26, 22, kGold);
     flash->flash = picture("flash", o, 55, 50, 122, 112, Color::Rgb(0xFFF59D, 0.0f), "")->gameObject();
     o->AddComponent<Button>();
     onTap(o, flash, &GameFlash::doClick);
@@ -177,14 +191,14 @@ BonusButtons BuildBonusButtons(GameObject* parent, MainControll* main) {
     out.root = root;
     GameObject::Create("ServerTime", root)->AddComponent<ServerTime>();
 
-    Button* daily = MakeButton("ShowDailyReword", root, 65, kRowY, 110, 100, "", Color::Rgb(0x00897B));
-    Label("Caption", daily->gameObject(), 55, 50, 104, 96, 26, kInk, "Daily");
+    Button* daily = MakeButton("ShowDailyReword", root, 65, kRowY, 110, 100, "", kDeep);
+    iconPicture("Icon", daily->gameObject(), 55, DailyIcon(), "Daily");
     Ref<MainControll> to(main);
     daily->onClick.Listen([to] {
         if (to) to->ShowDailyReword();
     });
-    Button* spin = MakeButton("BonusSpinButton", root, 185, kRowY, 110, 100, "", Color::Rgb(0xF4511E));
-    Label("Caption", spin->gameObject(), 55, 50, 104, 96, 26, kInk, "Spin");
+    Button* spin = MakeButton("BonusSpinButton", root, 185, kRowY, 110, 100, "", kDeep);
+    iconPicture("Icon", spin->gameObject(), 55, SpinIcon(), "Spin");
     out.spinButton = spin->gameObject()->AddComponent<BonusSpinButton>();
     onTap(spin->gameObject(), out.spinButton, &BonusSpinButton::OnClick);
 
@@ -224,29 +238,49 @@ GameObject* BuildBonusSpin(GameObject* parent, BonusSpinButton* opener) {
     Label("Title", card, kW / 2, 56, 500, 60, 40, kGold, "Bonus spin");
 
     constexpr float kWheel = 540;
+    // The rim stays still over the wheel; the wheel's own face draws the wedges at its turn,
+    // their outer edge under the rim's inner one.
     GameObject* wheel = GameObject::Create("wheel", card);
     RectTransform::Place(wheel, kW / 2, 390, kWheel, kWheel);
-    auto* disc = wheel->AddComponent<Image>();
-    disc->sprite = std::make_shared<Sprite>(int(kWheel), int(kWheel), [] { return Paint::Circle(int(kWheel), kDeep, kGold, 8); });
-    disc->raycastTarget = false;
+    auto* face = wheel->AddComponent<WheelFace>();
+    face->inset = 4;
+    face->raycastTarget = false;
     // Drag that brings the wheel nearly to rest 3.5 s after the drive stops.
     wheel->AddComponent<Rigidbody2D>()->angularDrag = 2;
     spin->wheel = wheel;
+    // Coin cells gold with dark figures, cash cells in deep colours with white ones.
+    const Color wedgeColours[] = {kGold, kCash, Color::Rgb(0x1565C0), kGold, Color::Rgb(0x6A1B9A), Color::Rgb(0x00796B), kGold,
+                                  Color::Rgb(0xC62828)};
     for (int i = 0; i < 8; ++i) {
         int index = i + 1;
         bool coins = index == 1 || index == 4 || index == 7;
-        GameObject* cell = Panel("Cell" + std::to_string(index), wheel, 0, 0, 132, 70, coins ? kGold : kCash, 22);
-        cell->GetComponent<Image>()->raycastTarget = false;
-        Label("Text", cell, 66, 35, 124, 66, 28, coins ? kDeep : kInk);
+        face->wedges.push_back(wedgeColours[i]);
+        GameObject* cell = GameObject::Create("Cell" + std::to_string(index), wheel);
+        RectTransform::Place(cell, 0, 0, 132, 70);
+        Label("Text", cell, 66, 35, 124, 66, 30, coins ? kDeep : kInk);
         auto* boost = cell->AddComponent<RewardWheel>();
         boost->index = index;
         boost->angle = float(i) * 45;
         spin->boosts.emplace_back(boost);
     }
-    GameObject* hub = Panel("Hub", wheel, kWheel / 2, kWheel / 2, 90, 90, kGold, 45);
-    hub->GetComponent<Image>()->raycastTarget = false;
+    GameObject* hub = GameObject::Create("Hub", wheel);
+    RectTransform::Place(hub, kWheel / 2, kWheel / 2, 96, 96);
+    auto* hubImage = hub->AddComponent<Image>();
+    hubImage->sprite = DrawnCircle(96, kGold, kDeep, 5);
+    hubImage->raycastTarget = false;
+    GameObject* rim = GameObject::Create("Rim", card);
+    RectTransform::Place(rim, kW / 2, 390, kWheel, kWheel);
+    auto* rimImage = rim->AddComponent<Image>();
+    rimImage->sprite = DrawnCircle(int(kWheel), Color(0, 0, 0, 0), kGold, 8);
+    rimImage->raycastTarget = false;
     // The winner is the cell under this marker.
-    picture("Pointer", card, kW / 2, 390 - kWheel / 2 - 6, 28, 44, Color::Rgb(0xE53935), "", 8);
+    GameObject* marker = GameObject::Create("Pointer", card);
+    RectTransform::Place(marker, kW / 2, 390 - kWheel / 2 - 8, 44, 128);
+    auto* markerImage = marker->AddComponent<Image>();
+    markerImage->sprite = PointerSprite();
+    markerImage->raycastTarget = false;
+    auto* ticker = marker->AddComponent<WheelPointer>();
+    ticker->wheel = wheel;
 
     Button* go = MakeButton("btnOk", card, kW / 2, 760, 320, 96, "SPIN", Color::Rgb(0xF4511E));
     spin->btnOk = go->gameObject();

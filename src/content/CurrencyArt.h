@@ -3,7 +3,9 @@
 
 namespace content {
 
-// The coin icon of the counters and the collect flights; the cash icon is the tiles' ppc marker.
+// The coin icon of the counters and the collect flights.
 engine::SpritePtr CoinIconSprite();
+// The cash icon: the counters', the popups' and the marker a tile carries.
+engine::SpritePtr PpcIconSprite();
 
 } // namespace content

@@ -11,7 +11,6 @@
 #include "content/RewardPopups.h"
 #include "content/ScreenPanels.h"
 #include "content/ShellScreens.h"
-#include "content/TileArt.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcGameTip.h"

@@ -40,13 +40,4 @@ const std::vector<engine::SpritePtr>& TileSprites() {
     return sprites;
 }
 
-engine::SpritePtr PpcIconSprite() {
-    static const engine::SpritePtr icon = [] {
-        engine::Bitmap bmp = engine::Paint::Circle(44, Color::Rgb(0x2E7D32), Color::Rgb(0xFFFFFF), 3);
-        engine::Paint::CenteredText(bmp, "$", 28, Color::Rgb(0xFFFFFF), true);
-        return std::make_shared<engine::Sprite>(std::move(bmp), "ppcIcon");
-    }();
-    return icon;
-}
-
 } // namespace content

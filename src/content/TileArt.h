@@ -10,7 +10,5 @@ const std::vector<engine::SpritePtr>& TileSprites();
 const std::vector<engine::Color>& TileColors();
 // The number's colour on a tile: dark or white, whichever reads better.
 engine::Color TileInk(engine::Color tile);
-// The ppc marker carried by a tile.
-engine::SpritePtr PpcIconSprite();
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "content/TilePrefab.h"
 
+#include "content/CurrencyArt.h"
 #include "content/TileArt.h"
 #include "Tessaro/Hex/HexGameTile.h"
 #include "Tessaro/Hex/TileLevelBehaviour.h"

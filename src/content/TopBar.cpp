@@ -2,7 +2,6 @@
 
 #include "content/CurrencyArt.h"
 #include "content/Palette.h"
-#include "content/TileArt.h"
 #include "content/Widgets.h"
 #include "Ppc/anim/CounterPpcCoin.h"
 #include "engine/CanvasGroup.h"

@@ -5,6 +5,7 @@
 #include "engine/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -17,7 +18,10 @@ SpritePtr RoundedSprite(int w, int h, int radius, Color color) {
     static std::map<std::tuple<int, int, int, float, float, float, float>, SpritePtr> cache;
     auto key = std::make_tuple(w, h, radius, color.r, color.g, color.b, color.a);
     auto& slot = cache[key];
-    if (!slot) slot = std::make_shared<Sprite>(w, h, [=] { return Paint::RoundedRect(w, h, radius, color); });
+    if (!slot)
+        slot = Sprite::AtAnySize(w, h, [=](int pw, int ph) {
+            return Paint::RoundedRect(pw, ph, int(std::lround(radius * double(std::min(pw, ph)) / std::min(w, h))), color);
+        });
     return slot;
 }
 

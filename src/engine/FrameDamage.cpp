@@ -122,6 +122,19 @@ void FrameRecord::DrawPolyline(const std::vector<Vec2>& pts, float width, Color 
     add(std::move(call));
 }
 
+void FrameRecord::FillPolygon(const std::vector<Vec2>& pts, Color c) {
+    Hash h;
+    h.mix(4);
+    for (Vec2 p : pts) h.mix(p);
+    Call call;
+    call.kind = Call::Polygon;
+    call.key = h.mix(c).value;
+    call.bounds = lineBounds(pts, 0);
+    call.color = c;
+    call.points = pts;
+    add(std::move(call));
+}
+
 void FrameRecord::SetClip(const Rect* clip) {
     if (clip) clip_ = PixelClip(*clip);
     else clip_.reset();
@@ -149,6 +162,7 @@ void FrameRecord::Replay(Painter& to) const {
         case Call::Fill: to.FillRect(c.dst, c.color); break;
         case Call::Picture: to.DrawSprite(*c.sprite, c.dst, c.color, c.degrees, c.fill, c.method); break;
         case Call::Line: to.DrawPolyline(c.points, c.width, c.color); break;
+        case Call::Polygon: to.FillPolygon(c.points, c.color); break;
         case Call::Clip: to.SetClip(c.on ? &c.dst : nullptr); break;
         }
 }
@@ -210,6 +224,10 @@ void DamagePainter::DrawSprite(const Sprite& sprite, Rect dst, Color tint, float
 
 void DamagePainter::DrawPolyline(const std::vector<Vec2>& pts, float width, Color c) {
     each(lineBounds(pts, width), [&] { target_.DrawPolyline(pts, width, c); });
+}
+
+void DamagePainter::FillPolygon(const std::vector<Vec2>& pts, Color c) {
+    each(lineBounds(pts, 0), [&] { target_.FillPolygon(pts, c); });
 }
 
 void DamagePainter::SetClip(const Rect* clip) {

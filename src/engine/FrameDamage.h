@@ -16,7 +16,7 @@ Rect PixelClip(const Rect& clip);
 class FrameRecord : public Painter {
 public:
     struct Call {
-        enum Kind { Fill, Picture, Line, Clip } kind = Fill;
+        enum Kind { Fill, Picture, Line, Polygon, Clip } kind = Fill;
         uint64_t key = 0;
         Rect bounds;
         Rect dst; // the clip, for a Clip
@@ -30,6 +30,7 @@ public:
     void FillRect(Rect dst, Color color) override;
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override;
     void DrawPolyline(const std::vector<Vec2>& points, float width, Color color) override;
+    void FillPolygon(const std::vector<Vec2>& points, Color color) override;
     void SetClip(const Rect* clip) override;
 
     // The drawing calls, clips left out.
@@ -63,6 +64,7 @@ public:
     void FillRect(Rect dst, Color color) override;
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override;
     void DrawPolyline(const std::vector<Vec2>& points, float width, Color color) override;
+    void FillPolygon(const std::vector<Vec2>& points, Color color) override;
     void SetClip(const Rect* clip) override;
 
 private:

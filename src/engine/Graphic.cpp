@@ -50,7 +50,8 @@ void Text::Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const {
         cacheStyle_ = style;
     }
     if (cache_->width() == 0) return;
-    painter.DrawSprite(*cache_, Placed(rect, cache_->width() * scale.x, cache_->height() * scale.y), {1, 1, 1, alpha});
+    painter.DrawSprite(*cache_, Placed(rect, cache_->width() * scale.x, cache_->height() * scale.y), {1, 1, 1, alpha},
+                       transform().localRotation);
 }
 
 Rect Text::Placed(Rect rect, float w, float h) const {

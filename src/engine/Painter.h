@@ -18,6 +18,8 @@ public:
     virtual void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees = 0, float fill = 1,
                             FillMethod method = FillMethod::Horizontal) = 0;
     virtual void DrawPolyline(const std::vector<Vec2>& points, float width, Color color) = 0;
+    // Fills the convex polygon through `points`, taken in order.
+    virtual void FillPolygon(const std::vector<Vec2>& points, Color color) = 0;
     // What follows is drawn only inside `clip`; none: anywhere.
     virtual void SetClip(const Rect* clip) { (void)clip; }
 };

@@ -28,6 +28,7 @@ namespace {
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gCanvas = nullptr;  // software drawing: the design-size picture, kept between frames
+float gCanvasScale = 1;          // the canvas's pixels to a design pixel: above 1 for an output larger than the design
 SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the canvas itself
 int gGeneration = 0;             // textures of an older renderer are gone with it
 bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
@@ -64,7 +65,10 @@ struct TextureHandle {
 uint64_t gUses = 0; // a clock for the baked copies' last use
 
 constexpr size_t kBakedPerSprite = 8;
-constexpr size_t kTurnedPerSprite = 64; // a swinging box passes through a few dozen angles
+constexpr size_t kPaintAtOnce = 256 * 256; // pixels
+// Turned copies are few a picture: a spinning wheel's eight labels pass dozens of angles each,
+// and a copy of each would be megabytes; a small picture is cheap to turn again.
+constexpr size_t kTurnedPerSprite = 8;
 
 SDL_Texture* textureOf(const Sprite& sprite) {
     if (sprite.texture) {
@@ -76,6 +80,7 @@ SDL_Texture* textureOf(const Sprite& sprite) {
                                        sprite.height());
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, sprite.pixels().pixels.data(), sprite.width() * 4);
+    sprite.DropPixels();
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     int generation = gGeneration;
@@ -128,15 +133,30 @@ SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees
     return target;
 }
 
+// A picture drawn at any size, painted at w x h pixels and then tinted and turned as above.
+SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float degrees) {
+    const Bitmap pixels = sprite.PaintAt(w, h);
+    if (pixels.width != w || pixels.height != h) return nullptr;
+    SDL_Texture* painted = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!painted) return nullptr;
+    SDL_UpdateTexture(painted, nullptr, pixels.pixels.data(), w * 4);
+    SDL_SetTextureScaleMode(painted, SDL_ScaleModeLinear);
+    SDL_Texture* out = bake(painted, w, h, rgb, degrees);
+    SDL_DestroyTexture(painted);
+    return out;
+}
+
 // The sprite at that size and tint, made on its second request (a size that changes every
-// frame, as in a tween, is drawn scaled instead); none when it is not worth one yet.
+// frame, as in a tween, is drawn scaled instead); none when it is not worth one yet. A picture
+// drawn at any size is painted at its first.
 SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
     auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
     ++gUses;
+    auto make = [&] { return sprite.atAnySize() ? bakeAtSize(sprite, w, h, rgb, degrees) : bake(source, w, h, rgb, degrees); };
     for (auto& b : handle->baked)
         if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
             b.lastUse = gUses;
-            if (!b.texture) b.texture = bake(source, w, h, rgb, degrees);
+            if (!b.texture) b.texture = make();
             return b.texture;
         }
     if (handle->baked.size() >= (degrees != 0 ? kTurnedPerSprite : kBakedPerSprite)) {
@@ -145,8 +165,19 @@ SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, ui
         if (oldest->texture) SDL_DestroyTexture(oldest->texture);
         handle->baked.erase(oldest);
     }
-    handle->baked.push_back({w, h, rgb, degrees, nullptr, gUses});
-    return nullptr;
+    // A small picture drawn at any size is painted at once; a large one, as a panel scaled by a
+    // tween, waits for its size to be asked again.
+    const bool now = sprite.atAnySize() && size_t(w) * size_t(h) <= kPaintAtOnce;
+    handle->baked.push_back({w, h, rgb, degrees, now ? make() : nullptr, gUses});
+    return handle->baked.back().texture;
+}
+
+// Output pixels to a design pixel: above 1 where a graphics device draws a window larger than
+// the design size.
+float pixelScale() {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(gRenderer, &sx, &sy);
+    return sx > 0 ? sx : 1;
 }
 
 Uint8 byte(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
@@ -163,18 +194,20 @@ public:
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
         SDL_Texture* t = textureOf(sprite);
         if (!t || fill <= 0) return;
-        if (gCacheSprites && fill >= 1) {
-            int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
+        // A picture drawn at any size is always painted at the size it is shown, in output pixels.
+        if ((gCacheSprites || sprite.atAnySize()) && fill >= 1) {
+            const float scale = sprite.atAnySize() ? pixelScale() : 1;
+            int w = int(std::lround(dst.w * scale)), h = int(std::lround(dst.h * scale));
             uint32_t rgb = uint32_t(byte(tint.r)) << 16 | uint32_t(byte(tint.g)) << 8 | byte(tint.b);
-            bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0;
+            bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0 && scale == 1;
             if (!plain && w > 0 && h > 0)
                 if (SDL_Texture* baked = bakedOf(sprite, t, w, h, rgb, degrees)) {
                     int bw = w, bh = h;
                     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
                     SDL_SetTextureAlphaMod(baked, byte(tint.a));
                     const Vec2 c = dst.Center();
-                    SDL_FRect d{degrees != 0 ? c.x - bw / 2.f : dst.x, degrees != 0 ? c.y - bh / 2.f : dst.y, float(bw),
-                                float(bh)};
+                    const float dw = bw / scale, dh = bh / scale;
+                    SDL_FRect d{degrees != 0 ? c.x - dw / 2 : dst.x, degrees != 0 ? c.y - dh / 2 : dst.y, dw, dh};
                     SDL_RenderCopyF(gRenderer, baked, nullptr, &d);
                     return;
                 }
@@ -224,7 +257,48 @@ public:
         if (!verts.empty()) SDL_RenderGeometry(gRenderer, nullptr, verts.data(), int(verts.size()), nullptr, 0);
     }
 
+    void FillPolygon(const std::vector<Vec2>& pts, Color c) override {
+        if (pts.size() < 3) return;
+        if (gCanvas) return fillSpans(pts, c);
+        const SDL_Color col{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+        std::vector<SDL_Vertex> verts;
+        verts.reserve(pts.size());
+        for (Vec2 p : pts) verts.push_back({{p.x, p.y}, col, {0, 0}});
+        // A fan from the first point.
+        std::vector<int> fan;
+        fan.reserve((pts.size() - 2) * 3);
+        for (int i = 1; i + 1 < int(pts.size()); ++i) fan.insert(fan.end(), {0, i, i + 1});
+        SDL_RenderGeometry(gRenderer, nullptr, verts.data(), int(verts.size()), fan.data(), int(fan.size()));
+    }
+
 private:
+    // SDL's software triangles cost several times a plain fill a pixel: a convex polygon is one
+    // run of whole pixels a row (those whose centres it holds), filled as rectangles.
+    // The rows are the canvas's own, however it is scaled.
+    void fillSpans(const std::vector<Vec2>& pts, Color c) {
+        const float s = gCanvasScale;
+        float top = pts[0].y * s, bottom = top;
+        for (Vec2 p : pts) top = std::min(top, p.y * s), bottom = std::max(bottom, p.y * s);
+        spans_.clear();
+        for (int y = int(std::ceil(top - 0.5f)); float(y) + 0.5f < bottom; ++y) {
+            const float cy = float(y) + 0.5f;
+            float left = INFINITY, right = -INFINITY;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const Vec2 a = pts[i] * s, b = pts[(i + 1) % pts.size()] * s;
+                if ((a.y <= cy) == (b.y <= cy)) continue; // the row's centre line does not cross this edge
+                const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+            const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
+            // In design units that SDL's scaling (which truncates) turns back into exactly these pixels.
+            if (x1 > x0) spans_.push_back({(float(x0) + 0.25f) / s, (float(y) + 0.25f) / s, (float(x1 - x0) + 0.25f) / s, 1.25f / s});
+        }
+        if (spans_.empty()) return;
+        SDL_SetRenderDrawBlendMode(gRenderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        SDL_RenderFillRectsF(gRenderer, spans_.data(), int(spans_.size()));
+    }
+    std::vector<SDL_FRect> spans_;
     bool clipped_ = false;
 };
 
@@ -254,9 +328,15 @@ bool hasGpu() {
 #endif
 }
 
-SDL_Renderer* openCanvas() {
-    gCanvas = SDL_CreateRGBSurfaceWithFormat(0, Screen::kDesignWidth, Screen::kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    return gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+// The canvas for an output of w x h pixels: at the design size, or larger for a larger output, so
+// that pictures drawn at any size are painted at the pixels they are shown at.
+SDL_Renderer* openCanvas(int w, int h) {
+    gCanvasScale = std::max(1.f, std::min(w / float(Screen::kDesignWidth), h / float(Screen::kDesignHeight)));
+    gCanvas = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(Screen::kDesignWidth * gCanvasScale)),
+                                             int(std::lround(Screen::kDesignHeight * gCanvasScale)), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+    if (r && gCanvasScale != 1) SDL_RenderSetScale(r, gCanvasScale, gCanvasScale);
+    return r;
 }
 
 // A pointer position from SDL in design space: a window drawn by SDL's renderer is letterboxed
@@ -297,7 +377,7 @@ bool Renderer::Open(const Options& options) {
         const int h = options.surfaceHeight > 0 ? options.surfaceHeight : Screen::kDesignHeight;
         if (w != Screen::kDesignWidth || h != Screen::kDesignHeight)
             gSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        gRenderer = openCanvas();
+        gRenderer = openCanvas(w, h);
         Screen::windowWidth = w;
         Screen::windowHeight = h;
     } else {
@@ -322,7 +402,7 @@ bool Renderer::Open(const Options& options) {
                 // Drawn at the design size and copied, scaled, into the window's own pixels:
                 // by plain copies, not through GL.
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-                gRenderer = openCanvas();
+                gRenderer = openCanvas(width, height);
             }
             SDL_GetWindowSize(gWindow, &Screen::windowWidth, &Screen::windowHeight);
         }
@@ -362,6 +442,7 @@ void Renderer::Close() {
     gRenderer = nullptr;
     gSurface = nullptr;
     gCanvas = nullptr;
+    gCanvasScale = 1;
     gWindow = nullptr;
     Application::openURLHandler = nullptr;
     Application::clipboardHandler = nullptr;
@@ -498,17 +579,22 @@ void present(bool whole, const std::vector<Rect>& areas) {
         Log::Error(std::string("Renderer cannot show pixels of the format ") + SDL_GetPixelFormatName(out->format->format));
         return;
     }
-    const float scale = std::min(out->w / float(Screen::kDesignWidth), out->h / float(Screen::kDesignHeight));
-    const Placement placement{scale, {(out->w - Screen::kDesignWidth * scale) / 2, (out->h - Screen::kDesignHeight * scale) / 2}};
+    const float scale = std::min(out->w / float(gCanvas->w), out->h / float(gCanvas->h));
+    const Placement placement{scale, {(out->w - gCanvas->w * scale) / 2, (out->h - gCanvas->h * scale) / 2}};
+    // Design pixels to the canvas's, rounded as SDL rounds the clip the area was drawn through.
+    auto onCanvas = [](const Rect& a) {
+        const float s = gCanvasScale;
+        return Rect{std::floor(a.x * s), std::floor(a.y * s), std::ceil(a.w * s), std::ceil(a.h * s)};
+    };
     const PixelView design = viewOf(gCanvas), shown = viewOf(out);
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     std::vector<SDL_Rect> rects;
     if (whole) {
         SDL_FillRect(out, nullptr, SDL_MapRGB(out->format, 0, 0, 0));
-        StretchArea(design, shown, placement, {0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)});
+        StretchArea(design, shown, placement, {0, 0, float(gCanvas->w), float(gCanvas->h)});
     } else {
         for (const Rect& a : areas)
-            if (PixelRect r = StretchArea(design, shown, placement, a); r.w > 0) rects.push_back({r.x, r.y, r.w, r.h});
+            if (PixelRect r = StretchArea(design, shown, placement, onCanvas(a)); r.w > 0) rects.push_back({r.x, r.y, r.w, r.h});
     }
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     if (!gWindow) return;

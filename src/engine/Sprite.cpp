@@ -61,6 +61,20 @@ Bitmap shape(int w, int h, Color fill, Color borderColor, int border, const Insi
 }
 } // namespace
 
+std::shared_ptr<Sprite> Sprite::AtAnySize(int width, int height, std::function<Bitmap(int, int)> paintAt,
+                                          std::string name) {
+    auto sprite = std::make_shared<Sprite>(width, height, [paintAt, width, height] { return paintAt(width, height); },
+                                           std::move(name));
+    sprite->paintAt_ = std::move(paintAt);
+    return sprite;
+}
+
+void Sprite::DropPixels() const {
+    if (!paintAt_ || paint_) return;
+    bitmap_ = Bitmap();
+    paint_ = [paintAt = paintAt_, w = width_, h = height_] { return paintAt(w, h); };
+}
+
 const Bitmap& Sprite::pixels() const {
     if (paint_) {
         bitmap_ = std::exchange(paint_, nullptr)();
@@ -124,6 +138,27 @@ Bitmap Circle(int d, Color fill, Color borderColor, int border) {
     return shape(d, d, fill, borderColor, border, [=](float x, float y, float inset) {
         float r = d / 2.f - inset, dx = x - d / 2.f, dy = y - d / 2.f;
         return r >= 0 && dx * dx + dy * dy <= r * r; // a border wider than the radius leaves no fill
+    });
+}
+
+Bitmap Polygon(int w, int h, const std::vector<Vec2>& pts, Color fill, Color borderColor, int border) {
+    float area = 0; // twice the signed area: its sign says which way the points run
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float side = area < 0 ? -1.f : 1.f;
+    return shape(w, h, fill, borderColor, border, [&](float x, float y, float inset) {
+        if (pts.size() < 3) return false;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
+            const Vec2 d = b - a;
+            const float len = d.Length();
+            if (len == 0) continue;
+            // Distance inside the edge's line, positive on the polygon's side.
+            if (side * (d.x * (y - a.y) - d.y * (x - a.x)) / len < inset) return false;
+        }
+        return true;
     });
 }
 

@@ -166,6 +166,8 @@ void BonusSpin::placeCells() {
         if (!rt) continue;
         float a = std::remainder(cell->angle - turned, 360.0f) * kPi / 180;
         rt->anchoredPosition = {snap(centre.x + cellRadius * std::sin(a)), snap(centre.y - cellRadius * std::cos(a))};
+        // The label turns with its wedge, reading outwards from the hub.
+        if (engine::Text* label = cell->label()) label->gameObject()->transform.localRotation = turned - cell->angle;
     }
 }
 

@@ -46,7 +46,7 @@ public:
 
     // The cell standing highest on screen; of two at the same height, the one further right.
     RewardWheel* winner();
-    // Puts the cells where the wheel's rotation carries them.
+    // Puts the cells, and turns their labels, where the wheel's rotation carries them.
     void placeCells();
 
 private:
