@@ -11,10 +11,10 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kArcSteps = 12; // per wedge: a 540-px wheel's rim stays within half a pixel of round
 } // namespace
 
-void WheelFace::Draw(engine::Painter& painter, engine::Rect rect, float alpha) const {
+void WheelFace::Draw(engine::Painter& painter, engine::Rect rect, float alpha, engine::Vec2 scale) const {
     if (wedges.empty()) return;
     const engine::Vec2 c = rect.Center();
-    const float r = std::min(rect.w, rect.h) / 2 - inset;
+    const float r = std::min(rect.w, rect.h) / 2 - inset * scale.x;
     if (r <= 0) return;
     // A positive rotation turns the wheel anticlockwise; angles below run clockwise from the top.
     const float turned = transform().localRotation;
@@ -36,7 +36,7 @@ void WheelFace::Draw(engine::Painter& painter, engine::Rect rect, float alpha) c
     line.a *= alpha * color.a;
     if (line.a <= 0 || spokeWidth <= 0) return;
     // Each spoke a thin quad, filled like the wedges.
-    const float half = spokeWidth / 2;
+    const float half = spokeWidth * scale.x / 2;
     for (size_t i = 0; i < wedges.size(); ++i) {
         const float a = float(i) * span - span / 2 - turned;
         const engine::Vec2 tip = at(a, r), side = at(a + 90, half) - c;

@@ -13,7 +13,7 @@ public:
     engine::Color spoke{1, 1, 1, 0.6f}; // the lines between wedges
     float spokeWidth = 3;
     float inset = 6; // from the rect's edge to the wedges' rim
-    void Draw(engine::Painter& painter, engine::Rect rect, float alpha) const override;
+    void Draw(engine::Painter& painter, engine::Rect rect, float alpha, engine::Vec2 scale) const override;
 };
 
 } // namespace Ppc::ui
