@@ -155,7 +155,7 @@ const ScreenCase kScreens[] = {
          t.press(std::string(kHome) + "showExchangeNew1");
      },
      [](MainControll& m) { return m.exchangeNew1.get(); }},
-    {"the cash catalogue with requests", "cash-catalogue-requests", "exchangeNew1", 6, false, false,
+    {"the cash catalogue with requests", "cash-out-requests", "exchangeNew1", 6, false, false,
      [](auto& t) {
          t.setBalance(250.5f);
          threeRequests();
