@@ -188,7 +188,7 @@ void giftItem(GameObject* o, ExchangeScript* catalogue) {
     item->mTxtCoins = Label("mTxtCoins", o, 160, 234, 140, 32, 24, kGold);
     Ref<ExchangeScript> to(catalogue);
     Ref<listview::ExchangeItem> self(item);
-    Button* btn = MakeButton("mBtn", o, 150, 272, 170, 44, "Redeem", kGreen);
+    Button* btn = MakeButton("mBtn", o, 150, 272, 170, 44, "Redeem", kGreen, 24);
     btn->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
