@@ -262,7 +262,7 @@ TEST_P(ScreenLayoutTest, PassesTheLayoutCheck) {
     openScreen(*this, tc);
     GameObject* up = tc.shown(*main());
     ASSERT_TRUE(up && up->activeInHierarchy()) << "the screen did not open";
-    const auto failures = CheckLayout();
+    const auto failures = CheckLayout(up); // and its own texts at a size that reads
     EXPECT_TRUE(failures.empty()) << Describe(failures);
 }
 
