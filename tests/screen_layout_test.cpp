@@ -45,7 +45,7 @@ struct ScreenCase {
     bool calendarDue; // the calendar opens by itself
     std::function<void(ScreenLayoutTest&)> open;
     std::function<engine::GameObject*(MainControll&)> shown;
-    std::function<void()> before = {}; // settings of the run, before the screen loads
+    std::function<void()> before = {}; // settings and stored state, before the screen loads
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.screen; }
@@ -55,8 +55,6 @@ public: // the table's steps play through these
     using RewardScreenFixture::load;
     using RewardScreenFixture::main;
     using RewardScreenFixture::Run;
-    using RewardScreenFixture::setBalance;
-    using RewardScreenFixture::setCoins;
 
     void SetUp() override {
         RewardScreenFixture::SetUp();
@@ -105,6 +103,15 @@ public: // the table's steps play through these
 };
 
 
+// The stored balances a screen starts from.
+std::function<void()> balances(float cash, int coins = 0) {
+    return [=] {
+        PlayerPrefs::SetFloat("bm_PPC", cash);
+        PlayerPrefs::SetInt("totCore", coins);
+        PlayerPrefs::Save();
+    };
+}
+
 // A cash request under way for each of the first three tiers: Processing, Pending, Succeed.
 void threeRequests() {
     const char* times[] = {"2026/02/28 12:00:00", "2026/02/24 12:00:00", "2026/02/20 12:00:00"};
@@ -136,45 +143,33 @@ const ScreenCase kScreens[] = {
      [](MainControll& m) { return m.RataUs.get(); }},
     {"the redemption records", "requests", "exchangeRecordPanel", 6, false, false,
      [](auto& t) {
-         t.setCoins(300000);
-         t.setBalance(250);
          t.requestCash(0);
          t.press(std::string(kHome) + "showExchangeRecordPanel");
      },
-     [](MainControll& m) { return m.exchangeRecordPanel.get(); }},
+     [](MainControll& m) { return m.exchangeRecordPanel.get(); }, balances(250, 300000)},
     {"the balance history", "balance-history", "banacePanel", 6, false, false,
      [](auto& t) {
-         t.setBalance(250);
          t.requestCash(0);
          t.press(std::string(kHome) + "showBanaceRecordPanel");
      },
-     [](MainControll& m) { return m.banacePanel.get(); }},
+     [](MainControll& m) { return m.banacePanel.get(); }, balances(250)},
     {"the cash catalogue", "cash-catalogue", "exchangeNew1", 6, false, false,
-     [](auto& t) {
-         t.setBalance(250.5f);
-         t.press(std::string(kHome) + "showExchangeNew1");
-     },
-     [](MainControll& m) { return m.exchangeNew1.get(); }},
+     [](auto& t) { t.press(std::string(kHome) + "showExchangeNew1"); }, [](MainControll& m) { return m.exchangeNew1.get(); },
+     balances(250.5f)},
     {"the cash catalogue with requests", "cash-out-requests", "exchangeNew1", 6, false, false,
-     [](auto& t) {
-         t.setBalance(250.5f);
+     [](auto& t) { t.press(std::string(kHome) + "showExchangeNew1"); }, [](MainControll& m) { return m.exchangeNew1.get(); },
+     [] {
+         balances(250.5f)();
          threeRequests();
-         t.press(std::string(kHome) + "showExchangeNew1");
-     },
-     [](MainControll& m) { return m.exchangeNew1.get(); }},
+     }},
     {"the cash e-mail popup", "cash-request", "exchangePopNew", 6, false, false,
      [](auto& t) {
-         t.setBalance(200);
          t.press(std::string(kHome) + "showExchangeNew1");
          t.press(t.cashItem(0)->Find("noRedeem/mBtn"));
      },
-     [](MainControll& m) { return m.exchangePopNew.get(); }},
+     [](MainControll& m) { return m.exchangePopNew.get(); }, balances(200)},
     {"a request saved", "request-saved", "GameTip", 6, false, false,
-     [](auto& t) {
-         t.setBalance(200);
-         t.requestCash(0);
-     },
-     [](MainControll& m) { return m.GameTip.get(); }},
+     [](auto& t) { t.requestCash(0); }, [](MainControll& m) { return m.GameTip.get(); }, balances(200)},
     {"the gift-card catalogue", "gift-cards", "exchangePanel", 6, false, false,
      [](auto& t) { t.press(std::string(kHome) + "showExchangePanel"); }, [](MainControll& m) { return m.exchangePanel.get(); }},
     {"the gift-card page", "gift-card-page", "showExchange", 6, false, false,
@@ -185,12 +180,11 @@ const ScreenCase kScreens[] = {
      [](MainControll& m) { return m.exchangePanel->Find("Exchange"); }},
     {"the gift-card e-mail popup", "gift-card-request", "exchangePop", 6, false, false,
      [](auto& t) {
-         t.setCoins(300000);
          t.press(std::string(kHome) + "showExchangePanel");
          t.press("showExchange");
          t.press(t.main()->exchangePanel->Find("Exchange/ExchangeItem1/doExchange"));
      },
-     [](MainControll& m) { return m.exchangePop.get(); }},
+     [](MainControll& m) { return m.exchangePop.get(); }, balances(0, 300000)},
     {"the rules", "rules", "rule1", 6, false, false, [](auto& t) { t.press("TopCanvas/TopBar/CashCounter/showRule1"); },
      [](MainControll& m) { return m.rule1.get(); }},
     {"the rules' next step", "rules-quota", "rule2", 6, false, false,
