@@ -288,6 +288,7 @@ void matchPicture(const Bitmap& frame, const std::string& name) {
         ASSERT_TRUE(PngFile::Save(frame, picturePath(update, name)));
         return;
     }
+    if (!HEXMERGE_GALLERY_HOST) GTEST_SKIP() << "the pictures are drawn on the host: a cross build does not compare them";
     const auto result = testing_support::CompareWithGolden(frame, picturePath(kGallery, name),
                                                            std::string(HEXMERGE_BINARY_DIR) + "/screens-failed");
     EXPECT_TRUE(result.same) << result.message << "\nIf the change is meant, draw the pictures again: scripts/screens --update";
