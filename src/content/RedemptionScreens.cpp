@@ -24,7 +24,7 @@ using namespace content::Palette;
 namespace content {
 namespace {
 constexpr Color kProcessing = Color::Rgb(0x1E88E5);
-constexpr Color kPending = Color::Rgb(0xB35C00); // white on it reads at 4.6:1
+constexpr Color kPending = Color::Rgb(0xB35C00); // white on it reads at 4.7:1
 constexpr Color kSucceed = kGreen;
 
 // The list area of every redemption panel, below its title.
