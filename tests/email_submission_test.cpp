@@ -183,8 +183,11 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
     EXPECT_EQ(tip(cashPop()), "<hidden>");
     pressNamed(cashPop(), "submitRedeem"); // during the save
     EXPECT_EQ(tip(cashPop()), "<hidden>") << "the debit already made is no shortfall";
+    EXPECT_FALSE(shown(main()->GameTip)) << "nothing is said before the request is in";
     Run(ExchangePop::kSaveSeconds + 0.1);
     EXPECT_FALSE(shown(main()->exchangePopNew)) << "closes after the save";
+    EXPECT_TRUE(shown(main()->GameTip)) << "and says it was saved";
+    EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
     settleHttp();
 
     EXPECT_FLOAT_EQ(cash(), 0);
@@ -241,6 +244,7 @@ TEST_F(EmailSubmission, AGiftCardTakesTheCoinPriceAndSaysSo) {
     fillAndSubmit(giftPop(), "gift@example.org", "gift@example.org");
     const std::string stamped = UIUtil::getCurTime();
     Run(ExchangePop::kSaveSeconds + 0.1);
+    EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
     settleHttp();
     EXPECT_FALSE(shown(main()->exchangePop));
     EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 0);
@@ -599,6 +603,8 @@ TEST_F(EmailSubmission, ADiskFullAtSubmitPostsNothingKeepsTheBalanceAndTheSamePo
                             [](auto& l) { return l.find("database or disk is full") != std::string::npos; }));
     EXPECT_TRUE(shown(main()->exchangePopNew)) << "stays for another try";
     EXPECT_EQ(tip(cashPop()), ExchangePop::kNotSavedTip);
+    EXPECT_NE(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip)
+        << "no word of a request saved";
     EXPECT_FALSE(cashPop()->Find("txtExchangeTips")->activeSelf());
     EXPECT_TRUE(postsSoFar().empty()) << "nothing is posted";
     EXPECT_FLOAT_EQ(cash(), 200);

@@ -173,6 +173,20 @@ TEST_F(LayoutCheckTest, WhatAScreenMayDoWithoutBreakingARule) {
     }
 }
 
+TEST_F(LayoutCheckTest, TextUnderTheSmallestThatReadsIsFaultedOnlyOnTheScreenAsked) {
+    Screen s = buildScreen();
+    s.caption->fontSize = 20;
+    EXPECT_TRUE(CheckLayout().empty()) << "asked of no screen";
+    EXPECT_TRUE(CheckLayout(s.title->gameObject()).empty()) << "the caption is not under the title";
+    auto failures = CheckLayout(s.card);
+    ASSERT_EQ(failures.size(), 1u) << Describe(failures);
+    EXPECT_EQ(failures[0].rule, 'b');
+    EXPECT_EQ(failures[0].path, testing_support::PathOf(s.caption->gameObject()));
+    EXPECT_NE(failures[0].detail.find("20 px"), std::string::npos) << failures[0].detail;
+    s.caption->fontSize = 22;
+    EXPECT_TRUE(CheckLayout(s.card).empty());
+}
+
 TEST_F(LayoutCheckTest, AHitPaddingWidensWhereATapLands) {
     Screen s = buildScreen();
     Image* image = s.button->GetComponent<Image>();

@@ -5,6 +5,7 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
 #include "Ppc/listview/DynamicInfinityListRenderer.h"
+#include "Ppc/listview/ExchangeItemNew.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
 #include "Ppc/listview/ScrollRectCenterChild.h"
 #include "Ppc/ui/Exchange.h"
@@ -79,6 +80,16 @@ TEST_F(RedemptionScreens, CashTierHandsOverOnlyWhenTheBalanceCoversIt) {
         pressNamed("showExchangeNew1");
         ASSERT_TRUE(shown(main()->exchangeNew1));
         EXPECT_EQ(main()->recordCountPop, 1);
+        // The catalogue's own balance line (the top bar stands under the panel), and a tier out of
+        // reach drawn as such.
+        EXPECT_EQ(textOf(main()->exchangeNew1.get(), "Balance/CashCounter/Text_ppc"), c.opens ? "$200" : "$199.99");
+        for (int tier : {0, 1}) {
+            auto* item = cashItem(tier)->GetComponent<ExchangeItemNew>();
+            const bool covered = tier == 0 && c.opens;
+            EXPECT_EQ(cashItem(tier)->Find("noRedeem/mBtn")->GetComponent<Image>()->sprite,
+                      covered ? item->coveredLook : item->shortLook)
+                << "tier " << tier << " at $" << c.balance;
+        }
         tap(cashItem(0)->Find("noRedeem/mBtn"));
         if (!c.opens) {
             EXPECT_TRUE(shown(main()->exchangeNew1)) << c.balance;
@@ -98,6 +109,23 @@ TEST_F(RedemptionScreens, CashTierHandsOverOnlyWhenTheBalanceCoversIt) {
         EXPECT_EQ(main()->recordCountPop, 0);
         EXPECT_FALSE(shown(main()->exchangeNew1));
     }
+}
+
+TEST_F(RedemptionScreens, TheGiftCardCatalogueShowsBothBalancesAndFollowsThem) {
+    load();
+    setCoins(1000);
+    setBalance(12.5f);
+    pressNamed("showExchangePanel");
+    ASSERT_TRUE(shown(main()->exchangePanel));
+    GameObject* panel = main()->exchangePanel.get();
+    EXPECT_EQ(textOf(panel, "Balance/CoinCounter/Text_coin"), "1000");
+    EXPECT_EQ(textOf(panel, "Balance/CashCounter/Text_ppc"), "$12.5");
+    PpcManager::Instance().AddGems(500, PPCCoinFrom::GM);
+    PpcManager::Instance().savePPC(2.25f, PPCCoinFrom::GM);
+    Run(1); // the numbers roll
+    EXPECT_EQ(textOf(panel, "Balance/CoinCounter/Text_coin"), "1500");
+    EXPECT_EQ(textOf(panel, "Balance/CashCounter/Text_ppc"), "$14.75");
+    EXPECT_EQ(textOf(main()->exchangeNew1.get(), "Balance/CoinCounter/Text_coin"), "<none>") << "cash out deals in cash only";
 }
 
 TEST_F(RedemptionScreens, GiftCardsAskForTheCoinPriceAndNothingOpensOverACountedPopup) {

@@ -1,18 +1,27 @@
-// Every screen of the game, opened through the input queue, passes the layout check.
+// Every screen of the game, opened through the input queue, passes the layout check and looks
+// as its picture in docs/screens/ does (scripts/screens --update draws them again).
+#include "support/Golden.h"
 #include "support/LayoutCheck.h"
 #include "support/RewardScreenFixture.h"
 
 #include "Ppc/MainControll.h"
+#include "Ppc/PanelRegistry.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/PngFile.h"
+#include "engine/Renderer.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
 
 using namespace engine;
 using testing_support::CheckLayout;
@@ -23,24 +32,29 @@ namespace {
 
 class ScreenLayoutTest;
 
+const char* const kHome = "ShellCanvas/MainControll/Out_Panel/";
+const char* const kBonus = "ShellCanvas/MainControll/Out_Panel/BonusButtons/";
+
 // A screen, how a player opens it, and what must be up for the check to mean anything.
 struct ScreenCase {
     const char* screen;
+    const char* picture; // docs/screens/<picture>.png
+    const char* entries; // the panel registry's entries it shows, by name, space-separated
     int stage;
     bool guide;       // a new player's guide runs
     bool calendarDue; // the calendar opens by itself
     std::function<void(ScreenLayoutTest&)> open;
     std::function<engine::GameObject*(MainControll&)> shown;
+    std::function<void()> before = {}; // settings and stored state, before the screen loads
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.screen; }
 
 class ScreenLayoutTest : public RewardScreenFixture, public ::testing::WithParamInterface<ScreenCase> {
 public: // the table's steps play through these
+    using RewardScreenFixture::load;
     using RewardScreenFixture::main;
     using RewardScreenFixture::Run;
-    using RewardScreenFixture::setBalance;
-    using RewardScreenFixture::setCoins;
 
     void SetUp() override {
         RewardScreenFixture::SetUp();
@@ -68,6 +82,18 @@ public: // the table's steps play through these
         auto* list = main()->exchangeNew1->Find("ScrollView")->GetComponent<ExchangeScriptNew>();
         return list->listUnit.at(size_t(tier))->gameObject();
     }
+    // A cash tier asked for through its popup, an address typed twice, Submit.
+    void requestCash(int tier) {
+        press(std::string(kHome) + "showExchangeNew1");
+        press(cashItem(tier)->Find("noRedeem/mBtn"));
+        GameObject* pop = main()->exchangePopNew.get();
+        for (const char* field : {"inputFieldEmail", "inputFieldConfirmEmail"}) {
+            tap(pop->Find(field));
+            Input::QueueText("player@example.com");
+            Frames(1);
+        }
+        press(pop->Find("submitRedeem"));
+    }
     // A stage won with no move left: the end screen and its reward.
     void winStage() {
         RebuildWinningBoard();
@@ -76,83 +102,117 @@ public: // the table's steps play through these
     }
 };
 
-const char* const kHome = "ShellCanvas/MainControll/Out_Panel/";
-const char* const kBonus = "ShellCanvas/MainControll/Out_Panel/BonusButtons/";
+
+// The stored balances a screen starts from.
+std::function<void()> balances(float cash, int coins = 0) {
+    return [=] {
+        PlayerPrefs::SetFloat("bm_PPC", cash);
+        PlayerPrefs::SetInt("totCore", coins);
+        PlayerPrefs::Save();
+    };
+}
+
+// A cash request under way for each of the first three tiers: Processing, Pending, Succeed.
+void threeRequests() {
+    const char* times[] = {"2026/02/28 12:00:00", "2026/02/24 12:00:00", "2026/02/20 12:00:00"};
+    for (int tier = 0; tier < 3; ++tier) {
+        PlayerPrefs::SetString("k_exc_nw_recrd" + std::to_string(tier), times[tier]);
+        PlayerPrefs::SetInt("k_exe_nw_recrd_tims_" + std::to_string(tier), tier + 1);
+    }
+    PlayerPrefs::SetInt(PpcManager::Instance().KEY_VIDEO_TIMES, 180);
+    PlayerPrefs::Save();
+}
 
 const ScreenCase kScreens[] = {
-    {"the board", 6, false, false, [](auto&) {}, [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }},
-    {"the first start", 1, true, true, [](auto&) {}, [](MainControll& m) { return m.Mask1.get(); }},
-    {"the settings", 6, false, false, [](auto& t) { t.press(std::string(kHome) + "showSettingPanel"); },
-     [](MainControll& m) { return m.settingPanel.get(); }},
-    {"contact us", 6, false, false,
+    {"the board", "board", "", 6, false, false, [](auto&) {},
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }},
+    {"the first start", "first-lesson", "", 1, true, true, [](auto&) {}, [](MainControll& m) { return m.Mask1.get(); }},
+    {"the settings", "settings", "settingPanel", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showSettingPanel"); }, [](MainControll& m) { return m.settingPanel.get(); }},
+    {"contact us", "contact-us", "contactUs", 6, false, false,
      [](auto& t) {
          t.press(std::string(kHome) + "showSettingPanel");
          t.press("ParentPanel/SettingPanel/Card/showContactUs");
      },
      [](MainControll& m) { return m.contactUs.get(); }},
-    {"rate us", 6, false, false,
+    {"rate us", "rate-us", "RataUs", 6, false, false,
      [](auto& t) {
          t.press(std::string(kHome) + "showSettingPanel");
          t.press("ParentPanel/SettingPanel/Card/showRataUs");
      },
      [](MainControll& m) { return m.RataUs.get(); }},
-    {"the redemption records", 6, false, false, [](auto& t) { t.press(std::string(kHome) + "showExchangeRecordPanel"); },
-     [](MainControll& m) { return m.exchangeRecordPanel.get(); }},
-    {"the balance history", 6, false, false, [](auto& t) { t.press(std::string(kHome) + "showBanaceRecordPanel"); },
-     [](MainControll& m) { return m.banacePanel.get(); }},
-    {"the cash catalogue", 6, false, false, [](auto& t) { t.press(std::string(kHome) + "showExchangeNew1"); },
-     [](MainControll& m) { return m.exchangeNew1.get(); }},
-    {"the cash e-mail popup", 6, false, false,
+    {"the redemption records", "requests", "exchangeRecordPanel", 6, false, false,
      [](auto& t) {
-         t.setBalance(200);
+         t.requestCash(0);
+         t.press(std::string(kHome) + "showExchangeRecordPanel");
+     },
+     [](MainControll& m) { return m.exchangeRecordPanel.get(); }, balances(250, 300000)},
+    {"the balance history", "balance-history", "banacePanel", 6, false, false,
+     [](auto& t) {
+         t.requestCash(0);
+         t.press(std::string(kHome) + "showBanaceRecordPanel");
+     },
+     [](MainControll& m) { return m.banacePanel.get(); }, balances(250)},
+    {"the cash catalogue", "cash-catalogue", "exchangeNew1", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showExchangeNew1"); }, [](MainControll& m) { return m.exchangeNew1.get(); },
+     balances(250.5f)},
+    {"the cash catalogue with requests", "cash-out-requests", "exchangeNew1", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showExchangeNew1"); }, [](MainControll& m) { return m.exchangeNew1.get(); },
+     [] {
+         balances(250.5f)();
+         threeRequests();
+     }},
+    {"the cash e-mail popup", "cash-request", "exchangePopNew", 6, false, false,
+     [](auto& t) {
          t.press(std::string(kHome) + "showExchangeNew1");
          t.press(t.cashItem(0)->Find("noRedeem/mBtn"));
      },
-     [](MainControll& m) { return m.exchangePopNew.get(); }},
-    {"the gift-card catalogue", 6, false, false, [](auto& t) { t.press(std::string(kHome) + "showExchangePanel"); },
-     [](MainControll& m) { return m.exchangePanel.get(); }},
-    {"the gift-card page", 6, false, false,
+     [](MainControll& m) { return m.exchangePopNew.get(); }, balances(200)},
+    {"a request saved", "request-saved", "GameTip", 6, false, false,
+     [](auto& t) { t.requestCash(0); }, [](MainControll& m) { return m.GameTip.get(); }, balances(200)},
+    {"the gift-card catalogue", "gift-cards", "exchangePanel", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showExchangePanel"); }, [](MainControll& m) { return m.exchangePanel.get(); }},
+    {"the gift-card page", "gift-card-page", "showExchange", 6, false, false,
      [](auto& t) {
          t.press(std::string(kHome) + "showExchangePanel");
          t.press("showExchange");
      },
      [](MainControll& m) { return m.exchangePanel->Find("Exchange"); }},
-    {"the gift-card e-mail popup", 6, false, false,
+    {"the gift-card e-mail popup", "gift-card-request", "exchangePop", 6, false, false,
      [](auto& t) {
-         t.setCoins(300000);
          t.press(std::string(kHome) + "showExchangePanel");
          t.press("showExchange");
          t.press(t.main()->exchangePanel->Find("Exchange/ExchangeItem1/doExchange"));
      },
-     [](MainControll& m) { return m.exchangePop.get(); }},
-    {"the rules", 6, false, false, [](auto& t) { t.press("TopCanvas/TopBar/CashCounter/showRule1"); },
+     [](MainControll& m) { return m.exchangePop.get(); }, balances(0, 300000)},
+    {"the rules", "rules", "rule1", 6, false, false, [](auto& t) { t.press("TopCanvas/TopBar/CashCounter/showRule1"); },
      [](MainControll& m) { return m.rule1.get(); }},
-    {"the rules' next step", 6, false, false,
+    {"the rules' next step", "rules-quota", "rule2", 6, false, false,
      [](auto& t) {
          t.press("TopCanvas/TopBar/CashCounter/showRule1");
          t.press("showNextRule");
      },
      [](MainControll& m) { return m.rule2->activeInHierarchy() ? m.rule2.get() : m.rule3.get(); }},
-    {"the calendar", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "ShowDailyReword"); },
+    {"the calendar", "calendar", "dailyReward", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "ShowDailyReword"); },
      [](MainControll& m) { return m.dailyReward.get(); }},
-    {"the calendar's cash popup", 6, false, true, [](auto& t) { t.press("ShellCanvas/MainControll/DailyReward/Panel/Ok"); },
-     [](MainControll& m) { return m.ppcPop.get(); }},
-    {"the wheel", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "BonusSpinButton"); },
+    {"the calendar's cash popup", "calendar-cash", "ppcPop", 6, false, true,
+     [](auto& t) { t.press("ShellCanvas/MainControll/DailyReward/Panel/Ok"); }, [](MainControll& m) { return m.ppcPop.get(); }},
+    {"the wheel", "wheel", "BonusSpin", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "BonusSpinButton"); },
      [](MainControll&) { return GameObject::FindAnywhere("ShellCanvas/MainControll/BonusSpin"); }},
-    {"the wheel's payout", 6, false, false,
+    {"the wheel's payout", "wheel-payout", "ppcPop coinsPop", 6, false, false,
      [](auto& t) {
          t.press(std::string(kBonus) + "BonusSpinButton");
          t.press("ShellCanvas/MainControll/BonusSpin/Panel/btnOk");
          t.Run(8);
      },
      [](MainControll& m) { return m.ppcPop->activeInHierarchy() ? m.ppcPop.get() : m.coinsPop.get(); }},
-    {"the treasure box's cash popup", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "TreasureBox"); },
-     [](MainControll& m) { return m.ppcPop.get(); }},
-    {"the gift box's coin popup", 6, false, false, [](auto& t) { t.press(std::string(kBonus) + "ExchangeBox"); },
-     [](MainControll& m) { return m.coinsPop.get(); }},
-    {"the debug panel", 6, false, false, [](auto& t) { t.pressTimes("TopCanvas/TopBar/GMTap", 5); },
+    {"the treasure box's cash popup", "treasure-box", "ppcPop", 6, false, false,
+     [](auto& t) { t.press(std::string(kBonus) + "TreasureBox"); }, [](MainControll& m) { return m.ppcPop.get(); }},
+    {"the gift box's coin popup", "gift-box-coins", "coinsPop", 6, false, false,
+     [](auto& t) { t.press(std::string(kBonus) + "ExchangeBox"); }, [](MainControll& m) { return m.coinsPop.get(); }},
+    {"the debug panel", "debug-panel", "GameGM", 6, false, false, [](auto& t) { t.pressTimes("TopCanvas/TopBar/GMTap", 5); },
      [](MainControll& m) { return m.gm.get(); }},
-    {"the countdown popup", 6, false, false,
+    {"the countdown popup", "countdown", "exchangeDownCountTimePop", 6, false, false,
      [](auto& t) {
          // A cash request under way, its next step days off.
          PlayerPrefs::SetString("k_exc_nw_recrd0", "2026/03/06 12:00:00");
@@ -162,33 +222,137 @@ const ScreenCase kScreens[] = {
          t.press(t.cashItem(0)->Find("redeem/redeemExchange"));
      },
      [](MainControll& m) { return m.exchangeDownCountTimePop.get(); }},
-    {"the end screen", 6, false, false, [](auto& t) { t.winStage(); },
+    {"the end screen", "end-screen", "GameOverUI PpcOverUI", 6, false, false, [](auto& t) { t.winStage(); },
      [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); }},
+    {"the end screen without the cash layer", "end-screen-coins", "GameOverUI CoinOverUI", 6, false, false,
+     [](auto& t) { t.winStage(); }, [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); },
+     [] { Settings::Set("plugin.switch", "false"); }},
 };
 
-TEST_P(ScreenLayoutTest, PassesTheLayoutCheck) {
-    const ScreenCase& tc = GetParam();
+// Entries no input reaches, and why they have no picture.
+const std::pair<const char*, const char*> kUnreached[] = {
+    {"EmailUs", "an empty panel that nothing opens"},
+    {"rule3", "the rules' third step, which no balance asks for"},
+};
+
+// Opens the case's screen as a player would, on the stored state it names.
+void openScreen(ScreenLayoutTest& t, const ScreenCase& tc) {
+    if (tc.before) tc.before();
     PpcManager::Instance().testTotelLevel(tc.stage);
     if (!tc.guide) PpcManager::Instance().saveNoviceGuide(3, false);
     if (tc.guide && tc.calendarDue) { // a fresh install: the calendar is due and waits for the lessons
         content::RegisterScenes();
         World::LoadScene("Game");
-        Run(2);
+        t.Run(2);
     } else {
-        load(tc.calendarDue);
+        t.load(tc.calendarDue);
     }
-    Run(1);
-    tc.open(*this);
+    t.Run(1);
+    tc.open(t);
+}
+
+TEST_P(ScreenLayoutTest, PassesTheLayoutCheck) {
+    const ScreenCase& tc = GetParam();
+    openScreen(*this, tc);
     GameObject* up = tc.shown(*main());
     ASSERT_TRUE(up && up->activeInHierarchy()) << "the screen did not open";
-    const auto failures = CheckLayout();
+    const auto failures = CheckLayout(up); // and its own texts at a size that reads
     EXPECT_TRUE(failures.empty()) << Describe(failures);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
+std::string caseName(const ::testing::TestParamInfo<ScreenCase>& info) {
     std::string name;
     for (char c : std::string(info.param.screen)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), caseName);
+
+const std::string kGallery = std::string(HEXMERGE_SOURCE_DIR) + "/docs/screens";
+
+std::string picturePath(const std::string& folder, const std::string& name) { return folder + "/" + name + ".png"; }
+
+// The whole frame as the player sees it.
+Bitmap drawFrame() {
+    if (!Renderer::IsOpen()) Renderer::Open({.headless = true});
+    Renderer::Invalidate();
+    Renderer::Render();
+    return Renderer::Capture();
+}
+
+// Draws it into the folder that HEXMERGE_SCREENS_UPDATE names, or compares it with its picture.
+void matchPicture(const Bitmap& frame, const std::string& name) {
+    const std::string update = testing_support::GoldenUpdateFolder();
+    if (!update.empty()) {
+        std::filesystem::create_directories(update);
+        ASSERT_TRUE(PngFile::Save(frame, picturePath(update, name)));
+        return;
+    }
+    if (!HEXMERGE_GALLERY_HOST) GTEST_SKIP() << "the pictures are drawn on the host: a cross build does not compare them";
+    const auto result = testing_support::CompareWithGolden(frame, picturePath(kGallery, name),
+                                                           std::string(HEXMERGE_BINARY_DIR) + "/screens-failed");
+    EXPECT_TRUE(result.same) << result.message << "\nIf the change is meant, draw the pictures again: scripts/screens --update";
+}
+
+class ScreenGallery : public ScreenLayoutTest {};
+
+TEST_P(ScreenGallery, LooksAsItsPicture) {
+    const ScreenCase& tc = GetParam();
+    openScreen(*this, tc);
+    Run(0.5); // motion finished
+    GameObject* up = tc.shown(*main());
+    ASSERT_TRUE(up && up->activeInHierarchy()) << "the screen did not open";
+    const Bitmap frame = drawFrame();
+    ASSERT_EQ(frame.width, 720);
+    ASSERT_EQ(frame.height, 1280);
+    matchPicture(frame, tc.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenGallery, ::testing::ValuesIn(kScreens), caseName);
+
+class ScreenGalleryIndex : public RewardScreenFixture {};
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+TEST_F(ScreenGalleryIndex, ShowsEveryRegisteredScreenOnce) {
+    Settings::Set("plugin.switch", "true");
+    load();
+    std::set<std::string> shown, pictures;
+    for (const ScreenCase& tc : kScreens) {
+        for (const std::string& e : words(tc.entries)) shown.insert(e);
+        EXPECT_TRUE(pictures.insert(tc.picture).second) << "two screens draw " << tc.picture << ".png";
+    }
+    for (auto& [name, why] : kUnreached) shown.insert(name);
+    for (const PanelEntry& entry : main()->panels.Entries())
+        EXPECT_TRUE(shown.count(entry.name)) << "the panel registry's \"" << entry.name
+                                            << "\" has no screen in the gallery: add a case for it to kScreens";
+    // Registered only once the end screen is built: the stage's end.
+    for (const char* name : {"GameOverUI", "PpcOverUI", "CoinOverUI"}) EXPECT_TRUE(shown.count(name)) << name;
+}
+
+// The contact sheet of the README: every picture of the gallery, in the order of the table.
+TEST_F(ScreenGalleryIndex, ContactSheetShowsEveryPicture) {
+    const std::string update = testing_support::GoldenUpdateFolder();
+    const std::string folder = update.empty() ? kGallery : update;
+    std::vector<std::pair<std::string, Bitmap>> pictures;
+    std::set<std::string> expected;
+    for (const ScreenCase& tc : kScreens) {
+        auto picture = PngFile::Load(picturePath(folder, tc.picture));
+        ASSERT_TRUE(picture) << "no picture " << picturePath(folder, tc.picture) << ": scripts/screens --update draws it";
+        pictures.emplace_back(tc.picture, std::move(*picture));
+        expected.insert(std::string(tc.picture) + ".png");
+    }
+    expected.insert("contact-sheet.png");
+    for (auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.path().extension() != ".png") continue;
+        EXPECT_TRUE(expected.count(file.path().filename().string())) << file.path() << " is no screen of the gallery any more";
+    }
+    matchPicture(testing_support::ContactSheet(pictures, 6), "contact-sheet");
+}
 
 } // namespace

@@ -172,14 +172,14 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     d->repair->color = Color(0, 0, 0, 0);
     d->repair->raycastTarget = false;
     float by = h - 26;
-    Button* today = MakeButton("btn_1", tile, w / 2, by, w - 16, 40, "Today", kGreen);
+    Button* today = MakeButton("btn_1", tile, w / 2, by, w - 16, 40, "Today", kGreen, 22);
     onTap(today->gameObject(), daily, &DailyReward::Ok);
     d->btn_1 = today->gameObject();
-    Button* makeUp = MakeButton("btn_2", tile, w / 2, by, w - 16, 40, "Make up", kViolet);
+    Button* makeUp = MakeButton("btn_2", tile, w / 2, by, w - 16, 40, "Make up", kViolet, 22);
     onTap(makeUp->gameObject(), d, &DayReward::doClick);
     d->btn_2 = makeUp->gameObject();
-    d->btn_3 = Label("btn_3", tile, w / 2, by, w - 16, 40, 20, kMint, "Collected")->gameObject();
-    d->btn_4 = Label("btn_4", tile, w / 2, by, w - 16, 40, 20, kMuted, "Soon")->gameObject();
+    d->btn_3 = Label("btn_3", tile, w / 2, by, w - 16, 40, 22, kMint, "Collected")->gameObject();
+    d->btn_4 = Label("btn_4", tile, w / 2, by, w - 16, 40, 22, kMuted, "Soon")->gameObject();
     return d;
 }
 } // namespace

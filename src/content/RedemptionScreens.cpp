@@ -3,6 +3,7 @@
 #include "content/CurrencyArt.h"
 #include "content/Palette.h"
 #include "content/RedemptionEntry.h"
+#include "content/TopBar.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
@@ -23,11 +24,20 @@ using namespace content::Palette;
 namespace content {
 namespace {
 constexpr Color kProcessing = Color::Rgb(0x1E88E5);
-constexpr Color kPending = Color::Rgb(0xFB8C00);
+constexpr Color kPending = Color::Rgb(0xB35C00); // white on it reads at 4.7:1
 constexpr Color kSucceed = kGreen;
 
 // The list area of every redemption panel, below its title.
 constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640;
+
+// The balances a catalogue deals in, on a strip of its own where the top bar would stand (the
+// top bar stays under the full-screen panels).
+void balanceLine(GameObject* panel, bool coins) {
+    GameObject* strip = Panel("Balance", panel, 360, 60, 720, 120, kPanel, 0);
+    strip->GetComponent<Image>()->raycastTarget = false;
+    BuildBalanceBox(strip, true, coins ? 540 : 360, 60);
+    if (coins) BuildBalanceBox(strip, false, 180, 60);
+}
 
 GameObject* panelFrame(const std::string& name, GameObject* parent, const std::string& title, MainControll* main,
                        const std::string& closeName, void (MainControll::*close)()) {
@@ -77,56 +87,62 @@ GameObject* badge(const std::string& name, GameObject* parent, const std::string
 
 // ---- the cash catalogue ----
 
+constexpr float kCashItemW = 600, kCashItemH = 176; // five fit the list without scrolling
+
 void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     auto* item = o->AddComponent<ExchangeItemNew>();
-    o->AddComponent<Image>()->sprite = RoundedSprite(600, 180, 24, kPanel);
-    item->mTxtPpc = Label("mTxtPpc", o, 100, 60, 180, 80, 52, kMint);
-    Label("PayPal", o, 100, 120, 180, 40, 24, kInk, "PayPal cash");
+    o->AddComponent<Image>()->sprite = RoundedSprite(int(kCashItemW), int(kCashItemH), 24, kPanel);
+    item->mTxtPpc = Label("mTxtPpc", o, 110, 65, 190, 80, 52, kMint);
+    Label("PayPal", o, 110, 125, 190, 40, 24, kInk, "PayPal cash");
     Ref<ExchangeScriptNew> to(catalogue);
     Ref<ExchangeItemNew> self(item);
 
     GameObject* offer = GameObject::Create("noRedeem", o);
     RectTransform::Stretch(offer);
-    Label("Hint", offer, 330, 90, 200, 80, 22, kMuted, "Redeem once your balance covers it");
-    Button* btn = MakeButton("mBtn", offer, 505, 90, 150, 76, "Redeem", kGreen, 28);
+    Label("Hint", offer, 330, 88, 210, 110, 22, kMuted, "Redeem once your balance covers it");
+    Button* btn = MakeButton("mBtn", offer, 510, 88, 150, 76, "Redeem", kGreen, 28);
     btn->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
     item->noRedeem = offer;
     item->mBtn = btn->gameObject();
+    item->coveredLook = RoundedSprite(150, 76, 38, kGreen);
+    item->shortLook = RoundedSprite(150, 76, 38, kGrey);
 
+    // Once asked for: the status on the first line, the countdown on the second, the videos on
+    // the third, all right of the amount.
     GameObject* done = GameObject::Create("redeem", o);
     RectTransform::Stretch(done);
     GameObject* picture = GameObject::Create("redeemImg", done);
-    RectTransform::Place(picture, 185, 40, 44, 44);
+    RectTransform::Place(picture, 237, 50, 44, 44);
     item->redeemImg = picture->AddComponent<Image>();
     item->redeemImg->raycastTarget = false;
     item->StateProcessing = badge("StateProcessing", done, "Processing", kProcessing);
     item->StatePending = badge("StatePending", done, "Pending", kPending);
     item->StateSucceed = badge("StateSucceed", done, "Succeed", kSucceed);
-    Text* unreadable = Label("unreadable", done, 330, 90, 260, 60, 22, kDanger, "Request record unreadable");
+    for (auto* b : {&item->StateProcessing, &item->StatePending, &item->StateSucceed})
+        RectTransform::Of(b->get())->anchoredPosition = {355, 50};
+    Text* unreadable = Label("unreadable", done, 355, 110, 260, 60, 22, kDanger, "Request record unreadable");
     unreadable->gameObject()->SetActive(false);
     item->unreadable = unreadable->gameObject();
-    for (auto* b : {&item->StateProcessing, &item->StatePending, &item->StateSucceed})
-        RectTransform::Of(b->get())->anchoredPosition.x = 300;
     GameObject* time = GameObject::Create("sucTime", done);
-    RectTransform::Place(time, 330, 90, 260, 40);
-    Label("Next", time, 60, 20, 120, 40, 22, kMuted, "Next step in");
-    item->mTxtDownCountTime = Label("mTxtDownCountTime", time, 190, 20, 140, 40, 26, kInk);
+    RectTransform::Place(time, 400, 100, 380, 32);
+    Label("Next", time, 90, 16, 180, 32, 22, kMuted, "Next step in");
+    item->mTxtDownCountTime = Label("mTxtDownCountTime", time, 280, 16, 200, 32, 26, kInk);
     item->sucTime = time;
     GameObject* videos = GameObject::Create("sucVideoProgress", done);
     item->sucVideoProgress = videos;
-    RectTransform::Place(videos, 330, 142, 260, 40);
-    Panel("Track", videos, 130, 10, 260, 14, kDeep, 7)->GetComponent<Image>()->raycastTarget = false;
-    GameObject* bar = Panel("progressBar", videos, 130, 10, 260, 14, kGold, 7);
+    RectTransform::Place(videos, 400, 148, 380, 44);
+    Panel("Track", videos, 190, 6, 380, 12, kDeep, 6)->GetComponent<Image>()->raycastTarget = false;
+    GameObject* bar = Panel("progressBar", videos, 190, 6, 380, 12, kGold, 6);
     item->progressBar = bar->GetComponent<Image>();
     item->progressBar->raycastTarget = false;
-    item->txtProgress = Label("txtProgress", videos, 80, 32, 160, 26, 20, kInk);
+    item->txtProgress = Label("txtProgress", videos, 80, 30, 160, 28, 22, kInk);
     GameObject* need = GameObject::Create("VideoNeed", videos);
-    RectTransform::Place(need, 200, 32, 120, 26);
-    Label("Label", need, 40, 13, 80, 26, 20, kMuted, "videos of");
-    item->mTxtVideoNum = Label("mTxtVideoNum", need, 100, 13, 40, 26, 20, kInk);
-    MakeButton("redeemExchange", done, 520, 90, 120, 64, "Status", kViolet)->onClick.Listen([to, self] {
+    RectTransform::Place(need, 280, 30, 200, 28);
+    Label("Label", need, 70, 14, 140, 28, 22, kMuted, "videos of");
+    item->mTxtVideoNum = Label("mTxtVideoNum", need, 170, 14, 60, 28, 22, kInk);
+    MakeButton("redeemExchange", done, 525, 50, 120, 60, "Status", kViolet)->onClick.Listen([to, self] {
         if (to && self) to->redeemExchange(self.get());
     });
     item->redeem = done;
@@ -134,6 +150,7 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
 
 GameObject* cashCatalogue(GameObject* parent, MainControll* main) {
     GameObject* panel = panelFrame("ExchangeNew1", parent, "Cash out", main, "closeExchangeNew1", &MainControll::closeExchangeNew1);
+    balanceLine(panel, false);
     RectTransform* content = nullptr;
     ScrollRect* scroll = scrollView(panel, kListTop, kListHeight, content);
     auto* catalogue = scroll->gameObject()->AddComponent<ExchangeScriptNew>();
@@ -142,8 +159,8 @@ GameObject* cashCatalogue(GameObject* parent, MainControll* main) {
     auto* builder = grid->AddComponent<AddExchangeItemNew>();
     builder->row = 5;
     builder->col = 1;
-    builder->cellSize = {600, 180};
-    builder->spacing = {0, 24};
+    builder->cellSize = {kCashItemW, kCashItemH};
+    builder->spacing = {0, 16};
     builder->rec = content;
     builder->item = Prefab{"ExchangeItemNew", [catalogue](GameObject* o) { cashItem(o, catalogue); }};
     catalogue->addScript = builder;
@@ -171,7 +188,7 @@ void giftItem(GameObject* o, ExchangeScript* catalogue) {
     item->mTxtCoins = Label("mTxtCoins", o, 160, 234, 140, 32, 24, kGold);
     Ref<ExchangeScript> to(catalogue);
     Ref<listview::ExchangeItem> self(item);
-    Button* btn = MakeButton("mBtn", o, 150, 272, 170, 44, "Redeem", kGreen);
+    Button* btn = MakeButton("mBtn", o, 150, 272, 170, 44, "Redeem", kGreen, 24);
     btn->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
@@ -181,6 +198,7 @@ void giftItem(GameObject* o, ExchangeScript* catalogue) {
 GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
     GameObject* panel =
         panelFrame("ExchangePanel", parent, "Gift cards", main, "closeExchangePanel", &MainControll::closeExchangePanel);
+    balanceLine(panel, true);
     RectTransform* content = nullptr;
     ScrollRect* scroll = scrollView(panel, kListTop, kListHeight, content);
     auto* catalogue = scroll->gameObject()->AddComponent<ExchangeScript>();
@@ -201,14 +219,17 @@ GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
 
 // ---- request records and balance history ----
 
+// A row of two lines: the time over the second column on the left, the third on the right.
 Text* recordRow(GameObject* o, const char* first, const char* second, const char* third) {
     RectTransform::Of(o)->sizeDelta = {kListWidth, 80};
     auto* bg = o->AddComponent<Image>();
     bg->sprite = RoundedSprite(int(kListWidth), 72, 14, kPanel);
     bg->raycastTarget = false;
-    Label(first, o, 110, 36, 200, 64, 20, kInk);
-    Label(second, o, 360, 36, 300, 64, 17, kGold);
-    return Label(third, o, 575, 36, 120, 64, 20, kMint);
+    Label(first, o, 170, 20, 310, 32, 22, kMuted)->alignment = TextAnchor::MiddleLeft;
+    Label(second, o, 237, 52, 445, 32, 22, kGold)->alignment = TextAnchor::MiddleLeft;
+    Text* value = Label(third, o, 540, 36, 170, 64, 26, kMint);
+    value->alignment = TextAnchor::MiddleRight;
+    return value;
 }
 
 // A request row, with a mark under its status while the service has not taken it.
@@ -217,8 +238,10 @@ void requestRow(GameObject* o) {
     row->mTxtStatus = recordRow(o, "Text_time", "Text_bonus", "Text_status");
     row->mTxtTime = o->Find("Text_time")->GetComponent<Text>();
     row->mTxtBonus = o->Find("Text_bonus")->GetComponent<Text>();
-    RectTransform::Place(row->mTxtStatus->gameObject(), 575, 24, 120, 30);
-    row->mTxtDelivery = Label("Text_delivery", o, 575, 56, 120, 30, 17, kDanger);
+    row->mTxtStatus->fontSize = 22;
+    RectTransform::Place(row->mTxtStatus->gameObject(), 540, 20, 170, 32);
+    row->mTxtDelivery = Label("Text_delivery", o, 540, 52, 170, 32, 22, kDanger);
+    row->mTxtDelivery->alignment = TextAnchor::MiddleRight;
     row->mTxtDelivery->gameObject()->SetActive(false);
 }
 

@@ -27,7 +27,7 @@ GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* game
     // The video a skip costs while the cash layer shows.
     GameObject* badge = Panel("AD", skip, 165, 8, 56, 32, Color::Rgb(0xC62828), 16);
     badge->GetComponent<Image>()->raycastTarget = false;
-    Label("Text", badge, 28, 16, 56, 30, 18, kInk, "AD");
+    Label("Text", badge, 28, 16, 56, 30, 22, kInk, "AD");
     gameUI->AD = badge;
 
     auto* handler = skip->AddComponent<GameButtonAD>();

@@ -16,6 +16,21 @@ namespace {
 constexpr int kSortingOrder = 30; // above the shell's panels and popups, below the collect flights
 } // namespace
 
+CounterPpcCoin* BuildBalanceBox(GameObject* parent, bool cash, float cx, float cy) {
+    GameObject* box = Panel(cash ? "CashCounter" : "CoinCounter", parent, cx, cy, 300, 76, kDeep, 38);
+    GameObject* icon = GameObject::Create(cash ? "Image_ppc" : "Image_coin", box);
+    RectTransform::Place(icon, 38, 38, 56, 56);
+    auto* image = icon->AddComponent<Image>();
+    image->sprite = cash ? PpcIconSprite() : CoinIconSprite();
+    image->raycastTarget = false;
+    Text* text = Label(cash ? CounterPpcCoin::kPpcName : CounterPpcCoin::kCoinName, box, 170, 38, 220, 70, 34,
+                       cash ? kMint : kGold);
+    auto* counter = text->gameObject()->AddComponent<CounterPpcCoin>();
+    counter->icon = icon;
+    counter->txt = text;
+    return counter;
+}
+
 TopBar BuildTopBar(SceneRoots& scene) {
     TopBar bar;
     GameObject* canvas = scene.Add("TopCanvas");
@@ -24,20 +39,9 @@ TopBar BuildTopBar(SceneRoots& scene) {
     bar.root = Panel("TopBar", canvas, 360, 60, 720, 120, kPanel, 0);
 
     for (bool cash : {false, true}) {
-        // The box is the counter's parent: the cash switch shows and hides it.
-        GameObject* box = Panel(cash ? "CashCounter" : "CoinCounter", bar.root, cash ? 540 : 180, 60, 300, 76, kDeep, 38);
-        GameObject* icon = GameObject::Create(cash ? "Image_ppc" : "Image_coin", box);
-        RectTransform::Place(icon, 38, 38, 56, 56);
-        auto* image = icon->AddComponent<Image>();
-        image->sprite = cash ? PpcIconSprite() : CoinIconSprite();
-        image->raycastTarget = false;
-        Text* text = Label(cash ? CounterPpcCoin::kPpcName : CounterPpcCoin::kCoinName, box, 170, 38, 220, 70, 34,
-                           cash ? kMint : kGold);
-        auto* counter = text->gameObject()->AddComponent<CounterPpcCoin>();
-        counter->icon = icon;
-        counter->txt = text;
+        CounterPpcCoin* counter = BuildBalanceBox(bar.root, cash, cash ? 540 : 180, 60);
         (cash ? bar.ppcCount : bar.coinCount) = counter;
-        (cash ? bar.ppcIcon : bar.coinIcon) = icon;
+        (cash ? bar.ppcIcon : bar.coinIcon) = counter->icon.get();
     }
 
     // A plain strip between the counters: taps here count towards the debug panel.

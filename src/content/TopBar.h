@@ -21,4 +21,8 @@ struct TopBar {
 
 TopBar BuildTopBar(SceneRoots& scene);
 
+// One balance in its box (cash or coins) centred at (cx, cy) of `parent`: it follows the stored
+// balance, and the cash box goes with the cash switch. The box is the counter's parent.
+CounterPpcCoin* BuildBalanceBox(engine::GameObject* parent, bool cash, float cx, float cy);
+
 } // namespace content

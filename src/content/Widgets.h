@@ -9,6 +9,8 @@ namespace content {
 
 // The smallest touch area, in design pixels (48 dp).
 inline constexpr float kMinTouch = 96;
+// The smallest text that still reads on a phone's 720 x 1280 screen.
+inline constexpr int kSmallestText = 22;
 
 // Interface pieces placed by centre and size in their parent's rect.
 // A rounded panel picture, one per size and colour, painted when first drawn.

@@ -180,7 +180,7 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
     }
 }
 
-void checkTexts(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>& out) {
+void checkTexts(const std::vector<UIVisit>& visits, const GameObject* readable, std::vector<LayoutFailure>& out) {
     for (auto& v : visits) {
         const Text* t = shownText(v);
         if (!t) continue;
@@ -188,7 +188,10 @@ void checkTexts(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>& 
         const std::string path = PathOf(t->gameObject());
         const std::string need = size(float(e.width), float(e.height)) + " (" + std::to_string(e.lines) + " line" +
                                  (e.lines == 1 ? "" : "s") + " at " + std::to_string(t->fontSize) + " px)";
-        if (float(e.width) > v.rect.w + kSlack || float(e.height) > v.rect.h + kSlack)
+        if (readable && t->fontSize < content::kSmallestText && isUnder(t->gameObject(), readable))
+            out.push_back({'b', path, std::to_string(t->fontSize) + " px, under the smallest that reads, " +
+                                          std::to_string(content::kSmallestText) + " px"});
+        else if (float(e.width) > v.rect.w + kSlack || float(e.height) > v.rect.h + kSlack)
             out.push_back({'b', path, "needs " + need + " in a box of " + size(v.rect.w, v.rect.h)});
         else if (!inside(t->Placed(v.rect, float(e.width), float(e.height)), kScreen))
             out.push_back({'b', path, "reaches past the screen's edge"});
@@ -221,12 +224,12 @@ std::string PathOf(const GameObject* object) {
     return path;
 }
 
-std::vector<LayoutFailure> CheckLayout() {
+std::vector<LayoutFailure> CheckLayout(const GameObject* readable) {
     std::vector<UIVisit> visits;
     UITree::Walk([&](const UIVisit& v) { visits.push_back(v); });
     std::vector<LayoutFailure> out;
     checkTargets(visits, out);
-    checkTexts(visits, out);
+    checkTexts(visits, readable, out);
     checkContrast(out);
     return out;
 }

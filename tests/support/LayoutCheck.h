@@ -21,6 +21,7 @@ struct LayoutFailure {
 //      under a full-screen element (an open modal's dimmer or backdrop), or is not seen at all
 //      (wholly under one opaque picture, as a list under the page opened over it);
 //  (b) every shown text fits its box, and the screen, at its size as the renderer lays it out;
+//      Under `readable` (when given), every shown text is at least 22 px as well;
 //  (c) every touch target's area is at least 96 x 96;
 //  (d) every shown text stands out from what is drawn under it by at least 4.5:1 (3:1 for bold
 //      text of 24 px and more), for nine in ten of its letters' pixels.
@@ -29,7 +30,7 @@ struct LayoutFailure {
 // rects. Left out: text of a button switched off (an inactive control) and text in a part-faded
 // group (motion: a popup entering, a blink) from (d); rows a scroll view's mask cuts at its edge
 // (scrolling shows them whole) from (b).
-std::vector<LayoutFailure> CheckLayout();
+std::vector<LayoutFailure> CheckLayout(const engine::GameObject* readable = nullptr);
 // The path of the object, "Root/child/grandchild".
 std::string PathOf(const engine::GameObject* object);
 // One failure a line, "(b) Root/child: detail", for a test's message.

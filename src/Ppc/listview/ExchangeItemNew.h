@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::Text> txtProgress;
     engine::Ref<engine::GameObject> noRedeem; // shown before
     engine::Ref<engine::GameObject> mBtn;
+    // The button's picture while the balance covers the tier, and while it falls short (a tap
+    // then still says so); none: the button keeps its own.
+    engine::SpritePtr coveredLook, shortLook;
     engine::Ref<engine::Text> mTxtPpc;
     engine::Ref<engine::GameObject> sucTime;
     engine::Ref<engine::GameObject> sucVideoProgress;

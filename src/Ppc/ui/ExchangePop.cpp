@@ -146,6 +146,7 @@ engine::Sequence ExchangePop::saveExchangeRecord() {
     RequestOutbox::Host().Resume(); // only now that the request is in the store
     co_await engine::Seconds(kSaveSeconds);
     close();
+    if (auto* main = MainControll::MainControl()) main->showGameTip(kSavedTip);
 }
 
 void ExchangePop::close() {

@@ -28,6 +28,8 @@ public:
     static constexpr float kSaveSeconds = 0.2f;
     // The tip when the store refused the request: nothing was debited or sent.
     static constexpr const char* kNotSavedTip = "Your request could not be saved; nothing was taken. Please try again.";
+    // The toast once the request is in the store: the popup itself is gone by then.
+    static constexpr const char* kSavedTip = "Request saved. See it in Requests.";
 
     void initPaypalExchangeItem(const ExchangeNew& tier) override;
     void setExchangeItem(const ExchangeItemView& item) override;
