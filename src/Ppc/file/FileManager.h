@@ -40,6 +40,9 @@ public:
 private:
     FileManager();
     bool writeLedgerLine(const std::string& text, std::int64_t offset);
+    // The ledger's path, its folder not looked at: for the file already held, whose own check
+    // on each write sees it gone.
+    std::string ledgerPath() const;
 
     engine::AppendFile ledger_; // open from the first line on
 };
