@@ -170,8 +170,8 @@ void GameObject::SetSiblingIndex(int index) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    World::ActiveSelfChanging(this, active);
     activeSelf_ = active;
-    World::HierarchyChanged(this);
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -69,6 +69,13 @@ void collect(GameObject* object, std::vector<Component*>& out) {
     for (size_t i = 0; i < object->children().size(); ++i) collect(object->children()[i].get(), out);
 }
 
+// Whether `o` is `top` or lies below it.
+bool below(const GameObject* o, const GameObject* top) {
+    for (; o; o = o->parent())
+        if (o == top) return true;
+    return false;
+}
+
 // Whether `o` is, or lies below, an object not yet in the list.
 bool inAdded(const GameObject* o) {
     const auto& added = S().added;
@@ -87,6 +94,14 @@ Component* lastListedIn(GameObject* o) {
     for (size_t i = o->components().size(); i-- > 0;)
         if (Component* c = o->components()[i].get(); c->enabled()) return c;
     return nullptr;
+}
+
+// What of `o`'s subtree is in the list: all that is active and enabled but what is not joined yet.
+void collectListed(GameObject* o, std::vector<Component*>& out) {
+    if (std::find(S().added.begin(), S().added.end(), o) != S().added.end() || !o->activeInHierarchy()) return;
+    for (auto& c : o->components())
+        if (c->enabled()) out.push_back(c.get());
+    for (size_t i = 0; i < o->children().size(); ++i) collectListed(o->children()[i].get(), out);
 }
 
 // The last listed component before `o`'s subtree in tree order; none when nothing comes before.
@@ -290,10 +305,8 @@ struct WorldTeardown {
         callOnDestroy(object);
         sweepSequences();
         // An object made meanwhile below this one goes with it: the list cannot take it in.
-        bool madeBelow = false;
-        for (GameObject* top : S().added)
-            for (GameObject* o = top; o && !madeBelow; o = o->parent()) madeBelow = o == object;
-        if (madeBelow) World::HierarchyChanged();
+        // What was made below it and not joined yet goes with it.
+        std::erase_if(S().added, [object](GameObject* top) { return below(top, object); });
         if (GameObject* parent = object->parent_) {
             auto& siblings = parent->children_;
             auto it = std::find_if(siblings.begin(), siblings.end(), [object](auto& c) { return c.get() == object; });
@@ -314,9 +327,8 @@ struct WorldTeardown {
             World::HierarchyChanged();
             return;
         }
-        activeList(); // takes in what was made meanwhile first
         std::vector<Component*> block;
-        collect(object, block);
+        collectListed(object, block);
         if (!removeBlock(block)) World::HierarchyChanged();
     }
     static void destroyComponent(Component* c) {
@@ -521,7 +533,6 @@ void World::EnabledChanged(Component* component) {
     State& s = S();
     GameObject* object = component->gameObject();
     if (s.activeStale || !object || !object->activeInHierarchy() || inAdded(object)) return;
-    activeList(); // takes in what was made meanwhile first
     bool done = false;
     if (component->enabled()) {
         // Its place: after the listed one before it on its object, or before its object.
@@ -536,6 +547,23 @@ void World::EnabledChanged(Component* component) {
         done = removeBlock({component});
     }
     if (!done) HierarchyChanged();
+}
+
+void World::ActiveSelfChanging(GameObject* object, bool active) {
+    State& s = S();
+    if (s.activeStale || inAdded(object)) return;
+    GameObject* parent = object->parent();
+    if (parent && !parent->activeInHierarchy()) return; // hidden either way: nothing listed changes
+    if (active) {
+        // Joins at its place, awake and enabled, before the next pass; with it whatever was made
+        // below it meanwhile.
+        std::erase_if(s.added, [object](GameObject* top) { return below(top, object); });
+        s.added.push_back(object);
+        return;
+    }
+    std::vector<Component*> block;
+    collectListed(object, block);
+    if (!removeBlock(block)) HierarchyChanged();
 }
 
 // The caller (a re-parent, a destroy) has told the list already.

@@ -62,10 +62,12 @@ public:
     static void HierarchyChanged();
     // Finer notes for the commonest changes, which spare the list's making: a new object (its
     // subtree joins the list at its place before the next pass), a change within an object not
-    // yet joined, a component enabled or disabled (its state already changed).
+    // yet joined, an object shown or hidden, a component enabled or disabled.
     static void ObjectCreated(GameObject* object);
     static void HierarchyChanged(GameObject* where);
     static void EnabledChanged(Component* component);
+    // Before an object's own active flag turns to `active`.
+    static void ActiveSelfChanging(GameObject* object, bool active);
 };
 
 // The first component of type T on any object in the world, active or not.
