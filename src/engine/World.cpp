@@ -122,7 +122,14 @@ Component* lastListedBefore(GameObject* o) {
 }
 
 // How many of `sub` (a subsequence of `all`, in the same order) stand before `all[end]`.
+// Counted from the nearer end: new objects mostly go last.
 size_t subsequenceBefore(const std::vector<Component*>& sub, const std::vector<Component*>& all, size_t end) {
+    if (end > all.size() / 2) {
+        size_t j = sub.size();
+        for (size_t k = all.size(); k > end && j > 0; --k)
+            if (sub[j - 1] == all[k - 1]) --j;
+        return j;
+    }
     size_t j = 0;
     for (size_t k = 0; k < end && j < sub.size(); ++k)
         if (sub[j] == all[k]) ++j;
@@ -149,9 +156,9 @@ bool insertBlock(const std::vector<Component*>& block, Component* after) {
     State& s = S();
     size_t at = 0;
     if (after) {
-        auto it = std::find(s.active.begin(), s.active.end(), after);
-        if (it == s.active.end()) return false;
-        at = size_t(it - s.active.begin()) + 1;
+        auto it = std::find(s.active.rbegin(), s.active.rend(), after); // mostly near the end
+        if (it == s.active.rend()) return false;
+        at = size_t(s.active.rend() - it);
     }
     for (const Derived& d : derived()) {
         size_t pos = subsequenceBefore(*d.list, s.active, at);
@@ -249,9 +256,20 @@ void pass(F call, bool starting = false, Component::PlainHook hook = Component::
     }
     s.inPass = true;
     s.passList = passCandidates(hook);
-    for (Component* c : s.passList)
+    // A component joins the lists before anyone knows its class's hooks; what the pass finds
+    // started, or without the hook, leaves the list it came from.
+    auto spent = [&](const Component* c) { return hook ? !c->hasOwn(hook) : c->started(); };
+    bool anySpent = false;
+    for (Component* c : s.passList) {
         if (due(c)) call(c);
+        anySpent = anySpent || spent(c);
+    }
     s.inPass = false;
+    if (!anySpent || s.activeStale) return;
+    std::vector<Component*>* own = hook ? nullptr : &s.unstarted;
+    for (int h = 0; h < 3; ++h)
+        if (hook == kHooks[h]) own = &s.hooked[h];
+    if (own && (hook || starting)) std::erase_if(*own, spent);
 }
 
 // One step of a sequence; a sequence that finishes or is killed meanwhile is released.

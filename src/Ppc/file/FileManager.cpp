@@ -57,6 +57,16 @@ std::string FileManager::getFileDataPath() { return removeAll(engine::Applicatio
 
 std::string FileManager::getFileLocalPath() { return getFilePersistentDataPath() + fname; }
 
+const std::string& FileManager::lineTime(const engine::DateTime& now) {
+    std::int64_t ms = now.Milliseconds();
+    std::int64_t second = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    if (lineTime_.empty() || second != timeSecond_) {
+        timeSecond_ = second;
+        lineTime_ = now.ToString();
+    }
+    return lineTime_;
+}
+
 std::string FileManager::ledgerPath() const {
     return engine::Application::persistentDataPath() + "/SaveFiles/" + fname;
 }
@@ -81,7 +91,7 @@ void FileManager::attachLedger() {
 }
 
 void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
-    std::string line = engine::Clock::Now().ToString() + "|" + ToString(from) + "|" + (isPpc ? "$" : "") +
+    std::string line = lineTime(engine::Clock::Now()) + "|" + ToString(from) + "|" + (isPpc ? "$" : "") +
                        engine::Format::Shortest(ppcCoin);
     // Where the line will land once the lines before it are in: the open ledger knows its
     // length (its next write checks that nobody changed the file meanwhile).

@@ -2,6 +2,7 @@
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/PpcCoinModel.h"
 #include "engine/AppendFile.h"
+#include "engine/DateTime.h"
 
 #include <cstdint>
 #include <string>
@@ -43,6 +44,10 @@ private:
     // The ledger's path, its folder not looked at: for the file already held, whose own check
     // on each write sees it gone.
     std::string ledgerPath() const;
+    // A line's time text, made once a second: a turn's lines share it.
+    const std::string& lineTime(const engine::DateTime& now);
 
     engine::AppendFile ledger_; // open from the first line on
+    std::int64_t timeSecond_ = 0; // the second lineTime_ shows
+    std::string lineTime_;
 };
