@@ -76,19 +76,24 @@ bool below(const GameObject* o, const GameObject* top) {
     return false;
 }
 
+// Whether `o` tops a subtree not yet in the list.
+bool joinsLater(const GameObject* o) {
+    const auto& added = S().added;
+    return std::find(added.begin(), added.end(), o) != added.end();
+}
+
 // Whether `o` is, or lies below, an object not yet in the list.
 bool inAdded(const GameObject* o) {
-    const auto& added = S().added;
-    if (added.empty()) return false;
+    if (S().added.empty()) return false;
     for (; o; o = o->parent())
-        if (std::find(added.begin(), added.end(), o) != added.end()) return true;
+        if (joinsLater(o)) return true;
     return false;
 }
 
 // The last listed component in `o`'s subtree (children after the object's own), skipping
 // subtrees not yet joined.
 Component* lastListedIn(GameObject* o) {
-    if (!o->activeInHierarchy() || std::find(S().added.begin(), S().added.end(), o) != S().added.end()) return nullptr;
+    if (!o->activeInHierarchy() || joinsLater(o)) return nullptr;
     for (size_t i = o->children().size(); i-- > 0;)
         if (Component* c = lastListedIn(o->children()[i].get())) return c;
     for (size_t i = o->components().size(); i-- > 0;)
@@ -98,7 +103,7 @@ Component* lastListedIn(GameObject* o) {
 
 // What of `o`'s subtree is in the list: all that is active and enabled but what is not joined yet.
 void collectListed(GameObject* o, std::vector<Component*>& out) {
-    if (std::find(S().added.begin(), S().added.end(), o) != S().added.end() || !o->activeInHierarchy()) return;
+    if (!o->activeInHierarchy() || joinsLater(o)) return;
     for (auto& c : o->components())
         if (c->enabled()) out.push_back(c.get());
     for (size_t i = 0; i < o->children().size(); ++i) collectListed(o->children()[i].get(), out);
@@ -322,7 +327,6 @@ struct WorldTeardown {
         object->refreshActive(object->parent_ ? object->parent_->activeInHierarchy_ : true);
         callOnDestroy(object);
         sweepSequences();
-        // An object made meanwhile below this one goes with it: the list cannot take it in.
         // What was made below it and not joined yet goes with it.
         std::erase_if(S().added, [object](GameObject* top) { return below(top, object); });
         if (GameObject* parent = object->parent_) {
