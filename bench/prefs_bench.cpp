@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <sstream>
 #include <stdlib.h>
@@ -28,12 +29,17 @@ void SqliteStore(benchmark::State& state) {
     engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
     for (int k = 0; k < keys; ++k) engine::PlayerPrefs::SetInt("key" + std::to_string(k), k);
     engine::PlayerPrefs::Save();
-    int i = 0;
+    // Each write a value its key does not hold yet (key k holds k): a write of the same value
+    // commits nothing and would time a Save() with nothing to do.
+    int i = keys;
+    const std::uint64_t before = engine::PlayerPrefs::Commits();
     for (auto _ : state) {
         engine::PlayerPrefs::SetInt("key" + std::to_string(i % keys), i);
         if (!engine::PlayerPrefs::Save()) state.SkipWithError("the store refused the write");
         ++i;
     }
+    if (engine::PlayerPrefs::Commits() - before != state.iterations())
+        state.SkipWithError("a write was not committed");
     engine::PlayerPrefs::Close();
     std::system(("rm -rf " + dir).c_str());
 }
@@ -75,7 +81,7 @@ void XmlRewriteStore(benchmark::State& state) {
     XmlFileStore store(dir + "/prefs.xml");
     for (int k = 0; k < keys; ++k) store.SetInt("key" + std::to_string(k), k);
     store.Save();
-    int i = 0;
+    int i = keys; // as in SqliteStore: every write a new value
     for (auto _ : state) {
         store.SetInt("key" + std::to_string(i % keys), i);
         if (!store.Save()) state.SkipWithError("the file could not be written");

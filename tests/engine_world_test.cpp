@@ -6,7 +6,9 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 
+#include <functional>
 #include <limits>
+#include <random>
 
 using namespace engine;
 using testing_support::WorldFixture;
@@ -106,6 +108,77 @@ TEST_F(WorldTest, ObjectsCreatedDuringUpdateStartOnTheNextFrame) {
     Frames(1);
     EXPECT_EQ(count("s.Start"), 1);
     EXPECT_EQ(count("s.Update"), 1);
+}
+
+// The frame's passes follow the tree through every kind of change, in tree order, each live
+// component once: objects made (under anything, shown or hidden, while a prefab builds), shown,
+// hidden, destroyed, and components enabled and disabled, in a seeded random mix.
+TEST_F(WorldTest, UpdatesFollowTreeOrderThroughEveryKindOfChange) {
+    struct Ticker : Component {
+        std::vector<const Component*>* log = nullptr;
+        void Update() override { log->push_back(this); }
+    };
+    std::vector<const Component*> ticks;
+    std::mt19937 rng(7);
+    auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
+    std::vector<GameObject*> objects;
+    auto everything = [&] {
+        std::vector<GameObject*> out;
+        std::function<void(GameObject*)> walk = [&](GameObject* o) {
+            if (o->IsDestroying()) return;
+            out.push_back(o);
+            for (auto& c : o->children()) walk(c.get());
+        };
+        for (auto& r : World::Roots()) walk(r.get());
+        return out;
+    };
+    auto expected = [&] {
+        std::vector<const Component*> out;
+        std::function<void(GameObject*)> walk = [&](GameObject* o) {
+            if (!o->activeInHierarchy()) return;
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<Ticker*>(c.get()); t && t->enabled()) out.push_back(t);
+            for (auto& c : o->children()) walk(c.get());
+        };
+        for (auto& r : World::Roots()) walk(r.get());
+        return out;
+    };
+    auto make = [&](GameObject* parent) {
+        GameObject* o = GameObject::Create("o", parent);
+        for (int k = 0; k < 2; ++k) o->AddComponent<Ticker>()->log = &ticks;
+        return o;
+    };
+    for (int i = 0; i < 4; ++i) make(nullptr);
+    Frames(1);
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        objects = everything();
+        GameObject* o = objects.empty() ? nullptr : objects[pick(objects.size())];
+        switch (o ? pick(6) : 0) {
+        case 0: make(o && pick(4) ? o : nullptr); break;
+        case 1: { // as a prefab builds: hidden, filled, shown
+            GameObject* p = GameObject::Create("p", o);
+            p->SetActive(false);
+            make(p)->AddComponent<Ticker>()->log = &ticks;
+            p->AddComponent<Ticker>()->log = &ticks;
+            p->SetActive(true);
+            break;
+        }
+        case 2: o->SetActive(!o->activeSelf()); break;
+        case 3:
+            if (!o->components().empty()) {
+                Component* c = o->components()[pick(o->components().size())].get();
+                c->SetEnabled(!c->enabled());
+            }
+            break;
+        case 4: if (objects.size() > 6) GameObject::Destroy(o); break;
+        default: make(o)->SetActive(false); break;
+        }
+        const auto want = expected(); // destroys wait for the frame's end
+        ticks.clear();
+        Frames(1);
+        ASSERT_EQ(ticks, want);
+    }
 }
 
 TEST_F(WorldTest, SequencesWaitOnTheirOwnClock) {

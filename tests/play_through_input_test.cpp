@@ -256,6 +256,38 @@ TEST_F(PlayThroughInputTest, ATurnAndAWinEachReachTheFileInOneCommit) {
     EXPECT_EQ(ReadLedger().coins, ppc.GetTotalGems());
 }
 
+// A merge that pays cash through a video: the turn is on disk when it ends, as the popup may
+// wait long for its tap; from the tap on, the video counters and the credit go in one commit.
+TEST_F(PlayThroughInputTest, ACashPayoutThroughAVideoCommitsOnceAfterItsTurn) {
+    setBalance(10); // a collect needs a video from $5 on
+    setCoins(100);
+    loadStage(5);
+    RebuildBoard(kPairs);
+    giveIcon(0, 1);
+    PlayerPrefs::SetString(Ppc::ui::GameFlash::Key_Stretch_CountDownTime, Clock::Now().ToString());
+    PlayerPrefs::Save();
+    const int videos = ppc.getVideoTimes();
+    const size_t lines = ledger().size();
+    auto before = PlayerPrefs::Commits();
+    DragCells({{0, 0}, {0, 1}}); // the two ones
+    ASSERT_TRUE(shown(main()->ppcPop));
+    EXPECT_EQ(PlayerPrefs::Commits() - before, 1u) << "the turn";
+    EXPECT_EQ(onDisk("totCore"), 104);
+    before = PlayerPrefs::Commits();
+    tap(cashPopup()->btnGetbonus.get());
+    ASSERT_TRUE(adShowing());
+    EXPECT_EQ(ppc.getVideoTimes(), videos + 1) << "counted before the request";
+    for (int i = 0; i < 3000 && adShowing(); ++i) Frames(1);
+    Frames(1); // the close reaches the popup: the credit
+    EXPECT_EQ(PlayerPrefs::Commits() - before, 1u) << "the video counters and the credit together";
+    settle(); // the flight, then the rating prompt (a save of its own)
+    EXPECT_FALSE(shown(main()->ppcPop));
+    EXPECT_EQ(onDisk(ppc.KEY_VIDEO_TIMES), videos + 1);
+    EXPECT_EQ(ledger().size(), lines + 2) << "the merge's coins, then the cash";
+    EXPECT_TRUE(PlayerPrefs::PendingLines().empty());
+    EXPECT_FLOAT_EQ(ReadLedger().cash + 10, ppc.getPPC());
+}
+
 TEST_F(PlayThroughInputTest, StageFourIsSkippedWithoutAVideo) {
     Settings::Set("plugin.video", "off");
     loadStage(4);

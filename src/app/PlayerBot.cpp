@@ -90,9 +90,13 @@ int PlayerBot::Taps(const std::string& name) const {
 std::vector<PlayerBot::Target> PlayerBot::tappable() const {
     std::vector<Target> out;
     std::vector<Shown> layers = touchLayers();
+    // Each layer's handler once: the cover test below asks it again for every target.
+    std::vector<engine::PointerClickHandler*> handlers;
+    handlers.reserve(layers.size());
+    for (const Shown& s : layers) handlers.push_back(engine::EventSystem::HandlerFor(s.graphic));
     std::set<engine::PointerClickHandler*> seen;
-    for (const Shown& s : layers) {
-        engine::PointerClickHandler* h = engine::EventSystem::HandlerFor(s.graphic);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        engine::PointerClickHandler* h = handlers[i];
         if (!h || !seen.insert(h).second) continue;
         GameObject* o = h->gameObject();
         auto* rt = o->GetComponent<engine::RectTransform>();
@@ -100,7 +104,7 @@ std::vector<PlayerBot::Target> PlayerBot::tappable() const {
         // Tapped where a finger would: the middle of what is drawn, only if nothing covers it.
         Vec2 p = rt->rect().Center();
         const Shown* top = topAt(layers, p);
-        if (!top || !top->interactable || engine::EventSystem::HandlerFor(top->graphic) != h) continue;
+        if (!top || !top->interactable || handlers[size_t(top - layers.data())] != h) continue;
         out.push_back({h, o, p});
     }
     return out;

@@ -17,7 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    World::HierarchyChanged();
+    World::EnabledChanged(this);
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (enabled && !onEnableCalled_) {
         onEnableCalled_ = true;

@@ -82,10 +82,10 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
         raw->parent_ = parent;
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(owned));
-        World::HierarchyChanged();
     } else {
         World::AddRoot(std::move(owned));
     }
+    World::ObjectCreated(raw);
     return raw;
 }
 
@@ -170,8 +170,8 @@ void GameObject::SetSiblingIndex(int index) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    World::ActiveSelfChanging(this, active);
     activeSelf_ = active;
-    World::HierarchyChanged();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -233,7 +233,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     lookups_.clear();
-    World::HierarchyChanged();
+    World::HierarchyChanged(this);
     if (activeInHierarchy_) {
         c->awoken_ = true;
         c->Awake();

@@ -22,11 +22,11 @@ void NativeMessages::Send(const std::string& objectName, const std::string& meth
 }
 
 void NativeMessages::Drain() {
+    std::unique_lock<std::mutex> lock(gMutex);
+    if (gQueue.empty()) return; // most frames: a new deque would allocate even empty
     std::deque<Message> batch;
-    {
-        std::lock_guard<std::mutex> lock(gMutex);
-        batch.swap(gQueue);
-    }
+    batch.swap(gQueue);
+    lock.unlock();
     // Messages sent while delivering wait for the next frame.
     for (auto& m : batch) {
         GameObject* target = GameObject::FindAnywhere(m.object);

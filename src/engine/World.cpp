@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <set>
 
@@ -51,6 +52,8 @@ struct State {
     // have a FixedUpdate, Update or LateUpdate of its own (each list only shrinks meanwhile).
     std::vector<Component*> unstarted, hooked[3];
     bool activeStale = true;
+    // Objects made since the list was, each the top of a subtree not in it yet, in order made.
+    std::vector<GameObject*> added;
     std::vector<Component*> passList; // the copy a pass walks, kept to spare an allocation a pass
     bool inPass = false;
 };
@@ -67,12 +70,152 @@ void collect(GameObject* object, std::vector<Component*>& out) {
     for (size_t i = 0; i < object->children().size(); ++i) collect(object->children()[i].get(), out);
 }
 
+// Whether `o` is `top` or lies below it.
+bool below(const GameObject* o, const GameObject* top) {
+    for (; o; o = o->parent())
+        if (o == top) return true;
+    return false;
+}
+
+// Whether `o` tops a subtree not yet in the list.
+bool joinsLater(const GameObject* o) {
+    const auto& added = S().added;
+    return std::find(added.begin(), added.end(), o) != added.end();
+}
+
+// Whether `o` is, or lies below, an object not yet in the list.
+bool inAdded(const GameObject* o) {
+    if (S().added.empty()) return false;
+    for (; o; o = o->parent())
+        if (joinsLater(o)) return true;
+    return false;
+}
+
+// The last listed component in `o`'s subtree (children after the object's own), skipping
+// subtrees not yet joined.
+Component* lastListedIn(GameObject* o) {
+    if (!o->activeInHierarchy() || joinsLater(o)) return nullptr;
+    for (size_t i = o->children().size(); i-- > 0;)
+        if (Component* c = lastListedIn(o->children()[i].get())) return c;
+    for (size_t i = o->components().size(); i-- > 0;)
+        if (Component* c = o->components()[i].get(); c->enabled()) return c;
+    return nullptr;
+}
+
+// What of `o`'s subtree is in the list: all that is active and enabled but what is not joined yet.
+void collectListed(GameObject* o, std::vector<Component*>& out) {
+    if (!o->activeInHierarchy() || joinsLater(o)) return;
+    for (auto& c : o->components())
+        if (c->enabled()) out.push_back(c.get());
+    for (size_t i = 0; i < o->children().size(); ++i) collectListed(o->children()[i].get(), out);
+}
+
+// The last listed component before `o`'s subtree in tree order; none when nothing comes before.
+Component* lastListedBefore(GameObject* o) {
+    for (GameObject* at = o;;) {
+        GameObject* parent = at->parent();
+        const auto& siblings = parent ? parent->children() : S().roots;
+        size_t index = siblings.size();
+        while (index > 0 && siblings[index - 1].get() != at) --index; // new objects are last: from the back
+        for (size_t i = index > 0 ? index - 1 : 0; i-- > 0;)
+            if (Component* c = lastListedIn(siblings[i].get())) return c;
+        if (!parent) return nullptr;
+        if (parent->activeInHierarchy())
+            for (size_t i = parent->components().size(); i-- > 0;)
+                if (Component* c = parent->components()[i].get(); c->enabled()) return c;
+        at = parent;
+    }
+}
+
+// How many of `sub` (a subsequence of `all`, in the same order) stand before `all[end]`.
+// Counted from the nearer end: new objects mostly go last.
+size_t subsequenceBefore(const std::vector<Component*>& sub, const std::vector<Component*>& all, size_t end) {
+    if (end > all.size() / 2) {
+        size_t j = sub.size();
+        for (size_t k = all.size(); k > end && j > 0; --k)
+            if (sub[j - 1] == all[k - 1]) --j;
+        return j;
+    }
+    size_t j = 0;
+    for (size_t k = 0; k < end && j < sub.size(); ++k)
+        if (sub[j] == all[k]) ++j;
+    return j;
+}
+
 constexpr Component::PlainHook kHooks[3] = {Component::kPlainFixedUpdate, Component::kPlainUpdate,
                                              Component::kPlainLateUpdate};
 
-// Made again only after the tree changed.
+// The lists kept beside the active one, each a subsequence of it, with what each takes.
+struct Derived {
+    std::vector<Component*>* list;
+    int hook; // -1: the not yet started
+};
+std::array<Derived, 4> derived() {
+    State& s = S();
+    return {{{&s.unstarted, -1}, {&s.hooked[0], 0}, {&s.hooked[1], 1}, {&s.hooked[2], 2}}};
+}
+bool takes(const Derived& d, const Component* c) { return d.hook < 0 ? !c->started() : c->hasOwn(kHooks[d.hook]); }
+
+// Puts `block` (listed components in tree order) into every list right after `after`, or first.
+// False when `after` is not in the list, which must then be made again.
+bool insertBlock(const std::vector<Component*>& block, Component* after) {
+    State& s = S();
+    size_t at = 0;
+    if (after) {
+        auto it = std::find(s.active.rbegin(), s.active.rend(), after); // mostly near the end
+        if (it == s.active.rend()) return false;
+        at = size_t(s.active.rend() - it);
+    }
+    for (const Derived& d : derived()) {
+        size_t pos = subsequenceBefore(*d.list, s.active, at);
+        std::vector<Component*> taken;
+        for (Component* c : block)
+            if (takes(d, c)) taken.push_back(c);
+        d.list->insert(d.list->begin() + long(pos), taken.begin(), taken.end());
+    }
+    s.active.insert(s.active.begin() + long(at), block.begin(), block.end());
+    return true;
+}
+
+// Takes `block` (a run of the list, in its order) out of every list; false when it is not there
+// as a run, and the list must be made again.
+bool removeBlock(const std::vector<Component*>& block) {
+    State& s = S();
+    if (block.empty()) return true;
+    auto it = std::find(s.active.begin(), s.active.end(), block.front());
+    size_t at = size_t(it - s.active.begin());
+    if (it == s.active.end() || s.active.size() - at < block.size() ||
+        !std::equal(block.begin(), block.end(), s.active.begin() + long(at)))
+        return false;
+    for (const Derived& d : derived()) {
+        auto& list = *d.list;
+        size_t from = subsequenceBefore(list, s.active, at), to = from;
+        for (size_t k = at; k < at + block.size() && to < list.size(); ++k)
+            if (list[to] == s.active[k]) ++to;
+        list.erase(list.begin() + long(from), list.begin() + long(to));
+    }
+    s.active.erase(s.active.begin() + long(at), s.active.begin() + long(at + block.size()));
+    return true;
+}
+
+void joinAdded() {
+    State& s = S();
+    std::vector<GameObject*> added = std::move(s.added);
+    s.added.clear();
+    for (size_t i = 0; i < added.size() && !s.activeStale; ++i) {
+        std::vector<Component*> block;
+        collect(added[i], block);
+        // The ones after it are not in the list yet: its place is found among those that are.
+        s.added.assign(added.begin() + long(i) + 1, added.end());
+        if (!block.empty() && !insertBlock(block, lastListedBefore(added[i]))) s.activeStale = true;
+    }
+    s.added.clear();
+}
+
+// Made again only after the tree changed in a way the finer notes do not follow.
 const std::vector<Component*>& activeList() {
     State& s = S();
+    if (!s.activeStale && !s.added.empty()) joinAdded();
     if (s.activeStale) {
         s.active.clear();
         for (size_t i = 0; i < s.roots.size(); ++i) collect(s.roots[i].get(), s.active);
@@ -119,9 +262,20 @@ void pass(F call, bool starting = false, Component::PlainHook hook = Component::
     }
     s.inPass = true;
     s.passList = passCandidates(hook);
-    for (Component* c : s.passList)
+    // A component joins the lists before anyone knows its class's hooks; what the pass finds
+    // started, or without the hook, leaves the list it came from.
+    auto spent = [&](const Component* c) { return hook ? !c->hasOwn(hook) : c->started(); };
+    bool anySpent = false;
+    for (Component* c : s.passList) {
         if (due(c)) call(c);
+        anySpent = anySpent || spent(c);
+    }
     s.inPass = false;
+    if (!anySpent || s.activeStale) return;
+    std::vector<Component*>* own = hook ? nullptr : &s.unstarted;
+    for (int h = 0; h < 3; ++h)
+        if (hook == kHooks[h]) own = &s.hooked[h];
+    if (own && (hook || starting)) std::erase_if(*own, spent);
 }
 
 // One step of a sequence; a sequence that finishes or is killed meanwhile is released.
@@ -168,12 +322,14 @@ void callOnDestroy(GameObject* object) {
 struct WorldTeardown {
     static void destroyNow(GameObject* object) {
         if (!object || object->destroying_) return;
-        World::HierarchyChanged();
+        leaveList(object);
         World::StopSequencesBelow(object);
         object->destroying_ = true;
         object->refreshActive(object->parent_ ? object->parent_->activeInHierarchy_ : true);
         callOnDestroy(object);
         sweepSequences();
+        // What was made below it and not joined yet goes with it.
+        std::erase_if(S().added, [object](GameObject* top) { return below(top, object); });
         if (GameObject* parent = object->parent_) {
             auto& siblings = parent->children_;
             auto it = std::find_if(siblings.begin(), siblings.end(), [object](auto& c) { return c.get() == object; });
@@ -185,6 +341,18 @@ struct WorldTeardown {
             S().persistent.erase(object);
             auto owned = World::TakeRoot(object);
         }
+    }
+    // The subtree's components leave the list as one run, while they still count as listed.
+    static void leaveList(GameObject* object) {
+        State& s = S();
+        if (s.activeStale) return;
+        if (inAdded(object)) {
+            World::HierarchyChanged();
+            return;
+        }
+        std::vector<Component*> block;
+        collectListed(object, block);
+        if (!removeBlock(block)) World::HierarchyChanged();
     }
     static void destroyComponent(Component* c) {
         World::HierarchyChanged();
@@ -212,6 +380,7 @@ struct WorldTeardown {
 
 namespace {
 void loadNow(const std::string& name) {
+    World::HierarchyChanged(); // nearly everything goes: the list is made afresh
     auto it = S().scenes.find(name);
     if (it == S().scenes.end()) {
         Log::Error("World cannot load the scene \"" + name + "\": no scene of that name is registered");
@@ -366,15 +535,64 @@ void World::Reset() {
     Time::frameCount = 0;
 }
 
-void World::AddRoot(std::unique_ptr<GameObject> root) {
-    S().roots.push_back(std::move(root));
-    HierarchyChanged();
+// The callers say what changed: a new object, or a move (HierarchyChanged).
+void World::AddRoot(std::unique_ptr<GameObject> root) { S().roots.push_back(std::move(root)); }
+
+// The list is made afresh, with whatever was new in it.
+void World::HierarchyChanged() {
+    S().activeStale = true;
+    S().added.clear();
 }
 
-void World::HierarchyChanged() { S().activeStale = true; }
+void World::ObjectCreated(GameObject* object) {
+    State& s = S();
+    if (s.activeStale || inAdded(object->parent())) return;
+    s.added.push_back(object);
+}
 
+void World::HierarchyChanged(GameObject* where) {
+    if (!S().activeStale && !inAdded(where)) HierarchyChanged();
+}
+
+void World::EnabledChanged(Component* component) {
+    State& s = S();
+    GameObject* object = component->gameObject();
+    if (s.activeStale || !object || !object->activeInHierarchy() || inAdded(object)) return;
+    bool done = false;
+    if (component->enabled()) {
+        // Its place: after the listed one before it on its object, or before its object.
+        Component* after = nullptr;
+        for (auto& c : object->components()) {
+            if (c.get() == component) break;
+            if (c->enabled()) after = c.get();
+        }
+        if (!after) after = lastListedBefore(object);
+        done = insertBlock({component}, after);
+    } else {
+        done = removeBlock({component});
+    }
+    if (!done) HierarchyChanged();
+}
+
+void World::ActiveSelfChanging(GameObject* object, bool active) {
+    State& s = S();
+    if (s.activeStale || inAdded(object)) return;
+    GameObject* parent = object->parent();
+    if (parent && !parent->activeInHierarchy()) return; // hidden either way: nothing listed changes
+    if (active) {
+        // Joins at its place, awake and enabled, before the next pass; with it whatever was made
+        // below it meanwhile.
+        std::erase_if(s.added, [object](GameObject* top) { return below(top, object); });
+        s.added.push_back(object);
+        return;
+    }
+    std::vector<Component*> block;
+    collectListed(object, block);
+    if (!removeBlock(block)) HierarchyChanged();
+}
+
+// The caller (a re-parent, a destroy) has told the list already.
 std::unique_ptr<GameObject> World::TakeRoot(GameObject* root) {
-    HierarchyChanged();
     auto& roots = S().roots;
     auto it = std::find_if(roots.begin(), roots.end(), [root](auto& r) { return r.get() == root; });
     if (it == roots.end()) return nullptr;

@@ -60,6 +60,14 @@ public:
     // Objects or components were added, removed, moved, shown, hidden, enabled or disabled:
     // the frame's list of active components is made again before its next pass.
     static void HierarchyChanged();
+    // Finer notes for the commonest changes, which spare the list's making: a new object (its
+    // subtree joins the list at its place before the next pass), a change within an object not
+    // yet joined, an object shown or hidden, a component enabled or disabled.
+    static void ObjectCreated(GameObject* object);
+    static void HierarchyChanged(GameObject* where);
+    static void EnabledChanged(Component* component);
+    // Before an object's own active flag turns to `active`.
+    static void ActiveSelfChanging(GameObject* object, bool active);
 };
 
 // The first component of type T on any object in the world, active or not.

@@ -55,6 +55,20 @@ std::string FileManager::getFileDataPath() { return removeAll(engine::Applicatio
 
 std::string FileManager::getFileLocalPath() { return getFilePersistentDataPath() + fname; }
 
+const std::string& FileManager::lineTime(const engine::DateTime& now) {
+    std::int64_t ms = now.Milliseconds();
+    std::int64_t second = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    if (lineTime_.empty() || second != timeSecond_) {
+        timeSecond_ = second;
+        lineTime_ = now.ToString();
+    }
+    return lineTime_;
+}
+
+std::string FileManager::ledgerPath() const {
+    return engine::Application::persistentDataPath() + "/SaveFiles/" + fname;
+}
+
 void FileManager::writeFromResource(const std::string& fpath, const std::string& xmlFileName) {
     auto text = engine::Resources::LoadText("TextXml/" + xmlFileName);
     if (!text) {
@@ -75,17 +89,16 @@ void FileManager::attachLedger() {
 }
 
 void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
-    std::string line = engine::Clock::Now().ToString() + "|" + ToString(from) + "|" + (isPpc ? "$" : "") +
+    std::string line = lineTime(engine::Clock::Now()) + "|" + ToString(from) + "|" + (isPpc ? "$" : "") +
                        engine::Format::Shortest(ppcCoin);
     // Where the line will land once the lines before it are in: the open ledger knows its
     // length (its next write checks that nobody changed the file meanwhile).
-    std::string path = getFileLocalPath();
     std::int64_t at = 0;
-    if (ledger_.Holds(path)) {
+    if (ledger_.Holds(ledgerPath())) {
         at = ledger_.Size();
     } else {
         std::error_code ec;
-        auto size = fs::file_size(path, ec);
+        auto size = fs::file_size(getFileLocalPath(), ec);
         at = ec ? 0 : std::int64_t(size);
     }
     engine::PlayerPrefs::QueueLine(line, at + engine::PlayerPrefs::PendingLineBytes());
@@ -93,7 +106,9 @@ void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
 
 // A line found where it was expected is one a kill caught after its append: it stays single.
 bool FileManager::writeLedgerLine(const std::string& text, std::int64_t offset) {
-    std::string path = getFileLocalPath();
+    std::string path = ledgerPath();
+    // A folder removed meanwhile is made again, as on the first write.
+    if (!ledger_.Holds(path) || !ledger_.Attach(path)) path = getFileLocalPath();
     if (!ledger_.Attach(path)) {
         Log::Error("FileManager appendLineData ERR：cannot open " + path);
         return false;

@@ -3,6 +3,7 @@
 #include "Ppc/PpcCoinModel.h"
 #include "Ppc/file/LedgerIndex.h"
 #include "engine/AppendFile.h"
+#include "engine/DateTime.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,14 @@ public:
 private:
     FileManager();
     bool writeLedgerLine(const std::string& text, std::int64_t offset);
+    // The ledger's path, its folder not looked at: for the file already held, whose own check
+    // on each write sees it gone.
+    std::string ledgerPath() const;
+    // A line's time text, made once a second: a turn's lines share it.
+    const std::string& lineTime(const engine::DateTime& now);
 
     engine::AppendFile ledger_; // open from the first line on
     std::shared_ptr<LedgerIndex> index_;
+    std::int64_t timeSecond_ = 0; // the second lineTime_ shows
+    std::string lineTime_;
 };

@@ -48,6 +48,7 @@ void CoinsPop::setCoinsBtnCollect(bool on) {
 void CoinsPop::doubleVideo() {
     if (isClick) return;
     isClick = true;
+    holdSaves();
     auto& manager = PpcManager::Instance();
     bool jump = manager.isJumpAD(true);
     if (jump || !showVideoBtn) {

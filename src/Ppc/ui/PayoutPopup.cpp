@@ -9,12 +9,19 @@ void PayoutPopup::beginOpening() {
     collecting_ = false;
 }
 
+void PayoutPopup::holdSaves() {
+    if (!payoutSave_) payoutSave_.emplace();
+}
+
 void PayoutPopup::tellOnce(bool collected, int multi) {
-    if (!opening_) return;
-    opening_ = false;
-    if (!mCollectListener) return;
-    if (collected) mCollectListener->collectFinish(multi);
-    else mCollectListener->close(); // the listener is kept until the popup has gone
+    if (opening_) {
+        opening_ = false;
+        if (mCollectListener) {
+            if (collected) mCollectListener->collectFinish(multi);
+            else mCollectListener->close(); // the listener is kept until the popup has gone
+        }
+    }
+    payoutSave_.reset(); // the credit, if any, goes with what the tap held
 }
 
 void PayoutPopup::closeUncollected() {

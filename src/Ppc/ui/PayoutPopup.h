@@ -1,9 +1,14 @@
 #pragma once
 #include "Ppc/anim/ICollectListener.h"
 #include "engine/Component.h"
+#include "engine/PlayerPrefs.h"
+
+#include <optional>
 
 // What the cash and the coin popup share: one payout per opening, its opener's listener told
 // exactly once (collected or closed), then told again when the popup has left the screen.
+// A collect through a video holds the store's saves from the tap until the popup is told: the
+// video counters and the credit reach the disk in one commit, or (after a kill) neither.
 class PayoutPopup : public engine::Component {
 public:
     CollectListenerPtr mCollectListener; // installed by the opener for this opening
@@ -12,6 +17,8 @@ public:
 
 protected:
     void beginOpening();
+    // From the tap that asks for a video: every save waits for the tell.
+    void holdSaves();
     // Collected with `multi`, or closed; later calls of either are ignored.
     void tellOnce(bool collected, int multi = 1);
     // The close button: ignored while a collected payout is on its way.
@@ -24,5 +31,6 @@ protected:
     bool collecting_ = false; // collected: the flight and what follows run, taps wait for them
 
 private:
+    std::optional<engine::PlayerPrefs::SaveBatch> payoutSave_; // from holdSaves() until the tell
     engine::Sequence closeLater(double seconds);
 };

@@ -93,6 +93,7 @@ void PpcPop::controlHasAndNoAdBtn(bool hasAd) {
 
 void PpcPop::doubleVideo() {
     if (collecting_ || waitingVideo_) return; // one collect per opening
+    holdSaves();
     auto& manager = PpcManager::Instance();
     if (manager.getNoviceGuide() == 2) {
         if (NoviceGuideManage* guide = NoviceGuideManage::MainControl()) guide->CloseNoviceGuide();

@@ -19,6 +19,8 @@ public:
     SelectableCounter selectableCounter;
 
 private:
+    bool hasEqualNeighbour(GameTile* tile, const TileCellIndex& cells) const;
+
     const GameBoard* board_; // a board answers cell lookups itself
 };
 
