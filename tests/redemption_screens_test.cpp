@@ -6,6 +6,7 @@
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
 #include "Ppc/listview/DynamicInfinityListRenderer.h"
 #include "Ppc/listview/ExchangeItemNew.h"
+#include "Ppc/listview/ExchangeScript.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
 #include "Ppc/listview/ScrollRectCenterChild.h"
 #include "Ppc/ui/Exchange.h"
@@ -138,6 +139,10 @@ TEST_F(RedemptionScreens, GiftCardsAskForTheCoinPriceAndNothingOpensOverACounted
         EXPECT_EQ(textOf(card, "mTxtBalace"), "$100");
         EXPECT_EQ(textOf(card, "mTxtCoins"), "295500");
         ASSERT_NE(card->Find("mBg")->GetComponent<Image>()->sprite, nullptr) << "the channel picture loads";
+        auto* item = card->GetComponent<listview::ExchangeItem>();
+        EXPECT_EQ(card->Find("mBtn")->GetComponent<Image>()->sprite,
+                  coins < 295500 ? item->shortLook : item->coveredLook)
+            << "a card out of reach drawn as such, at " << coins;
         tap(card->Find("mBtn"));
         if (coins < 295500) {
             EXPECT_EQ(textOf(main()->exchangePanel.get(), "Toast"), "Insufficient gold coins !");

@@ -193,6 +193,8 @@ void giftItem(GameObject* o, ExchangeScript* catalogue) {
         if (to && self) to->doExchange(self.get());
     });
     item->mBtn = btn->gameObject();
+    item->coveredLook = RoundedSprite(170, 44, 22, kGreen);
+    item->shortLook = RoundedSprite(170, 44, 22, kGrey);
 }
 
 GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
