@@ -12,6 +12,10 @@ Rect RectTransform::rect() const {
             parent = prt->rect();
             break;
         }
+    return rectIn(parent);
+}
+
+Rect RectTransform::rectIn(const Rect& parent) const {
     float ax0 = parent.x + anchorMin.x * parent.w, ax1 = parent.x + anchorMax.x * parent.w;
     float ay0 = parent.y + anchorMin.y * parent.h, ay1 = parent.y + anchorMax.y * parent.h;
     Vec3 s = transform().localScale;

@@ -18,6 +18,8 @@ public:
 
     // The rect on screen, after the parents' rects and this object's scale.
     Rect rect() const;
+    // The same inside a parent rect already worked out: a walk down the tree derives each rect once.
+    Rect rectIn(const Rect& parent) const;
     Vec2 size() const { Rect r = rect(); return {r.w, r.h}; }
 
     // Places `object` with its centre at (cx, cy) of the parent rect's top-left corner.

@@ -30,7 +30,7 @@ SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gCanvas = nullptr;  // software drawing: the design-size picture, kept between frames
 SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the canvas itself
 int gGeneration = 0;             // textures of an older renderer are gone with it
-bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
+bool gCacheSprites = true;       // off: every call drawn the plain SDL way, for comparison
 FrameRecord gShown;              // the drawing calls of the picture on screen
 FrameRecord gNext;               // this frame's, recorded into the space of an older one
 bool gShownValid = false;        // false: the next frame is drawn whole
@@ -59,9 +59,23 @@ struct Baked {
 struct TextureHandle {
     SDL_Texture* texture;
     int generation;
+    bool opaque;              // every pixel has full alpha: copied without blending
     std::vector<Baked> baked; // the most recently used few
 };
+
+bool opaque(const Bitmap& b) {
+    return std::all_of(b.pixels.begin(), b.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+}
+
+// An opaque picture at full alpha, not turned, puts down exactly its own pixels: the software
+// renderer's per-pixel blending would give the same for far more work.
+void setBlend(SDL_Texture* t, bool opaquePicture, Uint8 alpha, float degrees) {
+    const bool copy = gCacheSprites && opaquePicture && alpha == 255 && degrees == 0;
+    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
 uint64_t gUses = 0; // a clock for the baked copies' last use
+
+TextureHandle* handle(const Sprite& sprite) { return static_cast<TextureHandle*>(sprite.texture.get()); }
 
 constexpr size_t kBakedPerSprite = 8;
 constexpr size_t kTurnedPerSprite = 64; // a swinging box passes through a few dozen angles
@@ -79,7 +93,7 @@ SDL_Texture* textureOf(const Sprite& sprite) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     int generation = gGeneration;
-    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation, {}}, [](void* p) {
+    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation, opaque(sprite.pixels()), {}}, [](void* p) {
         auto* h = static_cast<TextureHandle*>(p);
         if (h->generation == gGeneration && gRenderer) {
             SDL_DestroyTexture(h->texture);
@@ -172,6 +186,7 @@ public:
                     int bw = w, bh = h;
                     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
                     SDL_SetTextureAlphaMod(baked, byte(tint.a));
+                    setBlend(baked, handle(sprite)->opaque, byte(tint.a), degrees);
                     const Vec2 c = dst.Center();
                     SDL_FRect d{degrees != 0 ? c.x - bw / 2.f : dst.x, degrees != 0 ? c.y - bh / 2.f : dst.y, float(bw),
                                 float(bh)};
@@ -181,6 +196,7 @@ public:
         }
         SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
         SDL_SetTextureAlphaMod(t, byte(tint.a));
+        setBlend(t, handle(sprite)->opaque, byte(tint.a), degrees);
         SDL_Rect src{0, 0, sprite.width(), sprite.height()};
         fill = std::min(fill, 1.f);
         if (method == FillMethod::Horizontal) {
@@ -470,6 +486,15 @@ void paintFrame(Painter& painter, const std::function<void(const UIVisit&)>& bef
     painter.SetClip(nullptr);
 }
 
+// The frame's first call paints every pixel: a clear before it would be painted over.
+bool opensWithOpaqueFill(const FrameRecord& frame) {
+    if (frame.draws() == 0) return false;
+    const FrameRecord::Call& first = frame.draw(0);
+    const Rect& b = first.bounds;
+    return first.kind == FrameRecord::Call::Fill && first.color.a >= 1 && b.x <= 0 && b.y <= 0 &&
+           b.x + b.w >= Screen::kDesignWidth && b.y + b.h >= Screen::kDesignHeight;
+}
+
 void writePendingShot() {
     if (gPendingShot.empty()) return;
     writeShot(gPendingShot);
@@ -539,8 +564,11 @@ void Renderer::Render() {
     ++gDrawnFrames;
     SdlPainter painter;
     if (whole) {
-        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(gRenderer);
+        // A window's letterbox bars lie outside the design space: only a canvas is all covered.
+        if (!gCanvas || !gCacheSprites || !opensWithOpaqueFill(gShown)) {
+            SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(gRenderer);
+        }
         gShown.Replay(painter);
     } else {
         // Only the areas that can differ are drawn again, over the picture the target kept.

@@ -41,8 +41,9 @@ public:
     // Of those, the frames drawn only where they differ from the one shown (a software target
     // keeps its pixels; a graphics device's buffer does not).
     static uint64_t PartlyDrawnFrames();
-    // Scaled and tinted sprites are copied from a version made once at that size and tint (on);
-    // off draws each one scaled every time, the plain way a comparison wants.
+    // Scaled and tinted sprites are copied from a version made once at that size and tint, and
+    // opaque ones without blending (on); off draws each one scaled and blended every time, the
+    // plain way a comparison wants.
     static void SetSpriteCache(bool on);
     // Writes what the last Render() drew as a PNG (in a window: what the next one draws).
     // False with an error line on failure.

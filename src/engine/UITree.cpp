@@ -7,6 +7,7 @@
 #include "engine/ProcessReset.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -55,7 +56,15 @@ Rect intersect(Rect a, Rect b) {
 
 bool overlaps(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
 
-void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, bool isCanvasRoot, Clip clip,
+// The rect of the nearest object above `object` with one, or the design space.
+Rect rectAbove(GameObject* object) {
+    for (GameObject* p = object->parent(); p; p = p->parent())
+        if (auto* rt = p->GetComponent<RectTransform>()) return rt->rect();
+    return {0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)};
+}
+
+// `parent`: the rect of the nearest object above with one, worked out on the way down.
+void walkNode(GameObject* object, Rect parent, float alpha, bool blocks, bool interactable, bool isCanvasRoot, Clip clip,
               const std::function<void(const UIVisit&)>& visit) {
     if (!object->activeInHierarchy()) return;
     if (!isCanvasRoot)
@@ -67,7 +76,8 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
     }
     auto* rt = object->GetComponent<RectTransform>();
     if (rt) {
-        Rect r = rt->rect();
+        const Rect r = rt->rectIn(parent);
+        parent = r;
         // Whatever lies wholly outside its mask is neither drawn nor touched.
         if (!clip.on || overlaps(r, clip.rect))
             for (auto& c : object->components())
@@ -81,7 +91,7 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
         }
     }
     for (size_t i = 0; i < object->children().size(); ++i)
-        walkNode(object->children()[i].get(), alpha, blocks, interactable, false, clip, visit);
+        walkNode(object->children()[i].get(), parent, alpha, blocks, interactable, false, clip, visit);
 }
 
 bool takes(const UIVisit& v, Vec2 point) {
@@ -99,7 +109,7 @@ void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
     std::vector<CanvasEntry> canvases;
     for (size_t i = 0; i < World::Roots().size(); ++i) findCanvases(World::Roots()[i].get(), false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (auto& c : canvases) walkNode(c.object, c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
+    for (auto& c : canvases) walkNode(c.object, rectAbove(c.object), c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
 }
 
 Graphic* EventSystem::RaycastUI(Vec2 point) {
