@@ -167,8 +167,8 @@ double median(std::vector<double> v) {
 }
 
 // The Game screen drawn whole by the renderer as it draws, then by SDL's software renderer alone
-// making the same calls (every picture blended, scaled every time, the canvas cleared first), in
-// turn, 40 rounds of 25 frames: a noisy spell of the machine hits both alike.
+// making the same calls (the same pictures at the size drawn, each blended, over a cleared
+// canvas), in turn, 40 rounds of 25 frames: a noisy spell of the machine hits both alike.
 void GameSceneFrameAgainstSdl(benchmark::State& state) {
     char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
     std::string dir = mkdtemp(pattern);
@@ -185,7 +185,7 @@ void GameSceneFrameAgainstSdl(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) engine::World::Frame(1.0 / 60, 1.0 / 60);
     engine::World::SetRenderer(nullptr); // the scene stands still; only the drawing is timed
     auto perFrame = [](bool ours) {
-        engine::Renderer::SetSpriteCache(ours);
+        engine::Renderer::SetDirectCopies(ours);
         engine::Renderer::Render(); // the baked copies of this mode are made outside the clock
         const int frames = 25;
         const auto start = std::chrono::steady_clock::now();
@@ -215,7 +215,7 @@ void GameSceneFrameAgainstSdl(benchmark::State& state) {
     state.counters["sdl_min_us"] = sdl.front();
     state.counters["sdl_max_us"] = sdl.back();
     state.counters["ratio"] = median(ours) / median(sdl);
-    engine::Renderer::SetSpriteCache(true);
+    engine::Renderer::SetDirectCopies(true);
     engine::World::Reset();
     engine::Renderer::Close();
     engine::PlayerPrefs::Close();

@@ -70,6 +70,18 @@ TEST_F(RendererTest, CachedSpritesDrawTheSamePictureAsPlainScaling) {
     expectAlike(plain, cached);
 }
 
+// Opaque pictures copied without blending, translucent ones blended by pixman, and no clear under
+// the opaque background, put down the picture of SDL blending every one over a cleared canvas.
+TEST_F(RendererTest, DirectCopiesDrawTheSamePictureAsBlendingEverything) {
+    loadScreen();
+    Renderer::SetDirectCopies(false);
+    Bitmap blended = frame(true);
+    Renderer::SetDirectCopies(true);
+    Bitmap direct = frame(true);
+    ASSERT_EQ(blended.width, 720);
+    expectAlike(blended, direct);
+}
+
 // Frame after frame drawn only where the drawing changed — tiles falling, a chain, the score,
 // a popup flying in, then gone at once — ends on the picture a whole drawing makes, at the
 // design size and scaled.

@@ -16,6 +16,9 @@
 #include "engine/WorldDrawable.h"
 
 #include <SDL.h>
+#if HEXMERGE_PIXMAN
+#include <pixman.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -29,8 +32,12 @@ SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gCanvas = nullptr;  // software drawing: the design-size picture, kept between frames
 SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the canvas itself
+#if HEXMERGE_PIXMAN
+pixman_image_t* gCanvasImage = nullptr; // the canvas's pixels, for pixman to blend onto
+#endif
 int gGeneration = 0;             // textures of an older renderer are gone with it
-bool gCacheSprites = true;       // off: every call drawn the plain SDL way, for comparison
+bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
+bool gDirectCopies = true;       // opaque pictures copied unblended, no clear under an opaque fill
 FrameRecord gShown;              // the drawing calls of the picture on screen
 FrameRecord gNext;               // this frame's, recorded into the space of an older one
 bool gShownValid = false;        // false: the next frame is drawn whole
@@ -47,6 +54,42 @@ bool writeShot(const std::string& path) {
     return ok;
 }
 
+// A picture's pixels premultiplied, for blending onto the canvas by pixman (SIMD, several times
+// SDL's per-pixel blend); none where pixman is not built in.
+class Blendable {
+public:
+    Blendable() = default;
+    explicit Blendable(const uint32_t* argb, int w, int h, int pitchPixels) {
+#if HEXMERGE_PIXMAN
+        pixels_.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t p = argb[size_t(y) * size_t(pitchPixels) + size_t(x)], a = p >> 24;
+                auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+                pixels_[size_t(y) * size_t(w) + size_t(x)] =
+                    a << 24 | mul((p >> 16) & 255) << 16 | mul((p >> 8) & 255) << 8 | mul(p & 255);
+            }
+        image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels_.data(), w * 4);
+#else
+        (void)argb, (void)w, (void)h, (void)pitchPixels;
+#endif
+    }
+    Blendable(const Blendable&) = delete;
+    Blendable& operator=(const Blendable&) = delete;
+    ~Blendable() {
+#if HEXMERGE_PIXMAN
+        if (image_) pixman_image_unref(image_);
+#endif
+    }
+#if HEXMERGE_PIXMAN
+    pixman_image_t* image() const { return image_; }
+
+private:
+    std::vector<uint32_t> pixels_;
+    pixman_image_t* image_ = nullptr;
+#endif
+};
+
 // A sprite drawn at one size, tint and turn, made once so the frame copies it 1:1.
 struct Baked {
     int w, h;
@@ -54,6 +97,7 @@ struct Baked {
     float degrees;
     SDL_Texture* texture = nullptr; // none yet: asked for once only
     uint64_t lastUse = 0;
+    std::shared_ptr<Blendable> blendable; // its pixels, read back once it is made
 };
 
 struct TextureHandle {
@@ -61,6 +105,7 @@ struct TextureHandle {
     int generation;
     bool opaque;              // every pixel has full alpha: copied without blending
     std::vector<Baked> baked; // the most recently used few
+    std::shared_ptr<Blendable> blendable; // made when first blended 1:1
 };
 
 bool opaque(const Bitmap& b) {
@@ -70,7 +115,7 @@ bool opaque(const Bitmap& b) {
 // An opaque picture at full alpha, not turned, puts down exactly its own pixels: the software
 // renderer's per-pixel blending would give the same for far more work.
 void setBlend(SDL_Texture* t, bool opaquePicture, Uint8 alpha, float degrees) {
-    const bool copy = gCacheSprites && opaquePicture && alpha == 255 && degrees == 0;
+    const bool copy = gDirectCopies && opaquePicture && alpha == 255 && degrees == 0;
     SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 uint64_t gUses = 0; // a clock for the baked copies' last use
@@ -93,7 +138,7 @@ SDL_Texture* textureOf(const Sprite& sprite) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     int generation = gGeneration;
-    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation, opaque(sprite.pixels()), {}}, [](void* p) {
+    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation, opaque(sprite.pixels()), {}, nullptr}, [](void* p) {
         auto* h = static_cast<TextureHandle*>(p);
         if (h->generation == gGeneration && gRenderer) {
             SDL_DestroyTexture(h->texture);
@@ -114,7 +159,7 @@ void turnedSize(int w, int h, float degrees, int& bw, int& bh) {
 
 // Draws `source` scaled, colour-modulated and turned into a new texture (w x h, or the box of
 // the turned picture), exactly the pixels a scaled copy would put down before blending.
-SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
+SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees, std::shared_ptr<Blendable>& blendable) {
     int bw = w, bh = h;
     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
     SDL_Texture* target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
@@ -136,6 +181,15 @@ SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees
         SDL_RenderCopyExF(gRenderer, source, nullptr, &d, -degrees, nullptr, SDL_FLIP_NONE);
     }
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+#if HEXMERGE_PIXMAN
+    if (degrees == 0) {
+        std::vector<uint32_t> pixels(size_t(bw) * size_t(bh));
+        if (SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), bw * 4) == 0)
+            blendable = std::make_shared<Blendable>(pixels.data(), bw, bh, bw);
+    }
+#else
+    (void)blendable;
+#endif
     SDL_SetRenderTarget(gRenderer, previous);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
@@ -144,14 +198,14 @@ SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees
 
 // The sprite at that size and tint, made on its second request (a size that changes every
 // frame, as in a tween, is drawn scaled instead); none when it is not worth one yet.
-SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
+const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
     auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
     ++gUses;
     for (auto& b : handle->baked)
         if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
             b.lastUse = gUses;
-            if (!b.texture) b.texture = bake(source, w, h, rgb, degrees);
-            return b.texture;
+            if (!b.texture) b.texture = bake(source, w, h, rgb, degrees, b.blendable);
+            return &b;
         }
     if (handle->baked.size() >= (degrees != 0 ? kTurnedPerSprite : kBakedPerSprite)) {
         auto oldest = std::min_element(handle->baked.begin(), handle->baked.end(),
@@ -159,15 +213,33 @@ SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, ui
         if (oldest->texture) SDL_DestroyTexture(oldest->texture);
         handle->baked.erase(oldest);
     }
-    handle->baked.push_back({w, h, rgb, degrees, nullptr, gUses});
+    handle->baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr});
     return nullptr;
 }
 
 Uint8 byte(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
+// The whole pixels SDL's software renderer covers for a rect given in floats: it cuts the
+// fractions off.
+SDL_Rect sdlPixels(Rect r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+
 class SdlPainter : public Painter {
 public:
     void FillRect(Rect dst, Color c) override {
+#if HEXMERGE_PIXMAN
+        if (c.a < 1 && gCanvasImage && gDirectCopies) {
+            SDL_Rect r = sdlPixels(dst);
+            r.w = std::max(r.w, 1), r.h = std::max(r.h, 1);
+            if (!clipToCanvas(r)) return;
+            const uint16_t a = uint16_t(byte(c.a)) * 257;
+            auto pre = [&](float v) { return uint16_t(std::lround(std::clamp(v, 0.f, 1.f) * byte(c.a)) * 257); };
+            const pixman_color_t color{pre(c.r), pre(c.g), pre(c.b), a};
+            const pixman_rectangle16_t rect{int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h)};
+            SDL_RenderFlush(gRenderer);
+            pixman_image_fill_rectangles(PIXMAN_OP_OVER, gCanvasImage, &color, 1, &rect);
+            return;
+        }
+#endif
         // An opaque fill needs no blending, which the software renderer pays for per pixel.
         SDL_SetRenderDrawBlendMode(gRenderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
@@ -181,8 +253,18 @@ public:
             int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
             uint32_t rgb = uint32_t(byte(tint.r)) << 16 | uint32_t(byte(tint.g)) << 8 | byte(tint.b);
             bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0;
+            if (plain && !(handle(sprite)->opaque && tint.a >= 1)) {
+                auto& blendable = handle(sprite)->blendable;
+                if (!blendable && gCanvasImage)
+                    blendable = std::make_shared<Blendable>(sprite.pixels().pixels.data(), w, h, w);
+                if (blendOnCanvas(blendable.get(), dst, tint.a)) return;
+            }
             if (!plain && w > 0 && h > 0)
-                if (SDL_Texture* baked = bakedOf(sprite, t, w, h, rgb, degrees)) {
+                if (const Baked* copy = bakedOf(sprite, t, w, h, rgb, degrees); copy && copy->texture) {
+                    SDL_Texture* baked = copy->texture;
+                    if (degrees == 0 && !(handle(sprite)->opaque && tint.a >= 1) &&
+                        blendOnCanvas(copy->blendable.get(), dst, tint.a))
+                        return;
                     int bw = w, bh = h;
                     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
                     SDL_SetTextureAlphaMod(baked, byte(tint.a));
@@ -223,6 +305,7 @@ public:
         SDL_Rect r{int(p.x), int(p.y), int(p.w), int(p.h)};
         SDL_RenderSetClipRect(gRenderer, &r);
         clipped_ = true;
+        clip_ = r;
     }
     void DrawPolyline(const std::vector<Vec2>& pts, float width, Color c) override {
         if (pts.size() < 2) return;
@@ -241,7 +324,42 @@ public:
     }
 
 private:
+    // `r` cut to the clip and the canvas; false when nothing is left.
+    bool clipToCanvas(SDL_Rect& r) const {
+        SDL_Rect canvas{0, 0, gCanvas->w, gCanvas->h}, out;
+        if (!SDL_IntersectRect(&r, &canvas, &out)) return false;
+        if (clipped_ && !SDL_IntersectRect(&out, &clip_, &out)) return false;
+        r = out;
+        return true;
+    }
+    // A picture at its own size blended onto the canvas by pixman, where it is built in, at
+    // the pixels SDL would cover; false: SDL draws it.
+    bool blendOnCanvas(const Blendable* picture, Rect dst, float alpha) {
+#if HEXMERGE_PIXMAN
+        if (!picture || !picture->image() || !gCanvasImage || !gDirectCopies) return false;
+        const SDL_Rect at = sdlPixels(dst);
+        SDL_Rect r = at;
+        r.w = pixman_image_get_width(picture->image());
+        r.h = pixman_image_get_height(picture->image());
+        const SDL_Rect whole = {at.x, at.y, r.w, r.h};
+        if (!clipToCanvas(r)) return true;
+        SDL_RenderFlush(gRenderer);
+        pixman_image_t* mask = nullptr;
+        if (const uint8_t a = byte(alpha); a < 255) {
+            const pixman_color_t m{0, 0, 0, uint16_t(a * 257)};
+            mask = pixman_image_create_solid_fill(&m);
+        }
+        pixman_image_composite32(PIXMAN_OP_OVER, picture->image(), mask, gCanvasImage, r.x - whole.x, r.y - whole.y, 0, 0,
+                                 r.x, r.y, r.w, r.h);
+        if (mask) pixman_image_unref(mask);
+        return true;
+#else
+        (void)picture, (void)dst, (void)alpha;
+        return false;
+#endif
+    }
     bool clipped_ = false;
+    SDL_Rect clip_{};
 };
 
 void collectWorld(GameObject* o, std::vector<const WorldDrawable*>& out) {
@@ -272,7 +390,12 @@ bool hasGpu() {
 
 SDL_Renderer* openCanvas() {
     gCanvas = SDL_CreateRGBSurfaceWithFormat(0, Screen::kDesignWidth, Screen::kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    return gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+    if (!gCanvas) return nullptr;
+#if HEXMERGE_PIXMAN
+    gCanvasImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, gCanvas->w, gCanvas->h, static_cast<uint32_t*>(gCanvas->pixels),
+                                            gCanvas->pitch);
+#endif
+    return SDL_CreateSoftwareRenderer(gCanvas);
 }
 
 // A pointer position from SDL in design space: a window drawn by SDL's renderer is letterboxed
@@ -373,6 +496,10 @@ void Renderer::Close() {
         SDL_DestroyRenderer(gRenderer);
     }
     if (gSurface) SDL_FreeSurface(gSurface);
+#if HEXMERGE_PIXMAN
+    if (gCanvasImage) pixman_image_unref(gCanvasImage);
+    gCanvasImage = nullptr;
+#endif
     if (gCanvas) SDL_FreeSurface(gCanvas);
     if (gWindow) SDL_DestroyWindow(gWindow);
     gRenderer = nullptr;
@@ -565,7 +692,7 @@ void Renderer::Render() {
     SdlPainter painter;
     if (whole) {
         // A window's letterbox bars lie outside the design space: only a canvas is all covered.
-        if (!gCanvas || !gCacheSprites || !opensWithOpaqueFill(gShown)) {
+        if (!gCanvas || !gDirectCopies || !opensWithOpaqueFill(gShown)) {
             SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
             SDL_RenderClear(gRenderer);
         }
@@ -633,6 +760,11 @@ void Renderer::SetSpriteCache(bool on) {
     Invalidate();
 }
 
+void Renderer::SetDirectCopies(bool on) {
+    gDirectCopies = on;
+    Invalidate();
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) {
     if (!gRenderer) {
         Log::Error("Renderer cannot save a screenshot: nothing is open");
@@ -650,5 +782,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 namespace {
 const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects + 2, [] {
     if (engine::Renderer::IsOpen()) engine::Renderer::Close();
+    engine::Renderer::SetSpriteCache(true);
+    engine::Renderer::SetDirectCopies(true);
 });
 } // namespace

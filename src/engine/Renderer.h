@@ -41,10 +41,13 @@ public:
     // Of those, the frames drawn only where they differ from the one shown (a software target
     // keeps its pixels; a graphics device's buffer does not).
     static uint64_t PartlyDrawnFrames();
-    // Scaled and tinted sprites are copied from a version made once at that size and tint, and
-    // opaque ones without blending (on); off draws each one scaled and blended every time, the
-    // plain way a comparison wants.
+    // Scaled and tinted sprites are copied from a version made once at that size and tint (on);
+    // off draws each one scaled every time, the plain way a comparison wants.
     static void SetSpriteCache(bool on);
+    // Opaque pictures are copied without blending and a frame that opens with an opaque fill of
+    // the whole canvas is not cleared first (on); off blends every picture over a cleared
+    // canvas, as SDL's renderer alone draws the same calls.
+    static void SetDirectCopies(bool on);
     // Writes what the last Render() drew as a PNG (in a window: what the next one draws).
     // False with an error line on failure.
     static bool SaveScreenshot(const std::string& path);
