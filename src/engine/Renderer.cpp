@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/CanvasBlend.h"
 #include "engine/FrameDamage.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -16,12 +17,10 @@
 #include "engine/WorldDrawable.h"
 
 #include <SDL.h>
-#if HEXMERGE_PIXMAN
-#include <pixman.h>
-#endif
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <cmath>
 #include <cstring>
 
@@ -32,9 +31,7 @@ SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gCanvas = nullptr;  // software drawing: the design-size picture, kept between frames
 SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the canvas itself
-#if HEXMERGE_PIXMAN
-pixman_image_t* gCanvasImage = nullptr; // the canvas's pixels, for pixman to blend onto
-#endif
+std::unique_ptr<BlendCanvas> gBlendCanvas; // the canvas, where pixman blends onto it
 int gGeneration = 0;             // textures of an older renderer are gone with it
 bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
 bool gDirectCopies = true;       // opaque pictures copied unblended, no clear under an opaque fill
@@ -54,42 +51,6 @@ bool writeShot(const std::string& path) {
     return ok;
 }
 
-// A picture's pixels premultiplied, for blending onto the canvas by pixman (SIMD, several times
-// SDL's per-pixel blend); none where pixman is not built in.
-class Blendable {
-public:
-    Blendable() = default;
-    explicit Blendable(const uint32_t* argb, int w, int h, int pitchPixels) {
-#if HEXMERGE_PIXMAN
-        pixels_.resize(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const uint32_t p = argb[size_t(y) * size_t(pitchPixels) + size_t(x)], a = p >> 24;
-                auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-                pixels_[size_t(y) * size_t(w) + size_t(x)] =
-                    a << 24 | mul((p >> 16) & 255) << 16 | mul((p >> 8) & 255) << 8 | mul(p & 255);
-            }
-        image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels_.data(), w * 4);
-#else
-        (void)argb, (void)w, (void)h, (void)pitchPixels;
-#endif
-    }
-    Blendable(const Blendable&) = delete;
-    Blendable& operator=(const Blendable&) = delete;
-    ~Blendable() {
-#if HEXMERGE_PIXMAN
-        if (image_) pixman_image_unref(image_);
-#endif
-    }
-#if HEXMERGE_PIXMAN
-    pixman_image_t* image() const { return image_; }
-
-private:
-    std::vector<uint32_t> pixels_;
-    pixman_image_t* image_ = nullptr;
-#endif
-};
-
 // A sprite drawn at one size, tint and turn, made once so the frame copies it 1:1.
 struct Baked {
     int w, h;
@@ -97,7 +58,7 @@ struct Baked {
     float degrees;
     SDL_Texture* texture = nullptr; // none yet: asked for once only
     uint64_t lastUse = 0;
-    std::shared_ptr<Blendable> blendable; // its pixels, read back once it is made
+    std::shared_ptr<BlendPicture> blendable; // its pixels, read back once it is made
 };
 
 struct TextureHandle {
@@ -105,7 +66,7 @@ struct TextureHandle {
     int generation;
     bool opaque;              // every pixel has full alpha: copied without blending
     std::vector<Baked> baked; // the most recently used few
-    std::shared_ptr<Blendable> blendable; // made when first blended 1:1
+    std::shared_ptr<BlendPicture> blendable; // made when first blended 1:1
 };
 
 bool opaque(const Bitmap& b) {
@@ -159,7 +120,7 @@ void turnedSize(int w, int h, float degrees, int& bw, int& bh) {
 
 // Draws `source` scaled, colour-modulated and turned into a new texture (w x h, or the box of
 // the turned picture), exactly the pixels a scaled copy would put down before blending.
-SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees, std::shared_ptr<Blendable>& blendable) {
+SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees, std::shared_ptr<BlendPicture>& blendable) {
     int bw = w, bh = h;
     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
     SDL_Texture* target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
@@ -181,15 +142,11 @@ SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees
         SDL_RenderCopyExF(gRenderer, source, nullptr, &d, -degrees, nullptr, SDL_FLIP_NONE);
     }
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-#if HEXMERGE_PIXMAN
-    if (degrees == 0) {
+    if (gBlendCanvas) { // read back once, to be blended by pixman
         std::vector<uint32_t> pixels(size_t(bw) * size_t(bh));
         if (SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), bw * 4) == 0)
-            blendable = std::make_shared<Blendable>(pixels.data(), bw, bh, bw);
+            blendable = std::make_shared<BlendPicture>(pixels.data(), bw, bh, bw);
     }
-#else
-    (void)blendable;
-#endif
     SDL_SetRenderTarget(gRenderer, previous);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
@@ -226,20 +183,13 @@ SDL_Rect sdlPixels(Rect r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
 class SdlPainter : public Painter {
 public:
     void FillRect(Rect dst, Color c) override {
-#if HEXMERGE_PIXMAN
-        if (c.a < 1 && gCanvasImage && gDirectCopies) {
+        if (c.a < 1 && gBlendCanvas && gDirectCopies) {
             SDL_Rect r = sdlPixels(dst);
-            r.w = std::max(r.w, 1), r.h = std::max(r.h, 1);
-            if (!clipToCanvas(r)) return;
-            const uint16_t a = uint16_t(byte(c.a)) * 257;
-            auto pre = [&](float v) { return uint16_t(std::lround(std::clamp(v, 0.f, 1.f) * byte(c.a)) * 257); };
-            const pixman_color_t color{pre(c.r), pre(c.g), pre(c.b), a};
-            const pixman_rectangle16_t rect{int16_t(r.x), int16_t(r.y), uint16_t(r.w), uint16_t(r.h)};
             SDL_RenderFlush(gRenderer);
-            pixman_image_fill_rectangles(PIXMAN_OP_OVER, gCanvasImage, &color, 1, &rect);
+            gBlendCanvas->FillOver({r.x, r.y, std::max(r.w, 1), std::max(r.h, 1)}, byte(c.r), byte(c.g), byte(c.b),
+                                   byte(c.a), clip());
             return;
         }
-#endif
         // An opaque fill needs no blending, which the software renderer pays for per pixel.
         SDL_SetRenderDrawBlendMode(gRenderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
@@ -255,23 +205,23 @@ public:
             bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0;
             if (plain && !(handle(sprite)->opaque && tint.a >= 1)) {
                 auto& blendable = handle(sprite)->blendable;
-                if (!blendable && gCanvasImage)
-                    blendable = std::make_shared<Blendable>(sprite.pixels().pixels.data(), w, h, w);
+                if (!blendable && gBlendCanvas)
+                    blendable = std::make_shared<BlendPicture>(sprite.pixels().pixels.data(), w, h, w);
                 if (blendOnCanvas(blendable.get(), dst, tint.a)) return;
             }
             if (!plain && w > 0 && h > 0)
                 if (const Baked* copy = bakedOf(sprite, t, w, h, rgb, degrees); copy && copy->texture) {
                     SDL_Texture* baked = copy->texture;
-                    if (degrees == 0 && !(handle(sprite)->opaque && tint.a >= 1) &&
-                        blendOnCanvas(copy->blendable.get(), dst, tint.a))
-                        return;
                     int bw = w, bh = h;
                     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
+                    const Vec2 c = dst.Center();
+                    const Rect at{degrees != 0 ? c.x - bw / 2.f : dst.x, degrees != 0 ? c.y - bh / 2.f : dst.y, float(bw),
+                                  float(bh)};
+                    const bool opaqueCopy = handle(sprite)->opaque && tint.a >= 1 && degrees == 0;
+                    if (!opaqueCopy && blendOnCanvas(copy->blendable.get(), at, tint.a)) return;
                     SDL_SetTextureAlphaMod(baked, byte(tint.a));
                     setBlend(baked, handle(sprite)->opaque, byte(tint.a), degrees);
-                    const Vec2 c = dst.Center();
-                    SDL_FRect d{degrees != 0 ? c.x - bw / 2.f : dst.x, degrees != 0 ? c.y - bh / 2.f : dst.y, float(bw),
-                                float(bh)};
+                    const SDL_FRect d{at.x, at.y, at.w, at.h};
                     SDL_RenderCopyF(gRenderer, baked, nullptr, &d);
                     return;
                 }
@@ -324,39 +274,18 @@ public:
     }
 
 private:
-    // `r` cut to the clip and the canvas; false when nothing is left.
-    bool clipToCanvas(SDL_Rect& r) const {
-        SDL_Rect canvas{0, 0, gCanvas->w, gCanvas->h}, out;
-        if (!SDL_IntersectRect(&r, &canvas, &out)) return false;
-        if (clipped_ && !SDL_IntersectRect(&out, &clip_, &out)) return false;
-        r = out;
-        return true;
+    // Where drawing may land, in canvas pixels.
+    PixelRect clip() const {
+        return clipped_ ? PixelRect{clip_.x, clip_.y, clip_.w, clip_.h} : PixelRect{0, 0, gCanvas->w, gCanvas->h};
     }
-    // A picture at its own size blended onto the canvas by pixman, where it is built in, at
-    // the pixels SDL would cover; false: SDL draws it.
-    bool blendOnCanvas(const Blendable* picture, Rect dst, float alpha) {
-#if HEXMERGE_PIXMAN
-        if (!picture || !picture->image() || !gCanvasImage || !gDirectCopies) return false;
+    // A picture at its own size blended onto the canvas by pixman at the pixels SDL would cover;
+    // false: SDL draws it.
+    bool blendOnCanvas(const BlendPicture* picture, Rect dst, float alpha) {
+        if (!picture || !gBlendCanvas || !gDirectCopies) return false;
         const SDL_Rect at = sdlPixels(dst);
-        SDL_Rect r = at;
-        r.w = pixman_image_get_width(picture->image());
-        r.h = pixman_image_get_height(picture->image());
-        const SDL_Rect whole = {at.x, at.y, r.w, r.h};
-        if (!clipToCanvas(r)) return true;
         SDL_RenderFlush(gRenderer);
-        pixman_image_t* mask = nullptr;
-        if (const uint8_t a = byte(alpha); a < 255) {
-            const pixman_color_t m{0, 0, 0, uint16_t(a * 257)};
-            mask = pixman_image_create_solid_fill(&m);
-        }
-        pixman_image_composite32(PIXMAN_OP_OVER, picture->image(), mask, gCanvasImage, r.x - whole.x, r.y - whole.y, 0, 0,
-                                 r.x, r.y, r.w, r.h);
-        if (mask) pixman_image_unref(mask);
+        picture->DrawOver(*gBlendCanvas, at.x, at.y, byte(alpha), clip());
         return true;
-#else
-        (void)picture, (void)dst, (void)alpha;
-        return false;
-#endif
     }
     bool clipped_ = false;
     SDL_Rect clip_{};
@@ -391,10 +320,9 @@ bool hasGpu() {
 SDL_Renderer* openCanvas() {
     gCanvas = SDL_CreateRGBSurfaceWithFormat(0, Screen::kDesignWidth, Screen::kDesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!gCanvas) return nullptr;
-#if HEXMERGE_PIXMAN
-    gCanvasImage = pixman_image_create_bits(PIXMAN_a8r8g8b8, gCanvas->w, gCanvas->h, static_cast<uint32_t*>(gCanvas->pixels),
-                                            gCanvas->pitch);
-#endif
+    if (CanvasBlend::Available())
+        gBlendCanvas = std::make_unique<BlendCanvas>(
+            PixelView{static_cast<uint32_t*>(gCanvas->pixels), gCanvas->w, gCanvas->h, gCanvas->pitch});
     return SDL_CreateSoftwareRenderer(gCanvas);
 }
 
@@ -496,10 +424,7 @@ void Renderer::Close() {
         SDL_DestroyRenderer(gRenderer);
     }
     if (gSurface) SDL_FreeSurface(gSurface);
-#if HEXMERGE_PIXMAN
-    if (gCanvasImage) pixman_image_unref(gCanvasImage);
-    gCanvasImage = nullptr;
-#endif
+    gBlendCanvas.reset();
     if (gCanvas) SDL_FreeSurface(gCanvas);
     if (gWindow) SDL_DestroyWindow(gWindow);
     gRenderer = nullptr;
