@@ -31,6 +31,43 @@ TEST(Layout, RectsFollowAnchorsPivotAndScale) {
     panel->transform.localScale = {2, 2, 1}; // grows about its pivot
     p = RectTransform::Of(panel)->rect();
     EXPECT_EQ((std::vector<float>{p.x, p.y, p.w, p.h}), (std::vector<float>{160, 540, 400, 200}));
+    c = RectTransform::Of(child)->rect();
+    EXPECT_EQ((std::vector<float>{c.x, c.y, c.w, c.h}), (std::vector<float>{180, 560, 360, 160}))
+        << "a stretched child grows with its parent, margins and all";
+    World::Reset();
+}
+
+// A parent's scale shrinks everything inside it about the parent's pivot, placed and
+// stretched children alike, and scales multiply down the tree.
+TEST(Layout, AParentsScaleCarriesToItsChildren) {
+    World::Reset();
+    GameObject* canvas = GameObject::Create("Canvas");
+    RectTransform::Stretch(canvas);
+    GameObject* popup = GameObject::Create("Popup", canvas);
+    RectTransform::Place(popup, 360, 640, 400, 600);
+    GameObject* button = GameObject::Create("Button", popup);
+    RectTransform::Place(button, 300, 500, 100, 60); // popup's top-left at (160, 340)
+    GameObject* label = GameObject::Create("Label", button);
+    RectTransform::Stretch(label, 10);
+    struct Case {
+        float popup, button;
+        std::vector<float> buttonRect, labelRect;
+        Vec2 labelScale;
+    } cases[] = {
+        {1, 1, {410, 810, 100, 60}, {420, 820, 80, 40}, {1, 1}},
+        {0.5f, 1, {385, 725, 50, 30}, {390, 730, 40, 20}, {0.5f, 0.5f}},
+        {0.5f, 2, {360, 710, 100, 60}, {370, 720, 80, 40}, {1, 1}},
+        {2, 1, {460, 980, 200, 120}, {480, 1000, 160, 80}, {2, 2}},
+    };
+    for (auto& c : cases) {
+        popup->transform.localScale = {c.popup, c.popup, 1};
+        button->transform.localScale = {c.button, c.button, 1};
+        Rect b = RectTransform::Of(button)->rect();
+        RectTransform::OnScreen l = RectTransform::Of(label)->onScreen();
+        EXPECT_EQ((std::vector<float>{b.x, b.y, b.w, b.h}), c.buttonRect) << c.popup << " " << c.button;
+        EXPECT_EQ((std::vector<float>{l.rect.x, l.rect.y, l.rect.w, l.rect.h}), c.labelRect) << c.popup << " " << c.button;
+        EXPECT_EQ(l.scale, c.labelScale);
+    }
     World::Reset();
 }
 
@@ -134,6 +171,39 @@ TEST_F(ClickTest, GroupsAndButtonsThatRefuseTakeNoClicks) {
     back->gameObject()->SetActive(false);
     tap({200, 500}, {200, 500});
     EXPECT_EQ(clicks.size(), 1u) << "hidden objects take no clicks";
+}
+
+// A popup scaled down as a whole is touched where it is drawn: its button's hit area (padding
+// included) shrinks with it, and a group's alpha reaches the button's picture.
+TEST_F(ClickTest, AScaledParentMovesItsChildrensTouchAreas) {
+    back->gameObject()->SetActive(false);
+    front->gameObject()->SetActive(false);
+    GameObject* popup = GameObject::Create("Popup", canvas);
+    RectTransform::Place(popup, 360, 640, 600, 600);
+    auto* group = popup->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    GameObject* o = GameObject::Create("Inner", popup);
+    RectTransform::Place(o, 500, 100, 100, 100); // centred at (560, 440) on screen at full size
+    auto* image = o->AddComponent<Image>();
+    image->hitPadding = {20, 20};
+    o->AddComponent<Button>()->onClick.Listen([this] { clicks.push_back("Inner"); });
+    popup->transform.localScale = {0.5f, 0.5f, 1}; // Inner centred at (460, 540), 50 x 50, padded by 10
+
+    tap({560, 440}, {560, 440});
+    EXPECT_TRUE(clicks.empty()) << "where the button stands unscaled is empty now";
+    tap({490, 540}, {490, 540}); // inside the padding, outside the picture
+    tap({460, 540}, {460, 540});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Inner", "Inner"}));
+    tap({500, 540}, {500, 540}); // past the scaled padding; unscaled padding would reach it
+    EXPECT_EQ(clicks.size(), 2u);
+
+    float alpha = 0;
+    Vec2 scale;
+    UITree::Walk([&](const UIVisit& v) {
+        if (v.graphic == image) alpha = v.alpha, scale = v.scale;
+    });
+    EXPECT_FLOAT_EQ(alpha, 0.5f);
+    EXPECT_EQ(scale, Vec2(0.5f, 0.5f));
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace {
 Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 } // namespace
 
-void Image::Draw(Painter& painter, Rect rect, float alpha) const {
+void Image::Draw(Painter& painter, Rect rect, float alpha, Vec2) const {
     Color c = faded(color, alpha);
     if (c.a <= 0) return;
     if (!sprite) {
@@ -28,20 +28,20 @@ void Image::Draw(Painter& painter, Rect rect, float alpha) const {
     painter.DrawSprite(*sprite, rect, c, transform().localRotation, fillAmount, fillMethod);
 }
 
-TextStyle Text::Style(Rect rect) const {
+TextStyle Text::Style(Rect rect, Vec2 scale) const {
     TextStyle style;
     style.size = fontSize;
     style.color = color;
     style.bold = bold;
     style.richText = richText;
     style.alignment = alignment;
-    style.maxWidth = wrap ? int(rect.w) : 0;
+    style.maxWidth = wrap ? int(scale.x > 0 ? rect.w / scale.x : rect.w) : 0;
     return style;
 }
 
-void Text::Draw(Painter& painter, Rect rect, float alpha) const {
-    if (text.empty() || color.a * alpha <= 0) return;
-    const TextStyle style = Style(rect);
+void Text::Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const {
+    if (text.empty() || color.a * alpha <= 0 || scale.x <= 0 || scale.y <= 0) return;
+    const TextStyle style = Style(rect, scale);
     const bool same = cache_ && text == cacheText_ && style == cacheStyle_;
     if (!same) {
         cache_ = std::make_shared<Sprite>(TextLayout::Render(text, style));
@@ -49,7 +49,7 @@ void Text::Draw(Painter& painter, Rect rect, float alpha) const {
         cacheStyle_ = style;
     }
     if (cache_->width() == 0) return;
-    painter.DrawSprite(*cache_, Placed(rect, float(cache_->width()), float(cache_->height())), {1, 1, 1, alpha});
+    painter.DrawSprite(*cache_, Placed(rect, cache_->width() * scale.x, cache_->height() * scale.y), {1, 1, 1, alpha});
 }
 
 Rect Text::Placed(Rect rect, float w, float h) const {

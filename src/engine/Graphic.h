@@ -17,10 +17,13 @@ public:
     Vec2 hitPadding; // the touch area reaches this far past the drawn rect, each side and each way
     MaterialPtr material; // none: drawn plain
     Graphic* AsGraphic() override { return this; }
-    virtual void Draw(Painter& painter, Rect rect, float alpha) const = 0;
-    // Where a touch lands on this graphic drawn in `rect`.
-    Rect HitRect(Rect rect) const {
-        return {rect.x - hitPadding.x, rect.y - hitPadding.y, rect.w + 2 * hitPadding.x, rect.h + 2 * hitPadding.y};
+    // `scale` is the one `rect` was scaled by (its object's and its parents'), for what is laid
+    // out at its own size inside it.
+    virtual void Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const = 0;
+    // Where a touch lands on this graphic drawn in `rect` at `scale` (the padding scales with it).
+    Rect HitRect(Rect rect, Vec2 scale = {1, 1}) const {
+        const float px = hitPadding.x * scale.x, py = hitPadding.y * scale.y;
+        return {rect.x - px, rect.y - py, rect.w + 2 * px, rect.h + 2 * py};
     }
 };
 
@@ -30,7 +33,7 @@ public:
     float fillAmount = 1;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool preserveAspect = false;
-    void Draw(Painter& painter, Rect rect, float alpha) const override;
+    void Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const override;
 };
 
 class Text : public Graphic {
@@ -41,9 +44,10 @@ public:
     bool richText = true;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;
-    void Draw(Painter& painter, Rect rect, float alpha) const override;
-    // How the text is laid out in `rect`.
-    TextStyle Style(Rect rect) const;
+    void Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const override;
+    // How the text is laid out in `rect`, drawn at `scale`: it wraps at the width it has unscaled,
+    // and a scaled text is its picture scaled.
+    TextStyle Style(Rect rect, Vec2 scale = {1, 1}) const;
     // Where a picture of the text, `w` by `h`, is drawn in `rect`, by its alignment (past the
     // rect's edges where it is bigger).
     Rect Placed(Rect rect, float w, float h) const;

@@ -5,25 +5,34 @@
 
 namespace engine {
 
-Rect RectTransform::rect() const {
-    Rect parent{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)};
-    for (GameObject* p = gameObject()->parent(); p; p = p->parent())
-        if (auto* prt = p->GetComponent<RectTransform>()) {
-            parent = prt->rect();
-            break;
-        }
-    return rectIn(parent);
+RectTransform::Space RectTransform::DesignSpace() {
+    return {{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, {0, 0}, {1, 1}};
 }
 
-Rect RectTransform::rectIn(const Rect& parent) const {
-    float ax0 = parent.x + anchorMin.x * parent.w, ax1 = parent.x + anchorMax.x * parent.w;
-    float ay0 = parent.y + anchorMin.y * parent.h, ay1 = parent.y + anchorMax.y * parent.h;
-    Vec3 s = transform().localScale;
-    float w = (ax1 - ax0 + sizeDelta.x) * s.x, h = (ay1 - ay0 + sizeDelta.y) * s.y;
-    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
-    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
-    return {px - pivot.x * w, py - pivot.y * h, w, h};
+RectTransform::Space RectTransform::space() const {
+    for (GameObject* p = gameObject()->parent(); p; p = p->parent())
+        if (auto* prt = p->GetComponent<RectTransform>()) return spaceIn(prt->space());
+    return spaceIn(DesignSpace());
 }
+
+RectTransform::Space RectTransform::spaceIn(const Space& parent) const {
+    const Rect& pr = parent.layout;
+    float ax0 = pr.x + anchorMin.x * pr.w, ax1 = pr.x + anchorMax.x * pr.w;
+    float ay0 = pr.y + anchorMin.y * pr.h, ay1 = pr.y + anchorMax.y * pr.h;
+    float w = ax1 - ax0 + sizeDelta.x, h = ay1 - ay0 + sizeDelta.y;
+    Vec2 at{ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x, ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y};
+    Vec3 own = transform().localScale;
+    // The object's scale works about its pivot, inside whatever its parents' scales make of it.
+    Vec2 scale{parent.scale.x * own.x, parent.scale.y * own.y};
+    Vec2 offset{parent.offset.x + (parent.scale.x - scale.x) * at.x, parent.offset.y + (parent.scale.y - scale.y) * at.y};
+    return {{at.x - pivot.x * w, at.y - pivot.y * h, w, h}, offset, scale};
+}
+
+RectTransform::OnScreen RectTransform::Space::onScreen() const {
+    return {{offset.x + scale.x * layout.x, offset.y + scale.y * layout.y, layout.w * scale.x, layout.h * scale.y}, scale};
+}
+
+RectTransform::OnScreen RectTransform::onScreen() const { return space().onScreen(); }
 
 RectTransform* RectTransform::Of(GameObject* object) {
     if (auto* rt = object->GetComponent<RectTransform>()) return rt;

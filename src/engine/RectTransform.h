@@ -16,10 +16,28 @@ public:
     Vec2 anchoredPosition; // pivot offset from the anchor point
     Vec2 sizeDelta{100, 100};
 
-    // The rect on screen, after the parents' rects and this object's scale.
-    Rect rect() const;
-    // The same inside a parent rect already worked out: a walk down the tree derives each rect once.
-    Rect rectIn(const Rect& parent) const;
+    // Where the object stands on screen: its rect after the parents' rects and the scale of
+    // it and of every interface parent (a parent's scale shrinks its children about its pivot),
+    // and that whole scale, for what is drawn or padded inside the rect.
+    struct OnScreen {
+        Rect rect;
+        Vec2 scale{1, 1};
+    };
+    OnScreen onScreen() const;
+    Rect rect() const { return onScreen().rect; }
+    // An object's own layout space and how it maps onto the screen: screen = offset + scale * layout.
+    struct Space {
+        Rect layout;
+        Vec2 offset, scale{1, 1};
+        OnScreen onScreen() const;
+    };
+    // The space of the design resolution, under every interface root.
+    static Space DesignSpace();
+    // This object's space inside its parent's, already worked out: a walk down the tree derives
+    // each one once.
+    Space spaceIn(const Space& parent) const;
+    // The same, its parents' worked out on the way up.
+    Space space() const;
     Vec2 size() const { Rect r = rect(); return {r.w, r.h}; }
 
     // Places `object` with its centre at (cx, cy) of the parent rect's top-left corner.

@@ -533,7 +533,7 @@ void paintFrame(Painter& painter, const std::function<void(const UIVisit&)>& bef
     UITree::Walk([&](const UIVisit& v) {
         if (before) before(v);
         painter.SetClip(v.clipped ? &v.clip : nullptr);
-        v.graphic->Draw(painter, v.rect, v.alpha);
+        v.graphic->Draw(painter, v.rect, v.alpha, v.scale);
     });
     painter.SetClip(nullptr);
 }

@@ -7,7 +7,6 @@
 #include "engine/ProcessReset.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
-#include "engine/Screen.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -56,15 +55,15 @@ Rect intersect(Rect a, Rect b) {
 
 bool overlaps(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
 
-// The rect of the nearest object above `object` with one, or the design space.
-Rect rectAbove(GameObject* object) {
+// The space of the nearest object above `object` with a rect, or the design space.
+RectTransform::Space spaceAbove(GameObject* object) {
     for (GameObject* p = object->parent(); p; p = p->parent())
-        if (auto* rt = p->GetComponent<RectTransform>()) return rt->rect();
-    return {0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)};
+        if (auto* rt = p->GetComponent<RectTransform>()) return rt->space();
+    return RectTransform::DesignSpace();
 }
 
-// `parent`: the rect of the nearest object above with one, worked out on the way down.
-void walkNode(GameObject* object, Rect parent, float alpha, bool blocks, bool interactable, bool isCanvasRoot, Clip clip,
+// `parent`: the space of the nearest object above with a rect, worked out on the way down.
+void walkNode(GameObject* object, RectTransform::Space parent, float alpha, bool blocks, bool interactable, bool isCanvasRoot, Clip clip,
               const std::function<void(const UIVisit&)>& visit) {
     if (!object->activeInHierarchy()) return;
     if (!isCanvasRoot)
@@ -76,13 +75,14 @@ void walkNode(GameObject* object, Rect parent, float alpha, bool blocks, bool in
     }
     auto* rt = object->GetComponent<RectTransform>();
     if (rt) {
-        const Rect r = rt->rectIn(parent);
-        parent = r;
+        parent = rt->spaceIn(parent);
+        const RectTransform::OnScreen on = parent.onScreen();
+        const Rect r = on.rect;
         // Whatever lies wholly outside its mask is neither drawn nor touched.
         if (!clip.on || overlaps(r, clip.rect))
             for (auto& c : object->components())
                 if (Graphic* g = c->AsGraphic(); g && g->enabled())
-                    visit({g, r, alpha, blocks, interactable, clip.on, clip.rect});
+                    visit({g, r, alpha, blocks, interactable, clip.on, clip.rect, on.scale});
         // A mask clips what is inside it; its own picture fills its rect anyway, and its touch
         // area may reach past it.
         if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
@@ -95,7 +95,7 @@ void walkNode(GameObject* object, Rect parent, float alpha, bool blocks, bool in
 }
 
 bool takes(const UIVisit& v, Vec2 point) {
-    return v.graphic->raycastTarget && v.blocksRaycasts && v.graphic->HitRect(v.rect).Contains(point) &&
+    return v.graphic->raycastTarget && v.blocksRaycasts && v.graphic->HitRect(v.rect, v.scale).Contains(point) &&
            (!v.clipped || v.clip.Contains(point));
 }
 
@@ -109,7 +109,7 @@ void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
     std::vector<CanvasEntry> canvases;
     for (size_t i = 0; i < World::Roots().size(); ++i) findCanvases(World::Roots()[i].get(), false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (auto& c : canvases) walkNode(c.object, rectAbove(c.object), c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
+    for (auto& c : canvases) walkNode(c.object, spaceAbove(c.object), c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
 }
 
 Graphic* EventSystem::RaycastUI(Vec2 point) {

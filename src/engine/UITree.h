@@ -16,6 +16,7 @@ struct UIVisit {
     bool interactable;     // every group above is interactable
     bool clipped = false;  // a mask above keeps it inside `clip`
     Rect clip;
+    Vec2 scale{1, 1};      // the object's scale and its interface parents'
 };
 
 class UITree {

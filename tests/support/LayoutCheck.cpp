@@ -62,7 +62,7 @@ PointerClickHandler* takesTouches(const UIVisit& v) {
 }
 
 Rect hitArea(const UIVisit& v) {
-    Rect r = v.graphic->HitRect(v.rect);
+    Rect r = v.graphic->HitRect(v.rect, v.scale);
     return v.clipped ? intersect(r, v.clip) : r;
 }
 
