@@ -3,10 +3,13 @@
 // clock. Each iteration is a whole process, start-up and shutdown included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,37 @@ void ColdStartExistingFolder(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+// The game's cold start (a fresh data folder, one frame) and, in turn with it, a program that
+// does nothing but load SDL2 and SQLite: the floor under it, 30 rounds each, medians and ratio.
+void ColdStartBesideEmptyProgram(benchmark::State& state) {
+    const std::string dir = folder("beside");
+    const std::string anchor = std::string(ANCHOR_BINARY) + " > /dev/null 2>&1";
+    auto timed = [](const auto& run) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = run();
+        return ok ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() : -1.0;
+    };
+    std::vector<double> game, empty;
+    for (auto _ : state)
+        for (int r = 0; r < 30; ++r) {
+            std::filesystem::remove_all(dir);
+            game.push_back(timed([&] { return play(dir, 1); }));
+            empty.push_back(timed([&] { return std::system(anchor.c_str()) == 0; }));
+        }
+    std::filesystem::remove_all(dir);
+    if (std::count(game.begin(), game.end(), -1.0) || std::count(empty.begin(), empty.end(), -1.0))
+        state.SkipWithError("a program failed");
+    std::sort(game.begin(), game.end());
+    std::sort(empty.begin(), empty.end());
+    state.counters["game_ms"] = game[game.size() / 2];
+    state.counters["game_min_ms"] = game.front();
+    state.counters["game_max_ms"] = game.back();
+    state.counters["empty_ms"] = empty[empty.size() / 2];
+    state.counters["empty_min_ms"] = empty.front();
+    state.counters["empty_max_ms"] = empty.back();
+    state.counters["ratio"] = game[game.size() / 2] / empty[empty.size() / 2];
+}
+
 void HeadlessSixThousandFrames(benchmark::State& state) {
     const std::string dir = folder("frames");
     for (auto _ : state)
@@ -53,6 +87,7 @@ void HeadlessSixThousandFrames(benchmark::State& state) {
 
 BENCHMARK(ColdStartFreshFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ColdStartExistingFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(ColdStartBesideEmptyProgram)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(HeadlessSixThousandFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
