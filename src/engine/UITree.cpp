@@ -63,8 +63,8 @@ RectTransform::Space spaceAbove(GameObject* object) {
 }
 
 // `parent`: the space of the nearest object above with a rect, worked out on the way down.
-void walkNode(GameObject* object, RectTransform::Space parent, float alpha, bool blocks, bool interactable, bool isCanvasRoot, Clip clip,
-              const std::function<void(const UIVisit&)>& visit) {
+void walkNode(GameObject* object, RectTransform::Space parent, float alpha, bool blocks, bool interactable,
+              bool isCanvasRoot, Clip clip, const std::function<void(const UIVisit&)>& visit) {
     if (!object->activeInHierarchy()) return;
     if (!isCanvasRoot)
         if (auto* c = object->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
@@ -109,7 +109,8 @@ void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
     std::vector<CanvasEntry> canvases;
     for (size_t i = 0; i < World::Roots().size(); ++i) findCanvases(World::Roots()[i].get(), false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (auto& c : canvases) walkNode(c.object, spaceAbove(c.object), c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
+    for (auto& c : canvases)
+        walkNode(c.object, spaceAbove(c.object), c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
 }
 
 Graphic* EventSystem::RaycastUI(Vec2 point) {
