@@ -27,7 +27,7 @@ Mix_Chunk* chunkOf(const AudioClip& clip) {
                                          Uint32(samples.size() * sizeof(int16_t)));
         if (!c) return nullptr;
         clip.chunk = std::shared_ptr<void>(c, [](void* p) {
-            if (gDevice) gMix->FreeChunk(static_cast<Mix_Chunk*>(p));
+            gMix->FreeChunk(static_cast<Mix_Chunk*>(p)); // safe with the device closed too
         });
     }
     return static_cast<Mix_Chunk*>(clip.chunk.get());
@@ -166,8 +166,9 @@ void Audio::Close() {
     for (AudioSource* s : gSources) s->channel_ = -1;
     gChannelOwner.clear();
     gMix->HaltChannel(-1);
-    gDevice = false; // chunks still referenced by clips are left to process exit
+    gDevice = false; // chunks still referenced by clips go with their clips
     gMix->CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO); // as Open started it
 }
 
 bool Audio::HasDevice() { return gDevice; }
