@@ -1,10 +1,9 @@
 #include "engine/Http.h"
 
+#include "engine/CurlLibrary.h"
 #include "engine/Log.h"
 #include "engine/ProcessReset.h"
 #include "engine/Settings.h"
-
-#include "engine/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
