@@ -26,8 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 #include <stdlib.h>
 
 using namespace Tessaro::Hex;
@@ -127,8 +129,9 @@ void MergeCoinsStored(benchmark::State& state) {
     std::system(("rm -rf " + dir).c_str());
 }
 
-// A full frame (drawn even when nothing changed) or an idle one (the renderer sees the same
-// picture and draws nothing).
+// A full frame (drawn whole every time), or one that changes nothing: game and real time stand
+// still, so nothing moves and the renderer finds the picture on screen already (its counter
+// `drawn` says how many of those frames were drawn after all: 0 when it measures what it says).
 void gameSceneFrame(benchmark::State& state, bool full) {
     char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
     std::string dir = mkdtemp(pattern);
@@ -143,10 +146,76 @@ void gameSceneFrame(benchmark::State& state, bool full) {
     engine::World::LoadScene("Game");
     engine::World::SetRenderer(engine::Renderer::Render);
     for (int i = 0; i < 120; ++i) engine::World::Frame(1.0 / 60, 1.0 / 60); // past the opening fade
+    const double dt = full ? 1.0 / 60 : 0;
+    engine::World::Frame(dt, dt);
+    const uint64_t drawnBefore = engine::Renderer::DrawnFrames();
     for (auto _ : state) {
         if (full) engine::Renderer::Invalidate();
-        engine::World::Frame(1.0 / 60, 1.0 / 60);
+        engine::World::Frame(dt, dt);
     }
+    state.counters["drawn"] = benchmark::Counter(double(engine::Renderer::DrawnFrames() - drawnBefore) /
+                                                 double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+    engine::World::Reset();
+    engine::Renderer::Close();
+    engine::PlayerPrefs::Close();
+    std::system(("rm -rf " + dir).c_str());
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The Game screen drawn whole by the renderer as it draws, then by SDL's software renderer alone
+// making the same calls (the same pictures at the size drawn, each blended, over a cleared
+// canvas), in turn, 40 rounds of 25 frames: a noisy spell of the machine hits both alike.
+void GameSceneFrameAgainstSdl(benchmark::State& state) {
+    char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    quietWorld(dir);
+    engine::Renderer::Options options;
+    options.headless = true;
+    if (!engine::Renderer::Open(options)) {
+        state.SkipWithError("no headless renderer");
+        return;
+    }
+    content::RegisterScenes();
+    engine::World::LoadScene("Game");
+    engine::World::SetRenderer(engine::Renderer::Render);
+    for (int i = 0; i < 120; ++i) engine::World::Frame(1.0 / 60, 1.0 / 60);
+    engine::World::SetRenderer(nullptr); // the scene stands still; only the drawing is timed
+    auto perFrame = [](bool ours) {
+        engine::Renderer::SetDirectCopies(ours);
+        engine::Renderer::Render(); // the baked copies of this mode are made outside the clock
+        const int frames = 25;
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) {
+            engine::Renderer::Invalidate();
+            engine::Renderer::Render();
+        }
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+    };
+    std::vector<double> ours, sdl;
+    for (auto _ : state)
+        for (int r = 0; r < 40; ++r) {
+            if (r % 2 == 0) {
+                ours.push_back(perFrame(true));
+                sdl.push_back(perFrame(false));
+            } else {
+                sdl.push_back(perFrame(false));
+                ours.push_back(perFrame(true));
+            }
+        }
+    std::sort(ours.begin(), ours.end());
+    std::sort(sdl.begin(), sdl.end());
+    state.counters["ours_us"] = median(ours);
+    state.counters["ours_min_us"] = ours.front();
+    state.counters["ours_max_us"] = ours.back();
+    state.counters["sdl_us"] = median(sdl);
+    state.counters["sdl_min_us"] = sdl.front();
+    state.counters["sdl_max_us"] = sdl.back();
+    state.counters["ratio"] = median(ours) / median(sdl);
+    engine::Renderer::SetDirectCopies(true);
     engine::World::Reset();
     engine::Renderer::Close();
     engine::PlayerPrefs::Close();
@@ -164,5 +233,6 @@ void GameSceneIdleFrame(benchmark::State& state) { gameSceneFrame(state, false);
 
 BENCHMARK(GameSceneFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(GameSceneIdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(GameSceneFrameAgainstSdl)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

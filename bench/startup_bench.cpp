@@ -3,10 +3,13 @@
 // clock. Each iteration is a whole process, start-up and shutdown included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,44 @@ void ColdStartExistingFolder(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 
+// The game's cold start (one frame, on a fresh data folder and on a used one) and, in turn with
+// them, a program that does nothing but load SDL2 and SQLite: the floor under both. 30 rounds;
+// medians, ranges and the ratios of the medians.
+void ColdStartBesideEmptyProgram(benchmark::State& state) {
+    const std::string fresh = folder("beside-fresh"), used = folder("beside-used");
+    const std::string anchor = std::string(ANCHOR_BINARY) + " > /dev/null 2>&1";
+    auto timed = [](const auto& run) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = run();
+        return ok ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() : -1.0;
+    };
+    if (!play(used, 60)) state.SkipWithError("hexmerge failed");
+    std::vector<double> first, again, empty;
+    for (auto _ : state)
+        for (int r = 0; r < 30; ++r) {
+            std::filesystem::remove_all(fresh);
+            first.push_back(timed([&] { return play(fresh, 1); }));
+            again.push_back(timed([&] { return play(used, 1); }));
+            empty.push_back(timed([&] { return std::system(anchor.c_str()) == 0; }));
+        }
+    std::filesystem::remove_all(fresh);
+    std::filesystem::remove_all(used);
+    for (auto* v : {&first, &again, &empty}) {
+        if (std::count(v->begin(), v->end(), -1.0)) state.SkipWithError("a program failed");
+        std::sort(v->begin(), v->end());
+    }
+    auto report = [&](const std::string& name, const std::vector<double>& v) {
+        state.counters[name + "_ms"] = v[v.size() / 2];
+        state.counters[name + "_min_ms"] = v.front();
+        state.counters[name + "_max_ms"] = v.back();
+    };
+    report("fresh", first);
+    report("used", again);
+    report("empty", empty);
+    state.counters["fresh_ratio"] = first[first.size() / 2] / empty[empty.size() / 2];
+    state.counters["used_ratio"] = again[again.size() / 2] / empty[empty.size() / 2];
+}
+
 void HeadlessSixThousandFrames(benchmark::State& state) {
     const std::string dir = folder("frames");
     for (auto _ : state)
@@ -53,6 +94,7 @@ void HeadlessSixThousandFrames(benchmark::State& state) {
 
 BENCHMARK(ColdStartFreshFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ColdStartExistingFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(ColdStartBesideEmptyProgram)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(HeadlessSixThousandFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace

@@ -101,3 +101,26 @@ TEST_F(AudioTest, DuplicateAndMissingNamedSoundsAreErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// With a sound device (SDL's silent one), the mixer library is loaded when the device opens and
+// a named sound really plays on a channel of it, and stops.
+TEST_F(AudioTest, OnADeviceTheMixerIsLoadedAndASoundPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const bool opened = engine::Audio::Open(true);
+    unsetenv("SDL_AUDIODRIVER"); // read when the device opens
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(engine::Audio::HasDevice());
+    source->clip = content::NamedSounds().front().audioClip;
+    ASSERT_TRUE(source->clip);
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    engine::Audio::Close();
+    EXPECT_FALSE(engine::Audio::HasDevice());
+}
+
+} // namespace

@@ -72,6 +72,43 @@ TEST(Layout, AParentsScaleCarriesToItsChildren) {
     World::Reset();
 }
 
+// The interface walk works each rect out once on its way down; every element it visits gets the
+// rect and scale it has on its own: under a scaled parent outside the canvas, through an object
+// with no rect, stretched and placed, scaled at each depth.
+TEST(Layout, TheWalkGivesEachElementTheRectItHasAlone) {
+    World::Reset();
+    GameObject* holder = GameObject::Create("Holder");
+    RectTransform::Place(holder, 300, 600, 500, 900)->transform().localScale = {0.8f, 0.8f, 1};
+    GameObject* canvas = GameObject::Create("Canvas", holder);
+    canvas->AddComponent<Canvas>();
+    RectTransform::Stretch(canvas, 20);
+    GameObject* plain = GameObject::Create("NoRect", canvas); // passes its parent's rect on
+    GameObject* panel = GameObject::Create("Panel", plain);
+    RectTransform* p = RectTransform::Place(panel, 200, 300, 240, 160);
+    p->pivot = {0, 1};
+    p->transform().localScale = {1.5f, 0.5f, 1};
+    GameObject* label = GameObject::Create("Label", panel);
+    RectTransform* l = RectTransform::Stretch(label, 12);
+    l->anchorMin = {0.25f, 0};
+    l->transform().localScale = {2, 2, 1};
+    GameObject* icon = GameObject::Create("Icon", label);
+    RectTransform::Place(icon, 10, 20, 30, 40);
+    std::vector<GameObject*> drawn{canvas, panel, label, icon};
+    for (GameObject* o : drawn) o->AddComponent<Image>();
+    std::vector<GameObject*> visited;
+    UITree::Walk([&](const UIVisit& v) {
+        GameObject* o = v.graphic->gameObject();
+        visited.push_back(o);
+        const RectTransform::OnScreen alone = RectTransform::Of(o)->onScreen();
+        EXPECT_EQ((std::vector<float>{v.rect.x, v.rect.y, v.rect.w, v.rect.h}),
+                  (std::vector<float>{alone.rect.x, alone.rect.y, alone.rect.w, alone.rect.h}))
+            << o->name;
+        EXPECT_EQ(v.scale, alone.scale) << o->name;
+    });
+    EXPECT_EQ(visited, drawn);
+    World::Reset();
+}
+
 TEST(Layout, TheDesignIsLetterboxedIntoAnyWindow) {
     struct Case {
         int w, h;

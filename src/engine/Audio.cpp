@@ -2,11 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MixerLibrary.h"
 #include "engine/ProcessReset.h"
 #include "engine/Time.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 namespace engine {
 namespace {
 bool gDevice = false;
+const MixerLibrary* gMix = nullptr; // loaded with the first device
 float gVolume = 1;
 std::vector<AudioSource*> gSources;
 std::vector<AudioSource*> gChannelOwner; // channel -> source that last played on it
@@ -22,11 +23,11 @@ Mix_Chunk* chunkOf(const AudioClip& clip) {
     if (!gDevice || clip.length() <= 0) return nullptr;
     if (!clip.chunk) {
         const std::vector<int16_t>& samples = clip.samples();
-        Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
+        Mix_Chunk* c = gMix->QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data())),
                                          Uint32(samples.size() * sizeof(int16_t)));
         if (!c) return nullptr;
         clip.chunk = std::shared_ptr<void>(c, [](void* p) {
-            if (gDevice) Mix_FreeChunk(static_cast<Mix_Chunk*>(p));
+            gMix->FreeChunk(static_cast<Mix_Chunk*>(p)); // safe with the device closed too
         });
     }
     return static_cast<Mix_Chunk*>(clip.chunk.get());
@@ -37,9 +38,9 @@ int mixVolume(float v) { return int(std::lround(std::clamp(v * gVolume, 0.f, 1.f
 int play(AudioSource* owner, const AudioClip& clip, bool loop, float v) {
     Mix_Chunk* c = chunkOf(clip);
     if (!c) return -1;
-    int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    int ch = gMix->PlayChannel(-1, c, loop ? -1 : 0);
     if (ch < 0) return -1;
-    Mix_Volume(ch, mixVolume(v));
+    gMix->Volume(ch, mixVolume(v));
     if (size_t(ch) >= gChannelOwner.size()) gChannelOwner.resize(size_t(ch) + 1, nullptr);
     gChannelOwner[size_t(ch)] = owner;
     return ch;
@@ -108,7 +109,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
 
 void AudioSource::Stop() {
     if (gDevice && channel_ >= 0 && size_t(channel_) < gChannelOwner.size() && gChannelOwner[size_t(channel_)] == this) {
-        Mix_HaltChannel(channel_);
+        gMix->HaltChannel(channel_);
         gChannelOwner[size_t(channel_)] = nullptr;
     }
     channel_ = -1;
@@ -119,18 +120,18 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (!isPlaying()) return;
     paused_ = true;
-    if (gDevice && channel_ >= 0) Mix_Pause(channel_);
+    if (gDevice && channel_ >= 0) gMix->Pause(channel_);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    if (gDevice && channel_ >= 0) Mix_Resume(channel_);
+    if (gDevice && channel_ >= 0) gMix->Resume(channel_);
 }
 
 bool AudioSource::isPlaying() const {
     if (paused_ || startedAt_ < 0 || !clip) return false;
-    if (gDevice) return channel_ >= 0 && Mix_Playing(channel_) && gChannelOwner[size_t(channel_)] == this;
+    if (gDevice) return channel_ >= 0 && gMix->Playing(channel_) && gChannelOwner[size_t(channel_)] == this;
     return loop || Time::realtimeSinceStartup - startedAt_ < clip->length();
 }
 
@@ -140,16 +141,22 @@ void AudioSource::SetVolume(float v) {
 }
 
 void AudioSource::applyVolume() {
-    if (gDevice && channel_ >= 0 && gChannelOwner[size_t(channel_)] == this) Mix_Volume(channel_, mixVolume(volume));
+    if (gDevice && channel_ >= 0 && gChannelOwner[size_t(channel_)] == this) gMix->Volume(channel_, mixVolume(volume));
 }
 
 bool Audio::Open(bool enabled) {
     if (!enabled) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(AudioClip::kRate, AUDIO_S16SYS, 1, 1024) != 0) {
+    std::string unloaded;
+    if (!gMix) gMix = MixerLibrary::Get(unloaded);
+    if (!gMix) {
+        Log::Warning("Audio playing silently: " + unloaded);
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || gMix->OpenAudio(AudioClip::kRate, AUDIO_S16SYS, 1, 1024) != 0) {
         Log::Warning(std::string("Audio no sound device, playing silently: ") + SDL_GetError());
         return false;
     }
-    Mix_AllocateChannels(24);
+    gMix->AllocateChannels(24);
     gDevice = true;
     return true;
 }
@@ -158,9 +165,10 @@ void Audio::Close() {
     if (!gDevice) return;
     for (AudioSource* s : gSources) s->channel_ = -1;
     gChannelOwner.clear();
-    Mix_HaltChannel(-1);
-    gDevice = false; // chunks still referenced by clips are left to process exit
-    Mix_CloseAudio();
+    gMix->HaltChannel(-1);
+    gDevice = false; // chunks still referenced by clips go with their clips
+    gMix->CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO); // as Open started it
 }
 
 bool Audio::HasDevice() { return gDevice; }
@@ -176,7 +184,7 @@ void Audio::SetVolume(float v) {
     for (AudioSource* s : gSources) s->applyVolume();
     if (gDevice) // one-shots have no owner; scale every channel that has none
         for (size_t ch = 0; ch < gChannelOwner.size(); ++ch)
-            if (!gChannelOwner[ch]) Mix_Volume(int(ch), mixVolume(1));
+            if (!gChannelOwner[ch]) gMix->Volume(int(ch), mixVolume(1));
 }
 
 } // namespace engine

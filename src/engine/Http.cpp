@@ -1,10 +1,9 @@
 #include "engine/Http.h"
 
+#include "engine/CurlLibrary.h"
 #include "engine/Log.h"
 #include "engine/ProcessReset.h"
 #include "engine/Settings.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+const CurlLibrary* gCurl = nullptr; // loaded by the first request
 
 // Never sent: the reason given when a request has no address at all, worded as curl words
 // an unreachable server so that callers cannot tell the two apart.
@@ -30,8 +31,8 @@ struct Transfer {
     HttpResponse response; // handed to the operation when the transfer ends
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) gCurl->easy_cleanup(easy);
+        if (headers) gCurl->slist_free_all(headers);
     }
 };
 
@@ -47,11 +48,11 @@ struct State {
     std::vector<Finished> failedAtStart; // completed on the next Poll, like any other failure
 
     ~State() {
-        for (auto& [easy, t] : running) curl_multi_remove_handle(multi, easy);
+        for (auto& [easy, t] : running) gCurl->multi_remove_handle(multi, easy);
         running.clear();
         if (multi) {
-            curl_multi_cleanup(multi);
-            curl_global_cleanup();
+            gCurl->multi_cleanup(multi);
+            gCurl->global_cleanup();
         }
     }
 };
@@ -64,8 +65,8 @@ State& S() {
 CURLM* multi() {
     State& s = S();
     if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        s.multi = curl_multi_init();
+        gCurl->global_init(CURL_GLOBAL_DEFAULT);
+        s.multi = gCurl->multi_init();
     }
     return s.multi;
 }
@@ -77,7 +78,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
         if (!t->replyTold) {
             t->replyTold = true;
             long status = 0;
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            gCurl->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             if (t->onReply && !t->onReply(status, t->response.headers)) {
                 t->abortedByReceiver = true;
                 return 0;
@@ -132,52 +133,59 @@ HttpHandle Http::Send(HttpRequest request, Callback onComplete) {
         return op;
     }
 
+    std::string unloaded;
+    if (!gCurl) gCurl = CurlLibrary::Get(unloaded);
+    if (!gCurl) {
+        fail(op, std::move(onComplete), "Http: " + unloaded);
+        return op;
+    }
+
     auto t = std::make_unique<Transfer>();
     t->op = op;
     t->onComplete = std::move(onComplete);
     t->onData = std::move(request.onData);
     t->onReply = std::move(request.onReply);
-    t->easy = curl_easy_init();
+    t->easy = gCurl->easy_init();
     if (!t->easy) {
         fail(op, std::move(t->onComplete), "Http: cannot create a transfer");
         return op;
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    gCurl->easy_setopt(e, CURLOPT_URL, request.url.c_str());
     // Only web addresses: a setting or a reply must not turn a request into file or mail access.
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    gCurl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // A secure request stays secure, and a body is never re-sent to where a reply points.
     bool secure = request.url.rfind("https://", 0) == 0;
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.method == "POST" || !request.followRedirects ? 0L : 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT, std::max(1L, request.timeoutSeconds));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, std::clamp(request.timeoutSeconds, 1L, 10L));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "hexmerge");
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    gCurl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    gCurl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, request.method == "POST" || !request.followRedirects ? 0L : 1L);
+    gCurl->easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    gCurl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    gCurl->easy_setopt(e, CURLOPT_TIMEOUT, std::max(1L, request.timeoutSeconds));
+    gCurl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT, std::clamp(request.timeoutSeconds, 1L, 10L));
+    gCurl->easy_setopt(e, CURLOPT_USERAGENT, "hexmerge");
+    gCurl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    gCurl->easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    gCurl->easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    gCurl->easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    gCurl->easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    gCurl->easy_setopt(e, CURLOPT_PRIVATE, t.get());
     if (request.range) {
         std::string range = std::to_string(request.range->first) + "-" +
                             (request.range->second >= 0 ? std::to_string(request.range->second) : "");
-        curl_easy_setopt(e, CURLOPT_RANGE, range.c_str()); // curl copies option strings
+        gCurl->easy_setopt(e, CURLOPT_RANGE, range.c_str()); // curl copies option strings
     }
     if (request.method == "POST") {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        gCurl->easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        gCurl->easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
     }
     for (auto& [name, value] : request.headers) {
         std::string line = name + (value.empty() ? ";" : ": " + value);
-        t->headers = curl_slist_append(t->headers, line.c_str());
+        t->headers = gCurl->slist_append(t->headers, line.c_str());
     }
-    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (t->headers) gCurl->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
-    if (CURLMcode rc = curl_multi_add_handle(multi(), e); rc != CURLM_OK) {
-        fail(op, std::move(t->onComplete), std::string("Http: ") + curl_multi_strerror(rc));
+    if (CURLMcode rc = gCurl->multi_add_handle(multi(), e); rc != CURLM_OK) {
+        fail(op, std::move(t->onComplete), std::string("Http: ") + gCurl->multi_strerror(rc));
         return op;
     }
     S().running.emplace(e, std::move(t));
@@ -206,9 +214,9 @@ void Http::Poll() {
 
     if (!s.running.empty()) {
         int stillRunning = 0;
-        curl_multi_perform(s.multi, &stillRunning);
+        gCurl->multi_perform(s.multi, &stillRunning);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+        while (CURLMsg* msg = gCurl->multi_info_read(s.multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* e = msg->easy_handle;
             CURLcode result = msg->data.result;
@@ -216,15 +224,15 @@ void Http::Poll() {
             if (it == s.running.end()) continue;
             std::unique_ptr<Transfer> t = std::move(it->second);
             s.running.erase(it);
-            curl_multi_remove_handle(s.multi, e);
+            gCurl->multi_remove_handle(s.multi, e);
 
             HttpResponse& r = t->response;
             long status = 0;
-            curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+            gCurl->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
             r.status = status;
             if (result != CURLE_OK) {
                 if (t->abortedByReceiver) r.error = "Http: the receiver stopped the transfer";
-                else r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(result);
+                else r.error = t->errorText[0] ? t->errorText : gCurl->easy_strerror(result);
             }
             finished.push_back({t->op, std::move(t->onComplete), std::move(t->response)});
         }
@@ -247,7 +255,7 @@ void Http::Poll() {
 void Http::CancelAll() {
     State& s = S();
     for (auto& [e, t] : s.running) {
-        curl_multi_remove_handle(s.multi, e);
+        gCurl->multi_remove_handle(s.multi, e);
         t->op->response_ = {};
         t->op->response_.error = "Http: cancelled";
         t->op->done_ = true;

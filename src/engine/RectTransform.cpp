@@ -5,39 +5,34 @@
 
 namespace engine {
 
-namespace {
-// An object's own layout space and how it maps onto the screen: screen = offset + scale * layout.
-struct Space {
-    Rect layout;
-    Vec2 offset, scale{1, 1};
-};
+RectTransform::Space RectTransform::DesignSpace() {
+    return {{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, {0, 0}, {1, 1}};
+}
 
-Space spaceOf(const RectTransform& rt) {
-    Space parent{{0, 0, float(Screen::kDesignWidth), float(Screen::kDesignHeight)}, {0, 0}, {1, 1}};
-    for (GameObject* p = rt.gameObject()->parent(); p; p = p->parent())
-        if (auto* prt = p->GetComponent<RectTransform>()) {
-            parent = spaceOf(*prt);
-            break;
-        }
+RectTransform::Space RectTransform::space() const {
+    for (GameObject* p = gameObject()->parent(); p; p = p->parent())
+        if (auto* prt = p->GetComponent<RectTransform>()) return spaceIn(prt->space());
+    return spaceIn(DesignSpace());
+}
+
+RectTransform::Space RectTransform::spaceIn(const Space& parent) const {
     const Rect& pr = parent.layout;
-    float ax0 = pr.x + rt.anchorMin.x * pr.w, ax1 = pr.x + rt.anchorMax.x * pr.w;
-    float ay0 = pr.y + rt.anchorMin.y * pr.h, ay1 = pr.y + rt.anchorMax.y * pr.h;
-    float w = ax1 - ax0 + rt.sizeDelta.x, h = ay1 - ay0 + rt.sizeDelta.y;
-    Vec2 pivot{ax0 + (ax1 - ax0) * rt.pivot.x + rt.anchoredPosition.x, ay0 + (ay1 - ay0) * rt.pivot.y + rt.anchoredPosition.y};
-    Vec3 own = rt.transform().localScale;
+    float ax0 = pr.x + anchorMin.x * pr.w, ax1 = pr.x + anchorMax.x * pr.w;
+    float ay0 = pr.y + anchorMin.y * pr.h, ay1 = pr.y + anchorMax.y * pr.h;
+    float w = ax1 - ax0 + sizeDelta.x, h = ay1 - ay0 + sizeDelta.y;
+    Vec2 at{ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x, ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y};
+    Vec3 own = transform().localScale;
     // The object's scale works about its pivot, inside whatever its parents' scales make of it.
     Vec2 scale{parent.scale.x * own.x, parent.scale.y * own.y};
-    Vec2 offset{parent.offset.x + (parent.scale.x - scale.x) * pivot.x, parent.offset.y + (parent.scale.y - scale.y) * pivot.y};
-    return {{pivot.x - rt.pivot.x * w, pivot.y - rt.pivot.y * h, w, h}, offset, scale};
+    Vec2 offset{parent.offset.x + (parent.scale.x - scale.x) * at.x, parent.offset.y + (parent.scale.y - scale.y) * at.y};
+    return {{at.x - pivot.x * w, at.y - pivot.y * h, w, h}, offset, scale};
 }
-} // namespace
 
-RectTransform::OnScreen RectTransform::onScreen() const {
-    Space s = spaceOf(*this);
-    return {{s.offset.x + s.scale.x * s.layout.x, s.offset.y + s.scale.y * s.layout.y, s.layout.w * s.scale.x,
-             s.layout.h * s.scale.y},
-            s.scale};
+RectTransform::OnScreen RectTransform::Space::onScreen() const {
+    return {{offset.x + scale.x * layout.x, offset.y + scale.y * layout.y, layout.w * scale.x, layout.h * scale.y}, scale};
 }
+
+RectTransform::OnScreen RectTransform::onScreen() const { return space().onScreen(); }
 
 RectTransform* RectTransform::Of(GameObject* object) {
     if (auto* rt = object->GetComponent<RectTransform>()) return rt;

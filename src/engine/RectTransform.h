@@ -25,6 +25,19 @@ public:
     };
     OnScreen onScreen() const;
     Rect rect() const { return onScreen().rect; }
+    // An object's own layout space and how it maps onto the screen: screen = offset + scale * layout.
+    struct Space {
+        Rect layout;
+        Vec2 offset, scale{1, 1};
+        OnScreen onScreen() const;
+    };
+    // The space of the design resolution, under every interface root.
+    static Space DesignSpace();
+    // This object's space inside its parent's, already worked out: a walk down the tree derives
+    // each one once.
+    Space spaceIn(const Space& parent) const;
+    // The same, its parents' worked out on the way up.
+    Space space() const;
     Vec2 size() const { Rect r = rect(); return {r.w, r.h}; }
 
     // Places `object` with its centre at (cx, cy) of the parent rect's top-left corner.

@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/CanvasBlend.h"
 #include "engine/FrameDamage.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <cmath>
 #include <cstring>
 
@@ -30,8 +32,10 @@ SDL_Renderer* gRenderer = nullptr;
 SDL_Surface* gCanvas = nullptr;  // software drawing: the design-size picture, kept between frames
 float gCanvasScale = 1;          // the canvas's pixels to a design pixel: above 1 for an output larger than the design
 SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the canvas itself
+std::unique_ptr<BlendCanvas> gBlendCanvas; // the canvas, where pixman blends onto it
 int gGeneration = 0;             // textures of an older renderer are gone with it
 bool gCacheSprites = true;       // scaled and tinted sprites drawn from a copy made once
+bool gDirectCopies = true;       // opaque pictures copied unblended, no clear under an opaque fill
 FrameRecord gShown;              // the drawing calls of the picture on screen
 FrameRecord gNext;               // this frame's, recorded into the space of an older one
 bool gShownValid = false;        // false: the next frame is drawn whole
@@ -55,14 +59,30 @@ struct Baked {
     float degrees;
     SDL_Texture* texture = nullptr; // none yet: asked for once only
     uint64_t lastUse = 0;
+    std::shared_ptr<BlendPicture> blendable; // its pixels, read back once it is made
 };
 
 struct TextureHandle {
     SDL_Texture* texture;
     int generation;
+    bool opaque;              // every pixel has full alpha: copied without blending
     std::vector<Baked> baked; // the most recently used few
+    std::shared_ptr<BlendPicture> blendable; // made when first blended 1:1
 };
+
+bool opaque(const Bitmap& b) {
+    return std::all_of(b.pixels.begin(), b.pixels.end(), [](uint32_t p) { return p >> 24 == 255; });
+}
+
+// An opaque picture at full alpha, not turned, puts down exactly its own pixels: the software
+// renderer's per-pixel blending would give the same for far more work.
+void setBlend(SDL_Texture* t, bool opaquePicture, Uint8 alpha, float degrees) {
+    const bool copy = gDirectCopies && opaquePicture && alpha == 255 && degrees == 0;
+    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
 uint64_t gUses = 0; // a clock for the baked copies' last use
+
+TextureHandle* handle(const Sprite& sprite) { return static_cast<TextureHandle*>(sprite.texture.get()); }
 
 constexpr size_t kBakedPerSprite = 8;
 constexpr size_t kPaintAtOnce = 256 * 256; // pixels
@@ -80,11 +100,12 @@ SDL_Texture* textureOf(const Sprite& sprite) {
                                        sprite.height());
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, sprite.pixels().pixels.data(), sprite.width() * 4);
+    const bool isOpaque = opaque(sprite.pixels()); // before a picture drawn at any size lets them go
     sprite.DropPixels();
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     int generation = gGeneration;
-    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation, {}}, [](void* p) {
+    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation, isOpaque, {}, nullptr}, [](void* p) {
         auto* h = static_cast<TextureHandle*>(p);
         if (h->generation == gGeneration && gRenderer) {
             SDL_DestroyTexture(h->texture);
@@ -105,7 +126,7 @@ void turnedSize(int w, int h, float degrees, int& bw, int& bh) {
 
 // Draws `source` scaled, colour-modulated and turned into a new texture (w x h, or the box of
 // the turned picture), exactly the pixels a scaled copy would put down before blending.
-SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
+SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees, std::shared_ptr<BlendPicture>& blendable) {
     int bw = w, bh = h;
     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
     SDL_Texture* target = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
@@ -127,6 +148,11 @@ SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees
         SDL_RenderCopyExF(gRenderer, source, nullptr, &d, -degrees, nullptr, SDL_FLIP_NONE);
     }
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    if (gBlendCanvas) { // read back once, to be blended by pixman
+        std::vector<uint32_t> pixels(size_t(bw) * size_t(bh));
+        if (SDL_RenderReadPixels(gRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), bw * 4) == 0)
+            blendable = std::make_shared<BlendPicture>(pixels.data(), bw, bh, bw);
+    }
     SDL_SetRenderTarget(gRenderer, previous);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
@@ -134,14 +160,15 @@ SDL_Texture* bake(SDL_Texture* source, int w, int h, uint32_t rgb, float degrees
 }
 
 // A picture drawn at any size, painted at w x h pixels and then tinted and turned as above.
-SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float degrees) {
+SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float degrees,
+                        std::shared_ptr<BlendPicture>& blendable) {
     const Bitmap pixels = sprite.PaintAt(w, h);
     if (pixels.width != w || pixels.height != h) return nullptr;
     SDL_Texture* painted = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!painted) return nullptr;
     SDL_UpdateTexture(painted, nullptr, pixels.pixels.data(), w * 4);
     SDL_SetTextureScaleMode(painted, SDL_ScaleModeLinear);
-    SDL_Texture* out = bake(painted, w, h, rgb, degrees);
+    SDL_Texture* out = bake(painted, w, h, rgb, degrees, blendable);
     SDL_DestroyTexture(painted);
     return out;
 }
@@ -149,15 +176,18 @@ SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float 
 // The sprite at that size and tint, made on its second request (a size that changes every
 // frame, as in a tween, is drawn scaled instead); none when it is not worth one yet. A picture
 // drawn at any size is painted at its first.
-SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
+const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
     auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
     ++gUses;
-    auto make = [&] { return sprite.atAnySize() ? bakeAtSize(sprite, w, h, rgb, degrees) : bake(source, w, h, rgb, degrees); };
+    auto make = [&](std::shared_ptr<BlendPicture>& blendable) {
+        return sprite.atAnySize() ? bakeAtSize(sprite, w, h, rgb, degrees, blendable)
+                                  : bake(source, w, h, rgb, degrees, blendable);
+    };
     for (auto& b : handle->baked)
         if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
             b.lastUse = gUses;
-            if (!b.texture) b.texture = make();
-            return b.texture;
+            if (!b.texture) b.texture = make(b.blendable);
+            return &b;
         }
     if (handle->baked.size() >= (degrees != 0 ? kTurnedPerSprite : kBakedPerSprite)) {
         auto oldest = std::min_element(handle->baked.begin(), handle->baked.end(),
@@ -168,8 +198,10 @@ SDL_Texture* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, ui
     // A small picture drawn at any size is painted at once; a large one, as a panel scaled by a
     // tween, waits for its size to be asked again.
     const bool now = sprite.atAnySize() && size_t(w) * size_t(h) <= kPaintAtOnce;
-    handle->baked.push_back({w, h, rgb, degrees, now ? make() : nullptr, gUses});
-    return handle->baked.back().texture;
+    handle->baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr});
+    Baked& b = handle->baked.back();
+    if (now) b.texture = make(b.blendable);
+    return &b;
 }
 
 // Output pixels to a design pixel: above 1 where a graphics device draws a window larger than
@@ -182,9 +214,21 @@ float pixelScale() {
 
 Uint8 byte(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
 
+// The whole pixels SDL's software renderer covers for a rect given in floats: it cuts the
+// fractions off.
+SDL_Rect sdlPixels(Rect r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+
 class SdlPainter : public Painter {
 public:
     void FillRect(Rect dst, Color c) override {
+        // A translucent fill (a dimmer, a fade) is blended by pixman, over the pixels SDL would fill.
+        if (c.a < 1 && gBlendCanvas && gDirectCopies) {
+            SDL_Rect r = sdlPixels(dst);
+            SDL_RenderFlush(gRenderer);
+            gBlendCanvas->FillOver({r.x, r.y, std::max(r.w, 1), std::max(r.h, 1)}, byte(c.r), byte(c.g), byte(c.b),
+                                   byte(c.a), clip());
+            return;
+        }
         // An opaque fill needs no blending, which the software renderer pays for per pixel.
         SDL_SetRenderDrawBlendMode(gRenderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
@@ -200,20 +244,32 @@ public:
             int w = int(std::lround(dst.w * scale)), h = int(std::lround(dst.h * scale));
             uint32_t rgb = uint32_t(byte(tint.r)) << 16 | uint32_t(byte(tint.g)) << 8 | byte(tint.b);
             bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0 && scale == 1;
+            if (plain && !(handle(sprite)->opaque && tint.a >= 1)) {
+                auto& blendable = handle(sprite)->blendable;
+                if (!blendable && gBlendCanvas)
+                    blendable = std::make_shared<BlendPicture>(sprite.pixels().pixels.data(), w, h, w);
+                if (blendOnCanvas(blendable.get(), dst, tint.a)) return;
+            }
             if (!plain && w > 0 && h > 0)
-                if (SDL_Texture* baked = bakedOf(sprite, t, w, h, rgb, degrees)) {
+                if (const Baked* copy = bakedOf(sprite, t, w, h, rgb, degrees); copy && copy->texture) {
+                    SDL_Texture* baked = copy->texture;
                     int bw = w, bh = h;
                     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
-                    SDL_SetTextureAlphaMod(baked, byte(tint.a));
                     const Vec2 c = dst.Center();
                     const float dw = bw / scale, dh = bh / scale;
-                    SDL_FRect d{degrees != 0 ? c.x - dw / 2 : dst.x, degrees != 0 ? c.y - dh / 2 : dst.y, dw, dh};
+                    const Rect at{degrees != 0 ? c.x - dw / 2 : dst.x, degrees != 0 ? c.y - dh / 2 : dst.y, dw, dh};
+                    const bool opaqueCopy = handle(sprite)->opaque && tint.a >= 1 && degrees == 0;
+                    if (!opaqueCopy && blendOnCanvas(copy->blendable.get(), at, tint.a)) return;
+                    SDL_SetTextureAlphaMod(baked, byte(tint.a));
+                    setBlend(baked, handle(sprite)->opaque, byte(tint.a), degrees);
+                    const SDL_FRect d{at.x, at.y, at.w, at.h};
                     SDL_RenderCopyF(gRenderer, baked, nullptr, &d);
                     return;
                 }
         }
         SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
         SDL_SetTextureAlphaMod(t, byte(tint.a));
+        setBlend(t, handle(sprite)->opaque, byte(tint.a), degrees);
         SDL_Rect src{0, 0, sprite.width(), sprite.height()};
         fill = std::min(fill, 1.f);
         if (method == FillMethod::Horizontal) {
@@ -240,6 +296,7 @@ public:
         SDL_Rect r{int(p.x), int(p.y), int(p.w), int(p.h)};
         SDL_RenderSetClipRect(gRenderer, &r);
         clipped_ = true;
+        clip_ = r;
     }
     void DrawPolyline(const std::vector<Vec2>& pts, float width, Color c) override {
         if (pts.size() < 2) return;
@@ -299,7 +356,22 @@ private:
         SDL_RenderFillRectsF(gRenderer, spans_.data(), int(spans_.size()));
     }
     std::vector<SDL_FRect> spans_;
+
+    // Where drawing may land, in canvas pixels.
+    PixelRect clip() const {
+        return clipped_ ? PixelRect{clip_.x, clip_.y, clip_.w, clip_.h} : PixelRect{0, 0, gCanvas->w, gCanvas->h};
+    }
+    // A picture at its own size blended onto the canvas by pixman at the pixels SDL would cover;
+    // false: SDL draws it.
+    bool blendOnCanvas(const BlendPicture* picture, Rect dst, float alpha) {
+        if (!picture || !gBlendCanvas || !gDirectCopies) return false;
+        const SDL_Rect at = sdlPixels(dst);
+        SDL_RenderFlush(gRenderer);
+        picture->DrawOver(*gBlendCanvas, at.x, at.y, byte(alpha), clip());
+        return true;
+    }
     bool clipped_ = false;
+    SDL_Rect clip_{};
 };
 
 void collectWorld(GameObject* o, std::vector<const WorldDrawable*>& out) {
@@ -329,12 +401,17 @@ bool hasGpu() {
 }
 
 // The canvas for an output of w x h pixels: at the design size, or larger for a larger output, so
-// that pictures drawn at any size are painted at the pixels they are shown at.
+// that pictures drawn at any size are painted at the pixels they are shown at. Pixman blends onto
+// a canvas at the design size only; a larger one is SDL's to blend.
 SDL_Renderer* openCanvas(int w, int h) {
     gCanvasScale = std::max(1.f, std::min(w / float(Screen::kDesignWidth), h / float(Screen::kDesignHeight)));
     gCanvas = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(Screen::kDesignWidth * gCanvasScale)),
                                              int(std::lround(Screen::kDesignHeight * gCanvasScale)), 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = gCanvas ? SDL_CreateSoftwareRenderer(gCanvas) : nullptr;
+    if (!gCanvas) return nullptr;
+    if (gCanvasScale == 1 && CanvasBlend::Available())
+        gBlendCanvas = std::make_unique<BlendCanvas>(
+            PixelView{static_cast<uint32_t*>(gCanvas->pixels), gCanvas->w, gCanvas->h, gCanvas->pitch});
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(gCanvas);
     if (r && gCanvasScale != 1) SDL_RenderSetScale(r, gCanvasScale, gCanvasScale);
     return r;
 }
@@ -437,6 +514,7 @@ void Renderer::Close() {
         SDL_DestroyRenderer(gRenderer);
     }
     if (gSurface) SDL_FreeSurface(gSurface);
+    gBlendCanvas.reset();
     if (gCanvas) SDL_FreeSurface(gCanvas);
     if (gWindow) SDL_DestroyWindow(gWindow);
     gRenderer = nullptr;
@@ -551,6 +629,15 @@ void paintFrame(Painter& painter, const std::function<void(const UIVisit&)>& bef
     painter.SetClip(nullptr);
 }
 
+// The frame's first call paints every pixel: a clear before it would be painted over.
+bool opensWithOpaqueFill(const FrameRecord& frame) {
+    if (frame.draws() == 0) return false;
+    const FrameRecord::Call& first = frame.draw(0);
+    const Rect& b = first.bounds;
+    return first.kind == FrameRecord::Call::Fill && first.color.a >= 1 && b.x <= 0 && b.y <= 0 &&
+           b.x + b.w >= Screen::kDesignWidth && b.y + b.h >= Screen::kDesignHeight;
+}
+
 void writePendingShot() {
     if (gPendingShot.empty()) return;
     writeShot(gPendingShot);
@@ -625,8 +712,11 @@ void Renderer::Render() {
     ++gDrawnFrames;
     SdlPainter painter;
     if (whole) {
-        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(gRenderer);
+        // A window's letterbox bars lie outside the design space: only a canvas is all covered.
+        if (!gCanvas || !gDirectCopies || !opensWithOpaqueFill(gShown)) {
+            SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+            SDL_RenderClear(gRenderer);
+        }
         gShown.Replay(painter);
     } else {
         // Only the areas that can differ are drawn again, over the picture the target kept.
@@ -691,6 +781,11 @@ void Renderer::SetSpriteCache(bool on) {
     Invalidate();
 }
 
+void Renderer::SetDirectCopies(bool on) {
+    gDirectCopies = on;
+    Invalidate();
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) {
     if (!gRenderer) {
         Log::Error("Renderer cannot save a screenshot: nothing is open");
@@ -708,5 +803,7 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 namespace {
 const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects + 2, [] {
     if (engine::Renderer::IsOpen()) engine::Renderer::Close();
+    engine::Renderer::SetSpriteCache(true);
+    engine::Renderer::SetDirectCopies(true);
 });
 } // namespace

@@ -44,6 +44,10 @@ public:
     // Scaled and tinted sprites are copied from a version made once at that size and tint (on);
     // off draws each one scaled every time, the plain way a comparison wants.
     static void SetSpriteCache(bool on);
+    // Opaque pictures are copied without blending and a frame that opens with an opaque fill of
+    // the whole canvas is not cleared first (on); off blends every picture over a cleared
+    // canvas, as SDL's renderer alone draws the same calls.
+    static void SetDirectCopies(bool on);
     // Writes what the last Render() drew as a PNG (in a window: what the next one draws).
     // False with an error line on failure.
     static bool SaveScreenshot(const std::string& path);

@@ -1,9 +1,9 @@
 // Pictures read from PNG files of the resources folder.
+#include "engine/ImageLibrary.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 namespace engine {
 
@@ -18,9 +18,11 @@ SpritePtr Resources::LoadSprite(const std::string& path, std::string& error) {
         return nullptr;
     }
     std::string file = folder + "/" + path + ".png";
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    const ImageLibrary* image = ImageLibrary::Get(error);
+    if (!image) return nullptr;
+    SDL_Surface* loaded = image->Load(file.c_str());
     if (!loaded) {
-        error = IMG_GetError();
+        error = SDL_GetError();
         return nullptr;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -52,8 +54,9 @@ bool Resources::SavePng(const Bitmap& bitmap, const std::string& file, std::stri
         for (int x = 0; x < bitmap.width; ++x) row[x] = bitmap.at(x, y);
     }
     SDL_UnlockSurface(surface);
-    bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!ok) error = IMG_GetError();
+    const ImageLibrary* image = ImageLibrary::Get(error);
+    bool ok = image && image->SavePNG(surface, file.c_str()) == 0;
+    if (image && !ok) error = SDL_GetError();
     SDL_FreeSurface(surface);
     return ok;
 }

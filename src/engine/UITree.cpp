@@ -55,9 +55,17 @@ Rect intersect(Rect a, Rect b) {
 
 bool overlaps(Rect a, Rect b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; }
 
+// The space of the nearest object above `object` with a rect, or the design space.
+RectTransform::Space spaceAbove(GameObject* object) {
+    for (GameObject* p = object->parent(); p; p = p->parent())
+        if (auto* rt = p->GetComponent<RectTransform>()) return rt->space();
+    return RectTransform::DesignSpace();
+}
+
+// `parent`: the space of the nearest object above with a rect, worked out on the way down.
 // `asShown`: by the objects' own active flags, for a subtree taken off the screen.
-void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, bool isCanvasRoot, Clip clip,
-              const std::function<void(const UIVisit&)>& visit, bool asShown = false) {
+void walkNode(GameObject* object, RectTransform::Space parent, float alpha, bool blocks, bool interactable,
+              bool isCanvasRoot, Clip clip, const std::function<void(const UIVisit&)>& visit, bool asShown = false) {
     if (asShown ? !object->activeSelf() && !isCanvasRoot : !object->activeInHierarchy()) return;
     if (!isCanvasRoot && !asShown)
         if (auto* c = object->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
@@ -68,7 +76,8 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
     }
     auto* rt = object->GetComponent<RectTransform>();
     if (rt) {
-        const RectTransform::OnScreen on = rt->onScreen();
+        parent = rt->spaceIn(parent);
+        const RectTransform::OnScreen on = parent.onScreen();
         const Rect r = on.rect;
         // Whatever lies wholly outside its mask is neither drawn nor touched.
         if (!clip.on || overlaps(r, clip.rect))
@@ -83,7 +92,7 @@ void walkNode(GameObject* object, float alpha, bool blocks, bool interactable, b
         }
     }
     for (size_t i = 0; i < object->children().size(); ++i)
-        walkNode(object->children()[i].get(), alpha, blocks, interactable, false, clip, visit, asShown);
+        walkNode(object->children()[i].get(), parent, alpha, blocks, interactable, false, clip, visit, asShown);
 }
 
 bool takes(const UIVisit& v, Vec2 point) {
@@ -103,11 +112,12 @@ void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
     std::vector<CanvasEntry> canvases;
     for (size_t i = 0; i < World::Roots().size(); ++i) findCanvases(World::Roots()[i].get(), false, canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
-    for (auto& c : canvases) walkNode(c.object, c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
+    for (auto& c : canvases)
+        walkNode(c.object, spaceAbove(c.object), c.alpha, c.blocks, c.interactable, true, Clip{}, visit);
 }
 
 void UITree::WalkAsShown(GameObject* root, const std::function<void(const UIVisit&)>& visit) {
-    if (root) walkNode(root, 1, true, true, true, Clip{}, visit, true);
+    if (root) walkNode(root, spaceAbove(root), 1, true, true, true, Clip{}, visit, true);
 }
 
 Graphic* EventSystem::RaycastUI(Vec2 point) {
