@@ -7,6 +7,7 @@
 #include "Ppc/MainControll.h"
 #include "Ppc/PanelRegistry.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/file/FileManager.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
@@ -19,6 +20,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -102,6 +104,17 @@ public: // the table's steps play through these
     }
 };
 
+
+// A coin ledger of a few sources, written before the screen loads.
+std::function<void()> ledger() {
+    return [] {
+        std::ofstream out(FileManager::Instance().getFileLocalPath(), std::ios::binary);
+        const char* lines[] = {"2026/03/01 11:40:12|Daily|5000",        "2026/03/01 11:42:30|MenuComplete|465",
+                               "2026/03/01 11:45:03|BonusSpin|2000",    "2026/03/01 11:47:51|TreasureBox|$1.5",
+                               "2026/03/01 11:50:19|Exchange|-295500", "2026/03/01 11:55:40|ChestBox|800"};
+        for (const char* line : lines) out << line << '\n';
+    };
+}
 
 // The stored balances a screen starts from.
 std::function<void()> balances(float cash, int coins = 0) {
@@ -222,6 +235,24 @@ const ScreenCase kScreens[] = {
          t.press(t.cashItem(0)->Find("redeem/redeemExchange"));
      },
      [](MainControll& m) { return m.exchangeDownCountTimePop.get(); }},
+    {"the coin history", "coin-history", "coinHistory", 6, false, false,
+     [](auto& t) {
+         t.press(std::string(kHome) + "showSettingPanel");
+         t.press("showCoinHistory");
+     },
+     [](MainControll& m) { return m.settingPanel->Find("CoinHistory"); }, ledger()},
+    {"the ledger on the debug panel", "ledger-list", "ledgerList", 6, false, false,
+     [](auto& t) {
+         t.pressTimes("TopCanvas/TopBar/GMTap", 5);
+         t.press("showLedgerList");
+     },
+     [](MainControll& m) { return m.gm->Find("LedgerList"); }, ledger()},
+    {"the gift cards one by one", "cards-one-by-one", "cardBrowser", 6, false, false,
+     [](auto& t) {
+         t.press(std::string(kHome) + "showExchangePanel");
+         t.press("showCardBrowser");
+     },
+     [](MainControll& m) { return m.exchangePanel->Find("CardBrowser"); }, balances(0, 300000)},
     {"the end screen", "end-screen", "GameOverUI PpcOverUI", 6, false, false, [](auto& t) { t.winStage(); },
      [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); }},
     {"the end screen without the cash layer", "end-screen-coins", "GameOverUI CoinOverUI", 6, false, false,

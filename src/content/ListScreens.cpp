@@ -26,6 +26,7 @@ namespace {
 // Where the list stands on the screen, as on the other redemption screens; the pages start under
 // the top bar.
 constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640, kPageTop = 120;
+constexpr float kRowHeight = 96; // a row takes a tap: a finger needs 96 px
 
 // A page over the whole screen with its title and a button back to the screen under it.
 ListPage* page(const std::string& name, GameObject* parent, const std::string& title, const std::string& closeName) {
@@ -61,11 +62,11 @@ Renderer* listView(GameObject* parent, Vec2 cell, Vec2 spacing) {
 // A ledger line's three texts on a tappable row; the texts are returned in ledger order.
 std::array<Text*, 3> ledgerRow(GameObject* o, const std::function<void()>& onTap) {
     auto* bg = o->AddComponent<Image>();
-    bg->sprite = RoundedSprite(int(kListWidth), 72, 14, kPanel);
+    bg->sprite = RoundedSprite(int(kListWidth), int(kRowHeight), 14, kPanel);
     o->AddComponent<PointerClickRelay>()->onClick.Listen(onTap);
     // The source on top and its time under it: the longest source name takes most of the row.
-    return {Label("Text_time", o, 250, 56, 460, 30, 22, kMuted), Label("Text_from", o, 250, 22, 460, 32, 22, kGold),
-            Label("Text_value", o, 555, 40, 150, 64, 28, kMint)};
+    return {Label("Text_time", o, 250, 66, 460, 30, 22, kMuted), Label("Text_from", o, 250, 30, 460, 32, 22, kGold),
+            Label("Text_value", o, 555, 48, 150, 64, 28, kMint)};
 }
 
 void coinHistoryRow(GameObject* o) {
@@ -108,7 +109,7 @@ void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
     picture->AddComponent<PointerClickRelay>()->onClick.Listen([self] {
         if (self) self->Select();
     });
-    card->mTxtBalace = Label("mTxtBalace", o, 190, 318, 200, 50, 44, kMint);
+    card->mTxtBalace = Label("mTxtBalace", o, 190, 318, 200, 56, 44, kMint);
     GameObject* coin = GameObject::Create("CoinIcon", o);
     RectTransform::Place(coin, 330, 318, 32, 32);
     auto* icon = coin->AddComponent<Image>();
@@ -124,7 +125,7 @@ void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
 
 GameObject* BuildCoinHistoryPage(GameObject* settingPanel) {
     ListPage* screen = page("CoinHistory", settingPanel, "Coin history", "closeCoinHistory");
-    auto* list = listView<BannaceDynamicInfinityListRenderer>(screen->gameObject(), {kListWidth, 80}, {0, 6});
+    auto* list = listView<BannaceDynamicInfinityListRenderer>(screen->gameObject(), {kListWidth, kRowHeight}, {0, 6});
     list->RenderGO = Prefab{"Line", coinHistoryRow};
     screen->gameObject()->AddComponent<BannaceLoopList>()->mDl = list;
     return screen->gameObject();
@@ -132,7 +133,7 @@ GameObject* BuildCoinHistoryPage(GameObject* settingPanel) {
 
 GameObject* BuildLedgerListPage(GameObject* debugPanel) {
     ListPage* screen = page("LedgerList", debugPanel, "Ledger", "closeLedgerList");
-    auto* list = listView<listview::DynamicInfinityListRenderer>(screen->gameObject(), {kListWidth, 80}, {0, 6});
+    auto* list = listView<listview::DynamicInfinityListRenderer>(screen->gameObject(), {kListWidth, kRowHeight}, {0, 6});
     list->RenderGO = Prefab{"Line", ledgerListRow};
     screen->gameObject()->AddComponent<LoopListBanance>()->mDl = list;
     return screen->gameObject();

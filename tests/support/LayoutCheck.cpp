@@ -110,6 +110,7 @@ double contrast(const UIVisit& v, const Text& t, const Bitmap& below) {
 
 struct Target {
     Rect area;
+    Rect whole; // as large as it is, a mask's cut left out: a row half scrolled out is no smaller
     bool first = true;
     bool ownRect = false; // `own` is the hit rect of a graphic on the handler's own object
     Rect own, ownDrawn;
@@ -139,7 +140,9 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
         Target& t = targets[h];
         if (t.first) order.push_back(h);
         Rect r = hitArea(v);
+        const Rect whole = v.graphic->HitRect(v.rect, v.scale);
         t.area = t.first ? r : around(t.area, r);
+        t.whole = t.first ? whole : around(t.whole, whole);
         t.first = false;
         t.last = i;
         if (!t.ownRect && v.graphic->gameObject() == h->gameObject()) {
@@ -151,8 +154,8 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
     for (PointerClickHandler* h : order) {
         const Target& t = targets[h];
         const std::string path = PathOf(h->gameObject());
-        if (t.area.w + kSlack < content::kMinTouch || t.area.h + kSlack < content::kMinTouch)
-            out.push_back({'c', path, "touch area " + size(t.area.w, t.area.h) + ", under 96x96"});
+        if (t.whole.w + kSlack < content::kMinTouch || t.whole.h + kSlack < content::kMinTouch)
+            out.push_back({'c', path, "touch area " + size(t.whole.w, t.whole.h) + ", under 96x96"});
         if (t.last + 1 < cover) continue; // under an open modal's dimmer or backdrop
         if (hiddenUnder(visits, t)) continue; // not visible: nothing to reach
         const Rect touch = t.ownRect ? t.own : t.area;
