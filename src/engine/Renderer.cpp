@@ -177,9 +177,20 @@ SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float 
 // frame, as in a tween, is drawn scaled instead); none when it is not worth one yet. A picture
 // drawn at any size is painted at its first.
 const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
+    // A swinging picture drawn at any size is turned from its copy painted at that size, not
+    // painted again at each new turn.
+    SDL_Texture* flat = nullptr;
+    if (sprite.atAnySize() && degrees != 0)
+        if (const Baked* unturned = bakedOf(sprite, source, w, h, rgb, 0)) flat = unturned->texture;
     auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
     ++gUses;
-    auto make = [&](std::shared_ptr<BlendPicture>& blendable) {
+    auto make = [&](std::shared_ptr<BlendPicture>& blendable) -> SDL_Texture* {
+        if (flat) {
+            SDL_SetTextureScaleMode(flat, SDL_ScaleModeLinear); // turned smoothly, as the painted picture is
+            SDL_Texture* turned = bake(flat, w, h, 0xFFFFFF, degrees, blendable);
+            SDL_SetTextureScaleMode(flat, SDL_ScaleModeNearest);
+            return turned;
+        }
         return sprite.atAnySize() ? bakeAtSize(sprite, w, h, rgb, degrees, blendable)
                                   : bake(source, w, h, rgb, degrees, blendable);
     };
