@@ -687,7 +687,6 @@ std::vector<size_t> firstNeeded(const FrameRecord& frame, const std::vector<Rect
     return from;
 }
 
-
 // The frame's first call paints every pixel: a clear before it would be painted over.
 bool opensWithOpaqueFill(const FrameRecord& frame) {
     if (frame.draws() == 0) return false;
