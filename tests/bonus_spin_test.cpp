@@ -217,6 +217,31 @@ TEST_F(BonusSpinTest, ThePaidCellsWedgeAndLabelStopUnderTheMarker) {
     }
 }
 
+// A turning wheel is drawn again only where it changed, and there not under the card that
+// covers it: frame after frame, the picture is the one a whole drawing makes.
+TEST_F(BonusSpinTest, ATurningWheelDrawnInPartsIsTheWholePicture) {
+    ASSERT_TRUE(Renderer::Open({.headless = true}));
+    World::SetRenderer(Renderer::Render);
+    load();
+    openWheel();
+    Run(0.5);
+    pressSpin();
+    const uint64_t partly = Renderer::PartlyDrawnFrames();
+    for (double seconds : {0.3, 1.0}) { // speeding up, at full speed
+        SCOPED_TRACE(testing::Message() << seconds << " s more of the spin");
+        Run(seconds);
+        const Bitmap pieced = Renderer::Capture();
+        Renderer::Invalidate();
+        Renderer::Render();
+        const Bitmap whole = Renderer::Capture();
+        ASSERT_EQ(pieced.width, whole.width);
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.pixels.size(); ++i) differ += pieced.pixels[i] != whole.pixels[i];
+        EXPECT_EQ(differ, 0u) << "pixels that differ";
+    }
+    EXPECT_GT(Renderer::PartlyDrawnFrames() - partly, 50u);
+}
+
 TEST_F(BonusSpinTest, TheDaysSpinCountIsKeptWithinADayOfTheLastOpeningAndClearedAfter) {
     struct Case {
         double hoursAgo;

@@ -90,39 +90,52 @@ TEST_F(RendererTest, DirectCopiesDrawTheSamePictureAsBlendingEverything) {
     expectAlike(blended, direct);
 }
 
-// A picture blended by pixman, its opaque middle copied, at full and half alpha and cut by a
-// clip, gives the pixels of blending it pixel by pixel, and leaves those outside the clip alone.
+// A picture blended by pixman, its opaque middle copied or its clear middle left out, at full
+// and half alpha and cut by a clip, gives the pixels of blending it pixel by pixel, and leaves
+// those outside the clip alone.
 TEST(CanvasBlendTest, APictureBlendedInPartsIsThePictureBlendedWhole) {
     if (!CanvasBlend::Available()) GTEST_SKIP() << "built without pixman";
-    const Bitmap hexagon = Paint::Hexagon(60, Color::Rgb(0x1F6FD6), Color::Rgb(0x1D2233, 0.55f), 4);
-    BlendPicture picture(hexagon.pixels.data(), hexagon.width, hexagon.height, hexagon.width);
-    const PixelRect core = picture.core();
-    ASSERT_GT(core.w * core.h, hexagon.width * hexagon.height / 3) << "most of a hexagon is opaque";
-    for (int y = core.y; y < core.y + core.h; ++y)
-        for (int x = core.x; x < core.x + core.w; ++x) ASSERT_EQ(hexagon.at(x, y) >> 24, 255u) << x << "," << y;
-    for (int alpha : {255, 128}) {
-        SCOPED_TRACE(testing::Message() << "alpha " << alpha);
-        const uint32_t ground = 0xFF806040;
-        Bitmap canvas(80, 70);
-        std::fill(canvas.pixels.begin(), canvas.pixels.end(), ground);
-        BlendCanvas target(PixelView{canvas.pixels.data(), canvas.width, canvas.height, canvas.width * 4});
-        const PixelRect clip{0, 0, 40, 70}; // the left half
-        picture.DrawOver(target, 5, 8, uint8_t(alpha), clip);
-        for (int y = 0; y < canvas.height; ++y)
-            for (int x = 0; x < canvas.width; ++x) {
-                const uint32_t got = canvas.at(x, y);
-                const bool inside = x >= 5 && x < 5 + hexagon.width && y >= 8 && y < 8 + hexagon.height && x < 40;
-                if (!inside) {
-                    ASSERT_EQ(got, ground) << x << "," << y;
-                    continue;
+    const struct {
+        const char* name;
+        Bitmap picture;
+        bool clearMiddle;
+    } cases[] = {
+        {"hexagon", Paint::Hexagon(60, Color::Rgb(0x1F6FD6), Color::Rgb(0x1D2233, 0.55f), 4), false},
+        {"ring", Paint::Circle(60, Color(0, 0, 0, 0), Color::Rgb(0xFFD34D, 0.8f), 5), true},
+    };
+    for (const auto& [name, shape, clearMiddle] : cases) {
+        SCOPED_TRACE(name);
+        BlendPicture picture(shape.pixels.data(), shape.width, shape.height, shape.width);
+        const PixelRect middle = clearMiddle ? picture.hole() : picture.core();
+        EXPECT_EQ(clearMiddle ? picture.core().w * picture.core().h : picture.hole().w * picture.hole().h, 0);
+        ASSERT_GT(middle.w * middle.h, shape.width * shape.height / 3) << "most of the middle is found";
+        for (int y = middle.y; y < middle.y + middle.h; ++y)
+            for (int x = middle.x; x < middle.x + middle.w; ++x)
+                ASSERT_EQ(shape.at(x, y) >> 24, clearMiddle ? 0u : 255u) << x << "," << y;
+        for (int alpha : {255, 128}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << alpha);
+            const uint32_t ground = 0xFF806040;
+            Bitmap canvas(80, 70);
+            std::fill(canvas.pixels.begin(), canvas.pixels.end(), ground);
+            BlendCanvas target(PixelView{canvas.pixels.data(), canvas.width, canvas.height, canvas.width * 4});
+            const PixelRect clip{0, 0, 40, 70}; // the left half
+            picture.DrawOver(target, 5, 8, uint8_t(alpha), clip);
+            for (int y = 0; y < canvas.height; ++y)
+                for (int x = 0; x < canvas.width; ++x) {
+                    const uint32_t got = canvas.at(x, y);
+                    const bool inside = x >= 5 && x < 5 + shape.width && y >= 8 && y < 8 + shape.height && x < 40;
+                    if (!inside) {
+                        ASSERT_EQ(got, ground) << x << "," << y;
+                        continue;
+                    }
+                    const uint32_t p = shape.at(x - 5, y - 8);
+                    const double a = (p >> 24) / 255.0 * alpha / 255.0;
+                    for (int shift : {0, 8, 16}) {
+                        const double want = ((p >> shift) & 255) * a + ((ground >> shift) & 255) * (1 - a);
+                        ASSERT_NEAR(double((got >> shift) & 255), want, 2.0) << x << "," << y << " channel " << shift;
+                    }
                 }
-                const uint32_t p = hexagon.at(x - 5, y - 8);
-                const double a = (p >> 24) / 255.0 * alpha / 255.0;
-                for (int shift : {0, 8, 16}) {
-                    const double want = ((p >> shift) & 255) * a + ((ground >> shift) & 255) * (1 - a);
-                    ASSERT_NEAR(double((got >> shift) & 255), want, 2.0) << x << "," << y << " channel " << shift;
-                }
-            }
+        }
     }
 }
 

@@ -18,11 +18,11 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 
 bool empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
 
-// The largest of a few rectangles of opaque pixels around the middle: the middle row's opaque
-// run, narrowed step by step, each grown up and down while its rows stay opaque. Exact for a
-// rectangle, and most of a rounded panel, a circle or a hexagon.
-PixelRect opaqueCore(const std::vector<uint32_t>& px, int w, int h) {
-    auto opaque = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)] >> 24 == 255; };
+// The largest of a few rectangles around the middle whose pixels all have alpha `a`: the middle
+// row's run, narrowed step by step, each grown up and down while its rows hold. Exact for a
+// rectangle, and most of a rounded panel, a circle, a hexagon or the inside of a ring.
+PixelRect middleOf(const std::vector<uint32_t>& px, int w, int h, uint32_t a) {
+    auto opaque = [&](int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)] >> 24 == a; };
     PixelRect best;
     if (w == 0 || h == 0) return best;
     const int cy = h / 2, cx = w / 2;
@@ -77,7 +77,8 @@ BlendPicture::BlendPicture(const uint32_t* argb, int width, int height, int pitc
             pixels_[size_t(y) * size_t(width) + size_t(x)] =
                 a << 24 | mul((p >> 16) & 255) << 16 | mul((p >> 8) & 255) << 8 | mul(p & 255);
         }
-    core_ = opaqueCore(pixels_, width, height);
+    core_ = middleOf(pixels_, width, height, 255);
+    if (empty(core_)) hole_ = middleOf(pixels_, width, height, 0);
     image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4);
 }
 
@@ -101,12 +102,14 @@ void BlendPicture::DrawOver(BlendCanvas& canvas, int x, int y, uint8_t alpha, co
         if (empty(on)) return;
         pixman_image_composite32(op, src, mask, dst, on.x - x, on.y - y, 0, 0, on.x, on.y, on.w, on.h);
     };
-    const PixelRect c = core_;
-    if (alpha < 255 || empty(c)) {
+    const bool copyCore = alpha == 255 && !empty(core_);
+    if (!copyCore && empty(hole_)) {
         draw(PIXMAN_OP_OVER, {0, 0, width_, height_});
     } else {
-        // Opaque pixels put down by OVER are the pixels themselves: the core is copied.
-        draw(PIXMAN_OP_SRC, c);
+        // Opaque pixels put down by OVER are the pixels themselves: the core is copied. Clear
+        // ones change nothing at any alpha: the hole is left out.
+        const PixelRect c = copyCore ? core_ : hole_;
+        if (copyCore) draw(PIXMAN_OP_SRC, c);
         draw(PIXMAN_OP_OVER, {0, 0, width_, c.y});
         draw(PIXMAN_OP_OVER, {0, c.y + c.h, width_, height_ - c.y - c.h});
         draw(PIXMAN_OP_OVER, {0, c.y, c.x, c.h});

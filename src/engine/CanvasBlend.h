@@ -30,7 +30,8 @@ private:
 };
 
 // A picture made ready for blending: premultiplied once, and the largest opaque rectangle around
-// its middle found once, which is copied instead of blended when it is drawn at full alpha.
+// its middle found once, which is copied instead of blended when it is drawn at full alpha; or,
+// where the middle is clear (a ring), the largest clear one, which is left out.
 class BlendPicture {
 public:
     BlendPicture(const uint32_t* argb, int width, int height, int pitchPixels);
@@ -40,11 +41,13 @@ public:
     // Over `canvas` with its top-left corner at (x, y), at `alpha` (0..255), inside `clip`.
     void DrawOver(BlendCanvas& canvas, int x, int y, uint8_t alpha, const PixelRect& clip) const;
     PixelRect core() const { return core_; }
+    PixelRect hole() const { return hole_; }
 
 private:
     std::vector<uint32_t> pixels_; // premultiplied
     int width_, height_;
     PixelRect core_; // every pixel in it is opaque
+    PixelRect hole_; // every pixel in it is clear; empty where there is a core
     void* image_ = nullptr;
 };
 

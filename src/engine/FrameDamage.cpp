@@ -69,6 +69,11 @@ Rect grown(const Rect& r) {
 
 } // namespace
 
+bool Encloses(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 Rect PixelClip(const Rect& clip) {
     return {std::floor(clip.x), std::floor(clip.y), std::ceil(clip.w), std::ceil(clip.h)};
 }
@@ -204,7 +209,10 @@ std::vector<Rect> FrameDamage(const FrameRecord& shown, const FrameRecord& next,
 template <typename Draw>
 void DamagePainter::each(Rect bounds, const Draw& draw) {
     bounds = clipped(grown(bounds), clip_);
-    for (const Rect& area : areas_) {
+    const size_t call = drawn_++;
+    for (size_t i = 0; i < areas_.size(); ++i) {
+        const Rect& area = areas_[i];
+        if (i < from_.size() && call < from_[i]) continue;
         if (!overlap(bounds, area)) continue;
         const Rect piece = clip_ ? intersect(*clip_, area) : area;
         if (empty(piece)) continue;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -54,10 +55,13 @@ private:
 std::vector<Rect> FrameDamage(const FrameRecord& shown, const FrameRecord& next, Rect screen, size_t maxAreas = 8);
 
 // Passes on only the drawing that touches the given areas, each piece clipped to its area:
-// a frame drawn through it over the one shown gives the picture of drawing it whole.
+// a frame drawn through it over the one shown gives the picture of drawing it whole. `from`, one
+// entry an area, is the first drawing call (counted from 0, clips left out) the area needs: what
+// lies under an opaque call that covers the whole area is not drawn there.
 class DamagePainter : public Painter {
 public:
-    DamagePainter(Painter& target, const std::vector<Rect>& areas) : target_(target), areas_(areas) {}
+    DamagePainter(Painter& target, const std::vector<Rect>& areas, std::vector<size_t> from = {})
+        : target_(target), areas_(areas), from_(std::move(from)) {}
     ~DamagePainter() override { target_.SetClip(nullptr); }
     DamagePainter(const DamagePainter&) = delete;
     DamagePainter& operator=(const DamagePainter&) = delete;
@@ -72,7 +76,12 @@ private:
     void each(Rect bounds, const Draw& draw);
     Painter& target_;
     const std::vector<Rect>& areas_;
+    std::vector<size_t> from_;
+    size_t drawn_ = 0; // drawing calls passed so far
     std::optional<Rect> clip_;
 };
+
+// Whether `inner` lies wholly inside `outer`.
+bool Encloses(const Rect& outer, const Rect& inner);
 
 } // namespace engine

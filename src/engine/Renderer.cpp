@@ -177,13 +177,24 @@ SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float 
 // frame, as in a tween, is drawn scaled instead); none when it is not worth one yet. A picture
 // drawn at any size is painted at its first.
 const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
+    // A swinging picture drawn at any size is turned from its copy painted at that size, not
+    // painted again at each new turn.
+    SDL_Texture* flat = nullptr;
+    if (sprite.atAnySize() && degrees != 0)
+        if (const Baked* unturned = bakedOf(sprite, source, w, h, rgb, 0)) flat = unturned->texture;
     auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
     ++gUses;
-    // Painted afresh only upright: a turned copy (a swinging box passes dozens of angles) is
-    // turned from the picture's own pixels, not painted again for each angle.
-    const bool paint = sprite.atAnySize() && degrees == 0;
-    auto make = [&](std::shared_ptr<BlendPicture>& blendable) {
-        return paint ? bakeAtSize(sprite, w, h, rgb, degrees, blendable) : bake(source, w, h, rgb, degrees, blendable);
+    auto make = [&](std::shared_ptr<BlendPicture>& blendable) -> SDL_Texture* {
+        if (flat) {
+            SDL_SetTextureScaleMode(flat, SDL_ScaleModeLinear); // turned smoothly, as the painted picture is
+            SDL_Texture* turned = bake(flat, w, h, 0xFFFFFF, degrees, blendable);
+            SDL_SetTextureScaleMode(flat, SDL_ScaleModeNearest);
+            return turned;
+        }
+        // Painted afresh only upright: with no flat copy yet, a turned one comes from the
+        // picture's own pixels.
+        return sprite.atAnySize() && degrees == 0 ? bakeAtSize(sprite, w, h, rgb, degrees, blendable)
+                                                  : bake(source, w, h, rgb, degrees, blendable);
     };
     for (auto& b : handle->baked)
         if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
@@ -199,7 +210,7 @@ const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, ui
     }
     // A small picture drawn at any size is painted at once; a large one, as a panel scaled by a
     // tween, waits for its size to be asked again.
-    const bool now = paint && size_t(w) * size_t(h) <= kPaintAtOnce;
+    const bool now = sprite.atAnySize() && size_t(w) * size_t(h) <= kPaintAtOnce;
     handle->baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr});
     Baked& b = handle->baked.back();
     if (now) b.texture = make(b.blendable);
@@ -631,6 +642,53 @@ void paintFrame(Painter& painter, const std::function<void(const UIVisit&)>& bef
     painter.SetClip(nullptr);
 }
 
+// Where a recorded call surely puts down opaque pixels over whatever lies under it, as it was
+// drawn before (only pictures already made are asked): empty where it cannot tell. A pixel in
+// from each edge, for the fractions SDL cuts off.
+Rect opaqueCover(const FrameRecord::Call& c) {
+    Rect cover;
+    if (c.kind == FrameRecord::Call::Fill && c.color.a >= 1) {
+        cover = c.dst;
+    } else if (c.kind == FrameRecord::Call::Picture && c.color.a >= 1 && c.degrees == 0 && c.fill >= 1 &&
+               handle(*c.sprite) && handle(*c.sprite)->generation == gGeneration) {
+        const TextureHandle& h = *handle(*c.sprite);
+        if (h.opaque && gDirectCopies) {
+            cover = c.dst;
+        } else if (gBlendCanvas && gDirectCopies && (gCacheSprites || c.sprite->atAnySize())) {
+            // Blended by pixman, its opaque middle copied: at the design size only, where scale is 1.
+            const int w = int(std::lround(c.dst.w)), hgt = int(std::lround(c.dst.h));
+            const uint32_t rgb = uint32_t(byte(c.color.r)) << 16 | uint32_t(byte(c.color.g)) << 8 | byte(c.color.b);
+            const BlendPicture* picture = nullptr;
+            if (w == c.sprite->width() && hgt == c.sprite->height() && rgb == 0xFFFFFF) picture = h.blendable.get();
+            else
+                for (const Baked& b : h.baked)
+                    if (b.w == w && b.h == hgt && b.rgb == rgb && b.degrees == 0 && b.texture) picture = b.blendable.get();
+            if (!picture) return {};
+            const SDL_Rect at = sdlPixels(c.dst);
+            const PixelRect core = picture->core();
+            cover = {float(at.x + core.x), float(at.y + core.y), float(core.w), float(core.h)};
+        }
+    }
+    const float x0 = std::ceil(cover.x) + 1, y0 = std::ceil(cover.y) + 1;
+    const float x1 = std::floor(cover.x + cover.w) - 1, y1 = std::floor(cover.y + cover.h) - 1;
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// For each area, the first drawing call it needs: the last that covers it whole, clip and all.
+std::vector<size_t> firstNeeded(const FrameRecord& frame, const std::vector<Rect>& areas) {
+    std::vector<size_t> from(areas.size(), 0);
+    size_t open = areas.size();
+    for (size_t i = frame.draws(); i-- > 0 && open > 0;) {
+        const FrameRecord::Call& c = frame.draw(i);
+        const Rect cover = opaqueCover(c);
+        if (cover.w <= 0) continue;
+        for (size_t a = 0; a < areas.size(); ++a)
+            if (from[a] == 0 && Encloses(cover, areas[a]) && Encloses(c.bounds, areas[a])) from[a] = i, --open;
+    }
+    return from;
+}
+
 // The frame's first call paints every pixel: a clear before it would be painted over.
 bool opensWithOpaqueFill(const FrameRecord& frame) {
     if (frame.draws() == 0) return false;
@@ -723,7 +781,7 @@ void Renderer::Render() {
     } else {
         // Only the areas that can differ are drawn again, over the picture the target kept.
         ++gPartlyDrawnFrames;
-        DamagePainter damage(painter, areas);
+        DamagePainter damage(painter, areas, firstNeeded(gShown, areas));
         gShown.Replay(damage);
     }
     // A graphics device's buffer is read before it is shown, a canvas's copy once it is.
