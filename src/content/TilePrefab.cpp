@@ -16,11 +16,22 @@ namespace content {
 namespace {
 
 // Locked tiles of the guide boards are shown dimmed, so the player sees what can be chained.
+// Tinted when the lock changes, not every frame.
 class LockTint : public Component {
 public:
     Ref<GameTile> tile;
     Ref<SpriteRenderer> body;
-    void Update() override {
+    void Awake() override {
+        if (!tile) return;
+        Ref<LockTint> self(this);
+        tile->OnClickChanged.Listen([self](bool) {
+            if (self) self->show();
+        });
+        show();
+    }
+
+private:
+    void show() {
         if (tile && body) body->color = tile->bClick ? Color(1, 1, 1, 1) : Color(0.55f, 0.55f, 0.6f, 1);
     }
 };
