@@ -48,9 +48,11 @@ Prefab HexTilePrefab() {
         level->levelSprites = TileSprites();
         level->levelColors = TileColors();
         level->SpriteIcon = PpcIconSprite();
-        tile->AddComponent<TileMoveToBehaviour>();
+        auto* mover = tile->AddComponent<TileMoveToBehaviour>();
         auto* hex = tile->AddComponent<HexGameTile>();
         hex->inputCollider = collider;
+        hex->levelUpBehaviour = level; // known here: spares the tile's search when it wakes
+        hex->moveToBehaviour = mover;
 
         GameObject* body = GameObject::Create("Body", tile);
         auto* bodyRenderer = body->AddComponent<SpriteRenderer>();
@@ -70,6 +72,7 @@ Prefab HexTilePrefab() {
         auto* renderer = tile->AddComponent<TileRenderer>();
         renderer->spriteRenderer = bodyRenderer;
         renderer->SpriteIcon = iconRenderer;
+        mover->tileRenderer = renderer;
     };
     return p;
 }
