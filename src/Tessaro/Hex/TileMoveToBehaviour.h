@@ -3,9 +3,9 @@
 
 namespace Tessaro::Hex {
 
-// Moves the tile over the following frames, at a speed or in a set time.
 class TileRenderer;
 
+// Moves the tile over the following frames, at a speed or in a set time.
 class TileMoveToBehaviour : public MoveToBehaviour {
 public:
     float velocity = 4.0f; // world units per second
