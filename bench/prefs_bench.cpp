@@ -38,7 +38,7 @@ void SqliteStore(benchmark::State& state) {
         if (!engine::PlayerPrefs::Save()) state.SkipWithError("the store refused the write");
         ++i;
     }
-    if (engine::PlayerPrefs::Commits() - before != state.iterations())
+    if (engine::PlayerPrefs::Commits() - before != std::uint64_t(state.iterations()))
         state.SkipWithError("a write was not committed");
     engine::PlayerPrefs::Close();
     std::system(("rm -rf " + dir).c_str());

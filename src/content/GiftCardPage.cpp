@@ -39,11 +39,7 @@ void card(GameObject* page, ui::Exchange* screen, int num) {
     item->mBg = picture->AddComponent<Image>();
     item->mBg->raycastTarget = false;
     item->mTxtBalace = Label("mTxtBalace", o, 70, 152, 110, 36, 28, kMint, ExchangeChannels::kBalanceText);
-    GameObject* coin = GameObject::Create("CoinIcon", o);
-    RectTransform::Place(coin, 152, 152, 24, 24);
-    auto* icon = coin->AddComponent<Image>();
-    icon->sprite = CoinIconSprite();
-    icon->raycastTarget = false;
+    Icon("CoinIcon", o, 152, 152, 24, CoinIconSprite());
     item->mTxtCoins = Label("mTxtCoins", o, 222, 152, 110, 32, 22, kGold, ExchangeChannels::kCoinsText);
 
     Ref<ui::Exchange> to(screen);

@@ -110,11 +110,7 @@ void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
         if (self) self->Select();
     });
     card->mTxtBalace = Label("mTxtBalace", o, 190, 318, 200, 56, 44, kMint);
-    GameObject* coin = GameObject::Create("CoinIcon", o);
-    RectTransform::Place(coin, 330, 318, 32, 32);
-    auto* icon = coin->AddComponent<Image>();
-    icon->sprite = CoinIconSprite();
-    icon->raycastTarget = false;
+    Icon("CoinIcon", o, 330, 318, 32, CoinIconSprite());
     card->mTxtCoins = Label("mTxtCoins", o, 430, 318, 160, 40, 30, kGold);
     Ref<listview::DynamicInfinityListRenderer> to(list);
     MakeButton("doExchange", o, kCardW / 2, 378, 220, 56, "Redeem", kGreen, 28)->onClick.Listen([to, self] {

@@ -180,11 +180,7 @@ void giftItem(GameObject* o, ExchangeScript* catalogue) {
     item->mBg = picture->AddComponent<Image>();
     item->mBg->raycastTarget = false;
     item->mTxtBalace = Label("mTxtBalace", o, 150, 196, 260, 40, 34, kMint);
-    GameObject* coin = GameObject::Create("CoinIcon", o);
-    RectTransform::Place(coin, 80, 234, 28, 28);
-    auto* icon = coin->AddComponent<Image>();
-    icon->sprite = CoinIconSprite();
-    icon->raycastTarget = false;
+    Icon("CoinIcon", o, 80, 234, 28, CoinIconSprite());
     item->mTxtCoins = Label("mTxtCoins", o, 160, 234, 140, 32, 24, kGold);
     Ref<ExchangeScript> to(catalogue);
     Ref<listview::ExchangeItem> self(item);

@@ -37,15 +37,6 @@ GameObject* closeButton(GameObject* card) {
     return MakeButton("btnClose", card, kCardW - 44, 44, 64, 64, "X", kGrey)->gameObject();
 }
 
-GameObject* icon(const std::string& name, GameObject* parent, float cx, float cy, float size, SpritePtr sprite) {
-    GameObject* o = GameObject::Create(name, parent);
-    RectTransform::Place(o, cx, cy, size, size);
-    auto* image = o->AddComponent<Image>();
-    image->sprite = std::move(sprite);
-    image->preserveAspect = true;
-    image->raycastTarget = false;
-    return o;
-}
 } // namespace
 
 PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
@@ -54,7 +45,7 @@ PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOpti
     auto* popup = popupRoot->AddComponent<PpcPop>();
 
     Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Cash reward");
-    icon("PpcIcon", card, kCardW / 2, 170, 110, PpcIconSprite());
+    Icon("PpcIcon", card, kCardW / 2, 170, 110, PpcIconSprite());
     Text* grade = Label("grade", card, kCardW / 2, 250, 540, 44, 28, kInk);
     grade->gameObject()->SetActive(false);
     popup->grade = grade;
@@ -94,7 +85,7 @@ CoinsPop* BuildCoinsPop(const std::string& name, GameObject* parent, RewardPopup
     auto* popup = popupRoot->AddComponent<CoinsPop>();
 
     Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Coins");
-    GameObject* coin = icon("CoinIcon", card, kCardW / 2, 180, 120, CoinIconSprite());
+    GameObject* coin = Icon("CoinIcon", card, kCardW / 2, 180, 120, CoinIconSprite());
     popup->toRect = coin;
     popup->txtCoins = Label("txtCoins", card, kCardW / 2, 290, 540, 70, 56, kGold);
 

@@ -57,6 +57,16 @@ Button* MakeButton(const std::string& name, GameObject* parent, float cx, float 
     return o->AddComponent<Button>();
 }
 
+GameObject* Icon(const std::string& name, GameObject* parent, float cx, float cy, float size, SpritePtr sprite) {
+    GameObject* o = GameObject::Create(name, parent);
+    RectTransform::Place(o, cx, cy, size, size);
+    auto* image = o->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return o;
+}
+
 Text* HiddenToast(GameObject* parent, float cx, float cy) {
     GameObject* box = GameObject::Create("Toast", parent);
     RectTransform::Place(box, cx, cy, 560, 90);

@@ -19,6 +19,9 @@ engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, f
                           engine::Color color, int radius = 18);
 engine::Text* Label(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
                     int size, engine::Color color, const std::string& text = "");
+// A square picture that takes no touch (an icon beside an amount).
+engine::GameObject* Icon(const std::string& name, engine::GameObject* parent, float cx, float cy, float size,
+                         engine::SpritePtr sprite);
 // A toast's text on a dark box, hidden until shown; it never takes a touch.
 engine::Text* HiddenToast(engine::GameObject* parent, float cx, float cy);
 // A pill with a caption; its touch area is at least kMinTouch each way, however small it is drawn.

@@ -179,9 +179,11 @@ SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float 
 const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
     auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
     ++gUses;
+    // Painted afresh only upright: a turned copy (a swinging box passes dozens of angles) is
+    // turned from the picture's own pixels, not painted again for each angle.
+    const bool paint = sprite.atAnySize() && degrees == 0;
     auto make = [&](std::shared_ptr<BlendPicture>& blendable) {
-        return sprite.atAnySize() ? bakeAtSize(sprite, w, h, rgb, degrees, blendable)
-                                  : bake(source, w, h, rgb, degrees, blendable);
+        return paint ? bakeAtSize(sprite, w, h, rgb, degrees, blendable) : bake(source, w, h, rgb, degrees, blendable);
     };
     for (auto& b : handle->baked)
         if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
@@ -197,7 +199,7 @@ const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, ui
     }
     // A small picture drawn at any size is painted at once; a large one, as a panel scaled by a
     // tween, waits for its size to be asked again.
-    const bool now = sprite.atAnySize() && size_t(w) * size_t(h) <= kPaintAtOnce;
+    const bool now = paint && size_t(w) * size_t(h) <= kPaintAtOnce;
     handle->baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr});
     Baked& b = handle->baked.back();
     if (now) b.texture = make(b.blendable);
