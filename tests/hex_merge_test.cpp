@@ -16,6 +16,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
+#include "engine/SpriteRenderer.h"
 #include "Tessaro/Hex/TileLevelBehaviour.h"
 #include "Tessaro/Hex/TileRenderer.h"
 
@@ -179,14 +180,27 @@ TEST_F(HexMergeTest, TheStageCounterStopsAtTheLargestInt) {
 }
 
 TEST_F(HexMergeTest, TheFirstMergeUnlocksAGuideBoard) {
+    // A locked tile is shown dimmed, an open one as it is.
+    auto dimmed = [](GameTile* t) {
+        auto* body = t->gameObject()->Find("Body")->GetComponent<engine::SpriteRenderer>();
+        return body->color != engine::Color(1, 1, 1, 1);
+    };
     auto levels = columnZero({8, 8, 0, 0, 0});
     std::vector<std::vector<int>> locks(5, std::vector<int>(5, 0));
     locks[0][0] = locks[0][1] = 1;
     board->Spawn(levels, locks);
+    Frames(1);
     EXPECT_FALSE(At(3, 3)->bClick);
+    EXPECT_TRUE(dimmed(At(3, 3)));
+    EXPECT_FALSE(dimmed(At(0, 0)));
     mergeCells({{0, 0}, {0, 1}});
     EXPECT_EQ(GameBoard::StepNumber, 1);
-    for (GameTile* t : board->GameTiles()) EXPECT_TRUE(t->bClick);
+    for (GameTile* t : board->GameTiles()) {
+        EXPECT_TRUE(t->bClick);
+        EXPECT_FALSE(dimmed(t));
+    }
+    board->ClearAllGameLock();
+    for (GameTile* t : board->GameTiles()) EXPECT_TRUE(dimmed(t)) << "locked again, dimmed again";
 }
 
 TEST_F(HexMergeTest, TilesFallIntoTheGapsAndTheRestIsRefilled) {

@@ -16,11 +16,22 @@ namespace content {
 namespace {
 
 // Locked tiles of the guide boards are shown dimmed, so the player sees what can be chained.
+// Tinted when the lock changes, not every frame.
 class LockTint : public Component {
 public:
     Ref<GameTile> tile;
     Ref<SpriteRenderer> body;
-    void Update() override {
+    void Awake() override {
+        if (!tile) return;
+        Ref<LockTint> self(this);
+        tile->OnClickChanged.Listen([self](bool) {
+            if (self) self->show();
+        });
+        show();
+    }
+
+private:
+    void show() {
         if (tile && body) body->color = tile->bClick ? Color(1, 1, 1, 1) : Color(0.55f, 0.55f, 0.6f, 1);
     }
 };
@@ -37,9 +48,11 @@ Prefab HexTilePrefab() {
         level->levelSprites = TileSprites();
         level->levelColors = TileColors();
         level->SpriteIcon = PpcIconSprite();
-        tile->AddComponent<TileMoveToBehaviour>();
+        auto* mover = tile->AddComponent<TileMoveToBehaviour>();
         auto* hex = tile->AddComponent<HexGameTile>();
         hex->inputCollider = collider;
+        hex->levelUpBehaviour = level; // known here: spares the tile's search when it wakes
+        hex->moveToBehaviour = mover;
 
         GameObject* body = GameObject::Create("Body", tile);
         auto* bodyRenderer = body->AddComponent<SpriteRenderer>();
@@ -59,6 +72,7 @@ Prefab HexTilePrefab() {
         auto* renderer = tile->AddComponent<TileRenderer>();
         renderer->spriteRenderer = bodyRenderer;
         renderer->SpriteIcon = iconRenderer;
+        mover->tileRenderer = renderer;
     };
     return p;
 }

@@ -55,6 +55,8 @@ struct State {
     // Objects made since the list was, each the top of a subtree not in it yet, in order made.
     std::vector<GameObject*> added;
     std::vector<Component*> passList; // the copy a pass walks, kept to spare an allocation a pass
+    std::vector<Component*> block;    // a subtree's components as they join or leave, kept likewise
+    std::vector<Component*> taken;    // what of a joining block one list takes, kept likewise
     bool inPass = false;
 };
 
@@ -166,9 +168,10 @@ bool insertBlock(const std::vector<Component*>& block, Component* after) {
         if (it == s.active.rend()) return false;
         at = size_t(s.active.rend() - it);
     }
+    std::vector<Component*>& taken = s.taken;
     for (const Derived& d : derived()) {
         size_t pos = subsequenceBefore(*d.list, s.active, at);
-        std::vector<Component*> taken;
+        taken.clear();
         for (Component* c : block)
             if (takes(d, c)) taken.push_back(c);
         d.list->insert(d.list->begin() + long(pos), taken.begin(), taken.end());
@@ -202,8 +205,9 @@ void joinAdded() {
     State& s = S();
     std::vector<GameObject*> added = std::move(s.added);
     s.added.clear();
+    std::vector<Component*>& block = s.block;
     for (size_t i = 0; i < added.size() && !s.activeStale; ++i) {
-        std::vector<Component*> block;
+        block.clear();
         collect(added[i], block);
         // The ones after it are not in the list yet: its place is found among those that are.
         s.added.assign(added.begin() + long(i) + 1, added.end());
@@ -350,9 +354,9 @@ struct WorldTeardown {
             World::HierarchyChanged();
             return;
         }
-        std::vector<Component*> block;
-        collectListed(object, block);
-        if (!removeBlock(block)) World::HierarchyChanged();
+        s.block.clear();
+        collectListed(object, s.block);
+        if (!removeBlock(s.block)) World::HierarchyChanged();
     }
     static void destroyComponent(Component* c) {
         World::HierarchyChanged();
@@ -586,9 +590,9 @@ void World::ActiveSelfChanging(GameObject* object, bool active) {
         s.added.push_back(object);
         return;
     }
-    std::vector<Component*> block;
-    collectListed(object, block);
-    if (!removeBlock(block)) HierarchyChanged();
+    s.block.clear();
+    collectListed(object, s.block);
+    if (!removeBlock(s.block)) HierarchyChanged();
 }
 
 // The caller (a re-parent, a destroy) has told the list already.

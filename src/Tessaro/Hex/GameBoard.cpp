@@ -37,7 +37,8 @@ GameTile* GameBoard::scaled(GameTile* tile) const {
 const TileCellIndex& GameBoard::Cells() const { return cells(); }
 
 TileCellIndex& GameBoard::cells() const {
-    Shape now{width, height, cellSize, BottomLeftCorner()};
+    // The corner follows from these; the position alone is cheaper to ask, as every lookup does.
+    Shape now{width, height, cellSize, transform().position()};
     if (now == filedFor_) return cells_;
     // Rare (the scene sets the shape before the first tile): every tile is filed afresh,
     // in creation order, as the physics query takes the oldest collider first.
@@ -84,7 +85,7 @@ GameTile* GameBoard::Spawn(engine::Vec3 position, int initDate, bool bClick) {
     GameTile* tile = scaled(gameTileFactory->Spawn(position, initDate));
     if (!tile) return nullptr;
     tile->SetIconVisible(false);
-    tile->bClick = bClick;
+    tile->SetClick(bClick);
     return tile;
 }
 
@@ -104,7 +105,7 @@ void GameBoard::ClearAllGameTiles() {
 }
 
 void GameBoard::ClearAllGameLock() {
-    for (GameTile* tile : GameTiles()) tile->bClick = false;
+    for (GameTile* tile : GameTiles()) tile->SetClick(false);
 }
 
 void GameBoard::ClearAllPpcIcon() {

@@ -54,7 +54,7 @@ private:
     struct Shape {
         int width = -1, height = -1;
         float cellSize = 0;
-        engine::Vec3 corner;
+        engine::Vec3 position;
         bool operator==(const Shape&) const = default;
     };
     mutable Shape filedFor_;

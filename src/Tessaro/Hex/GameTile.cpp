@@ -21,6 +21,12 @@ void GameTile::SetIconVisible(bool bshow) {
     OnSetIconVisible.Invoke(bshow);
 }
 
+void GameTile::SetClick(bool click) {
+    if (bClick == click) return;
+    bClick = click;
+    OnClickChanged.Invoke(click);
+}
+
 bool GameTile::Pop() {
     isDestroyed_ = true;
     bool had = showPpcIcon_;

@@ -14,13 +14,15 @@ public:
     engine::Ref<engine::Collider2D> inputCollider; // disabled: invisible to every lookup
     engine::Event<GameTile*> OnTileDestroyed;      // raised once, when the tile pops
     engine::Event<bool> OnSetIconVisible;
-    bool bClick = true; // false: locked (guide boards)
+    engine::Event<bool> OnClickChanged;            // raised by SetClick when the lock changes
+    bool bClick = true; // false: locked (guide boards); written through SetClick, so the look follows
 
     virtual bool IsDestroyed() const { return isDestroyed_; }
     virtual bool bshowPpcIcon() const { return showPpcIcon_; }
     virtual void EnableCollider();
     virtual void DisableCollider();
     virtual void SetIconVisible(bool bshow);
+    void SetClick(bool click);
     // Returns whether the tile carried the ppc icon.
     virtual bool Pop();
 

@@ -25,8 +25,9 @@ void TileMoveToBehaviour::MoveTo(engine::Vec3 target, float duration) {
 engine::Sequence TileMoveToBehaviour::moveAtVelocity(engine::Vec3 target) {
     float duration = engine::Vec3::Distance(transform().position(), target) / velocity;
     co_await move(target, duration);
-    if (duration > 0)
-        if (auto* renderer = gameObject()->GetComponent<TileRenderer>()) renderer->Land(); // a fall's end
+    if (duration <= 0) co_return;
+    if (!tileRenderer) tileRenderer = gameObject()->GetComponent<TileRenderer>();
+    if (tileRenderer) tileRenderer->Land(); // a fall's end
 }
 
 engine::Sequence TileMoveToBehaviour::move(engine::Vec3 target, float duration) {

@@ -82,7 +82,7 @@ void MergeSelection::LevelUp(GameTile* tile, int level) {
     if (GameBoard::StepNumber == 1) {
         PuzzleHooks::Current().FirstMerge();
         for (GameTile* t : gameBoard.GameTiles())
-            if (!t->bClick) t->bClick = true; // guide boards unlock after their first merge
+            t->SetClick(true); // guide boards unlock after their first merge
     }
     if (level <= GameBoard::MaxReachedLevel) return;
 
