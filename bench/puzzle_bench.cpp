@@ -129,23 +129,37 @@ void MergeCoinsStored(benchmark::State& state) {
     std::system(("rm -rf " + dir).c_str());
 }
 
-// A full frame (drawn whole every time), or one that changes nothing: game and real time stand
-// still, so nothing moves and the renderer finds the picture on screen already (its counter
-// `drawn` says how many of those frames were drawn after all: 0 when it measures what it says).
-void gameSceneFrame(benchmark::State& state, bool full) {
-    char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
-    std::string dir = mkdtemp(pattern);
+// The Game screen drawn on a headless canvas from a fresh data folder, past its opening fade;
+// false: no renderer (the benchmark is skipped).
+bool openGameScene(benchmark::State& state, const std::string& dir) {
     quietWorld(dir);
     engine::Renderer::Options options;
     options.headless = true;
     if (!engine::Renderer::Open(options)) {
         state.SkipWithError("no headless renderer");
-        return;
+        return false;
     }
     content::RegisterScenes();
     engine::World::LoadScene("Game");
     engine::World::SetRenderer(engine::Renderer::Render);
-    for (int i = 0; i < 120; ++i) engine::World::Frame(1.0 / 60, 1.0 / 60); // past the opening fade
+    for (int i = 0; i < 120; ++i) engine::World::Frame(1.0 / 60, 1.0 / 60);
+    return true;
+}
+
+void closeGameScene(const std::string& dir) {
+    engine::World::Reset();
+    engine::Renderer::Close();
+    engine::PlayerPrefs::Close();
+    std::system(("rm -rf " + dir).c_str());
+}
+
+// A full frame (drawn whole every time), or one that changes nothing: game and real time stand
+// still, so nothing moves and the renderer finds the picture on screen already (its counter
+// `drawn` says how many of those frames were drawn after all: 0 when it measures what it says).
+void gameSceneFrame(benchmark::State& state, bool full) {
+    char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    if (!openGameScene(state, dir)) return;
     const double dt = full ? 1.0 / 60 : 0;
     engine::World::Frame(dt, dt);
     const uint64_t drawnBefore = engine::Renderer::DrawnFrames();
@@ -155,10 +169,7 @@ void gameSceneFrame(benchmark::State& state, bool full) {
     }
     state.counters["drawn"] = benchmark::Counter(double(engine::Renderer::DrawnFrames() - drawnBefore) /
                                                  double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
-    engine::World::Reset();
-    engine::Renderer::Close();
-    engine::PlayerPrefs::Close();
-    std::system(("rm -rf " + dir).c_str());
+    closeGameScene(dir);
 }
 
 double median(std::vector<double> v) {
@@ -171,18 +182,8 @@ double median(std::vector<double> v) {
 // canvas), in turn, 40 rounds of 25 frames: a noisy spell of the machine hits both alike.
 void GameSceneFrameAgainstSdl(benchmark::State& state) {
     char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
-    std::string dir = mkdtemp(pattern);
-    quietWorld(dir);
-    engine::Renderer::Options options;
-    options.headless = true;
-    if (!engine::Renderer::Open(options)) {
-        state.SkipWithError("no headless renderer");
-        return;
-    }
-    content::RegisterScenes();
-    engine::World::LoadScene("Game");
-    engine::World::SetRenderer(engine::Renderer::Render);
-    for (int i = 0; i < 120; ++i) engine::World::Frame(1.0 / 60, 1.0 / 60);
+    const std::string dir = mkdtemp(pattern);
+    if (!openGameScene(state, dir)) return;
     engine::World::SetRenderer(nullptr); // the scene stands still; only the drawing is timed
     auto perFrame = [](bool ours) {
         engine::Renderer::SetDirectCopies(ours);
@@ -216,10 +217,7 @@ void GameSceneFrameAgainstSdl(benchmark::State& state) {
     state.counters["sdl_max_us"] = sdl.back();
     state.counters["ratio"] = median(ours) / median(sdl);
     engine::Renderer::SetDirectCopies(true);
-    engine::World::Reset();
-    engine::Renderer::Close();
-    engine::PlayerPrefs::Close();
-    std::system(("rm -rf " + dir).c_str());
+    closeGameScene(dir);
 }
 
 void OneTurnLogic(benchmark::State& state) { oneTurn(state, false); }
