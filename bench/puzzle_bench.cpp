@@ -1,5 +1,7 @@
 // The CPU cost of one puzzle turn's logic (waits skipped) and of one headless frame
 // of the "Game" scene (update and render into the software surface).
+#include "QuietWorld.h"
+
 #include "Ppc/PpcManager.h"
 #include "content/Scenes.h"
 #include "content/TilePrefab.h"
@@ -38,15 +40,7 @@ namespace {
 
 struct Host : engine::Component {};
 
-void quietWorld(const std::string& dir) {
-    engine::World::Reset();
-    engine::Log::SetStderr(false);
-    engine::Settings::Set("network", "off");
-    engine::Application::SetPersistentDataPath(dir);
-    engine::Clock::Set(engine::DateTime::FromCivil(2026, 3, 1, 12));
-    engine::Random::Seed(99);
-    engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
-}
+using bench::QuietWorld;
 
 // One turn after another. `writeApart`: the turn's one commit (its coins and their ledger line)
 // is made after the clock stops, as the turn holds its saves in a batch; otherwise it is counted.
@@ -56,7 +50,7 @@ void oneTurn(benchmark::State& state, bool writeApart) {
     char fallback[] = "/tmp/hexmerge-bench-XXXXXX";
     char* made = mkdtemp(pattern);
     std::string dir = made ? made : mkdtemp(fallback);
-    quietWorld(dir);
+    QuietWorld(dir);
     // Each frame below stands for one real frame whose waits are all over: one fixed step, as
     // a real frame runs about one, not the eight a long frame would catch up on.
     engine::Time::fixedDeltaTime = 1.0f;
@@ -122,7 +116,7 @@ void MergeCoinsStored(benchmark::State& state) {
     char fallback[] = "/tmp/hexmerge-bench-XXXXXX";
     char* made = mkdtemp(pattern);
     std::string dir = made ? made : mkdtemp(fallback);
-    quietWorld(dir);
+    QuietWorld(dir);
     for (auto _ : state) Score::Add(8);
     engine::World::Reset();
     engine::PlayerPrefs::Close();
@@ -132,7 +126,7 @@ void MergeCoinsStored(benchmark::State& state) {
 // The Game screen drawn on a headless canvas from a fresh data folder, past its opening fade;
 // false: no renderer (the benchmark is skipped).
 bool openGameScene(benchmark::State& state, const std::string& dir) {
-    quietWorld(dir);
+    QuietWorld(dir);
     engine::Renderer::Options options;
     options.headless = true;
     if (!engine::Renderer::Open(options)) {

@@ -1,6 +1,8 @@
 // The bonus wheel's frame, spinning (driven at full speed) and coasting (slowing down), beside a
 // full frame of the main screen under it, all headless in one process; and the resident memory
 // each leaves, the wheel's over the main screen's.
+#include "QuietWorld.h"
+
 #include "Ppc/ui/BonusSpin/BonusSpin.h"
 #include "Ppc/ui/BonusSpin/BonusSpinButton.h"
 #include "content/Scenes.h"
@@ -44,13 +46,7 @@ struct Screen {
     Screen() {
         char pattern[] = "/tmp/hexmerge-bench-XXXXXX";
         dir = mkdtemp(pattern);
-        engine::World::Reset();
-        engine::Log::SetStderr(false);
-        engine::Settings::Set("network", "off");
-        engine::Application::SetPersistentDataPath(dir);
-        engine::Clock::Set(engine::DateTime::FromCivil(2026, 3, 1, 12));
-        engine::Random::Seed(99);
-        engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
+        bench::QuietWorld(dir);
         engine::PlayerPrefs::SetInt("novice_guide", 100);
         engine::Renderer::Options options;
         options.headless = true;
