@@ -139,8 +139,6 @@ void BuildCardBrowser(MainControll* main) {
     GameObject* catalogue = main->exchangePanel.get();
     if (!catalogue) return;
     Button* open = MakeButton("showCardBrowser", catalogue, 524, 190, 104, 64, "One by one", kViolet, 22);
-    // The title gives way to the two page buttons on its right.
-    if (GameObject* title = catalogue->Find("Title")) RectTransform::Place(title, 320, 190, 300, 70);
     ListPage* screen = page("CardBrowser", catalogue, "Gift cards", "closeCardBrowser");
     auto* list = listView<listview::DynamicInfinityListRenderer>(screen->gameObject(), {kCardW, kCardH}, {0, 24});
     list->offx = -(kListWidth - kCardW) / 2; // the cards stand in the middle of the view

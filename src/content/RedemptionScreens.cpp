@@ -196,6 +196,8 @@ void giftItem(GameObject* o, ExchangeScript* catalogue) {
 GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
     GameObject* panel =
         panelFrame("ExchangePanel", parent, "Gift cards", main, "closeExchangePanel", &MainControll::closeExchangePanel);
+    // The title gives way to the page buttons on its right ("One by one", "All cards").
+    RectTransform::Place(panel->Find("Title"), 320, 190, 300, 70);
     balanceLine(panel, true);
     RectTransform* content = nullptr;
     ScrollRect* scroll = scrollView(panel, kListTop, kListHeight, content);

@@ -38,9 +38,7 @@ void ExchangeItemNew::refreshUI() {
     if (recordTime.empty()) {
         show(redeem, false);
         show(noRedeem, true);
-        auto* button = mBtn ? mBtn->GetComponent<engine::Image>() : nullptr;
-        const engine::SpritePtr& look = ppc.getPPC() < data.dollor ? shortLook : coveredLook;
-        if (button && look) button->sprite = look;
+        showReach(ppc.getPPC() >= data.dollor);
         refreshStateUI(0);
         stopTicking();
         return;

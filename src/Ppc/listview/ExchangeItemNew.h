@@ -12,6 +12,17 @@
 class ExchangeItemBase : public engine::Component {
 public:
     int index = 0;
+    engine::Ref<engine::GameObject> mBtn;
+    // The button's picture while the balance covers the slot, and while it falls short (a tap
+    // then still says so); none: the button keeps its own.
+    engine::SpritePtr coveredLook, shortLook;
+
+protected:
+    void showReach(bool covered) const {
+        auto* button = mBtn ? mBtn->GetComponent<engine::Image>() : nullptr;
+        const engine::SpritePtr& look = covered ? coveredLook : shortLook;
+        if (button && look) button->sprite = look;
+    }
 };
 
 // A cash tier of the catalogue: the offer before it is redeemed, its status afterwards.
@@ -26,10 +37,6 @@ public:
     engine::Ref<engine::Image> progressBar;
     engine::Ref<engine::Text> txtProgress;
     engine::Ref<engine::GameObject> noRedeem; // shown before
-    engine::Ref<engine::GameObject> mBtn;
-    // The button's picture while the balance covers the tier, and while it falls short (a tap
-    // then still says so); none: the button keeps its own.
-    engine::SpritePtr coveredLook, shortLook;
     engine::Ref<engine::Text> mTxtPpc;
     engine::Ref<engine::GameObject> sucTime;
     engine::Ref<engine::GameObject> sucVideoProgress;

@@ -14,10 +14,8 @@ void ExchangeItem::OnRenderer(const Exchange& card, engine::SpritePtr picture) {
     if (mTxtCoins) mTxtCoins->text = ExchangeChannels::kCoinsText;
     if (mBg && picture) mBg->sprite = std::move(picture);
     if (auto channel = ExchangeChannels::ForNum(card.num)) type = channel->name;
-    auto* button = mBtn ? mBtn->GetComponent<engine::Image>() : nullptr;
     const PpcManager& ppc = PpcManager::Instance();
-    const engine::SpritePtr& look = ppc.GetTotalGems() < ppc.exchangePpcBaseCoins ? shortLook : coveredLook;
-    if (button && look) button->sprite = look;
+    showReach(ppc.GetTotalGems() >= ppc.exchangePpcBaseCoins);
     gameObject()->SetActive(true);
 }
 

@@ -18,10 +18,6 @@ class ExchangeItem : public ExchangeItemBase {
 public:
     engine::Ref<engine::Text> mTxtBalace, mTxtCoins;
     engine::Ref<engine::Image> mBg;
-    engine::Ref<engine::GameObject> mBtn;
-    // The button's picture while the coins cover a card, and while they fall short (a tap then
-    // still says so); none: the button keeps its own.
-    engine::SpritePtr coveredLook, shortLook;
     std::string type;
     Exchange data;
 
