@@ -116,6 +116,10 @@ void walkNode(GameObject* object, RectTransform::Space parent, float alpha, bool
             clip.on = true;
         }
     }
+    // The children are asked for at once, not each in its turn: a frame's walk mostly waits on
+    // memory, the tree having left the cache since the last frame.
+    for (const auto& child : object->children())
+        for (size_t at = 0; at <= sizeof(GameObject); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(child.get()) + at);
     for (size_t i = 0; i < object->children().size(); ++i)
         walkNode(object->children()[i].get(), parent, alpha, blocks, interactable, false, clip, visit, asShown);
 }
