@@ -234,8 +234,8 @@ SDL_Rect sdlPixels(Rect r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
 class SdlPainter : public Painter {
 public:
     void FillRect(Rect dst, Color c) override {
-        // A translucent fill (a dimmer, a fade) is blended by pixman, over the pixels SDL would fill.
-        if (c.a < 1 && gBlendCanvas && gDirectCopies) {
+        // A fill is put down by pixman, over the pixels SDL would fill.
+        if (gBlendCanvas && gDirectCopies) {
             SDL_Rect r = sdlPixels(dst);
             SDL_RenderFlush(gRenderer);
             gBlendCanvas->FillOver({r.x, r.y, std::max(r.w, 1), std::max(r.h, 1)}, byte(c.r), byte(c.g), byte(c.b),
