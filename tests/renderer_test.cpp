@@ -140,6 +140,36 @@ TEST(CanvasBlendTest, APictureBlendedInPartsIsThePictureBlendedWhole) {
     }
 }
 
+// A fill puts its colour exactly on the pixels of its area inside the clip, opaque or blended,
+// and leaves every other pixel alone.
+TEST(CanvasBlendTest, AFillCoversItsAreaInsideTheClipOnly) {
+    if (!CanvasBlend::Available()) GTEST_SKIP() << "built without pixman";
+    const uint32_t ground = 0xFF806040;
+    for (int alpha : {255, 128}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha);
+        Bitmap canvas(50, 40);
+        std::fill(canvas.pixels.begin(), canvas.pixels.end(), ground);
+        BlendCanvas target(PixelView{canvas.pixels.data(), canvas.width, canvas.height, canvas.width * 4});
+        target.FillOver({-5, 10, 30, 50}, 0x20, 0xC0, 0xF0, uint8_t(alpha), {0, 0, 20, 35});
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x) {
+                const uint32_t got = canvas.at(x, y);
+                if (x >= 20 || y < 10 || y >= 35) {
+                    ASSERT_EQ(got, ground) << x << "," << y;
+                    continue;
+                }
+                if (alpha == 255) {
+                    ASSERT_EQ(got, 0xFF20C0F0u) << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(got >> 24, 0xFFu) << x << "," << y;
+                for (auto [shift, c] : {std::pair{16, 0x20}, std::pair{8, 0xC0}, std::pair{0, 0xF0}})
+                    ASSERT_NEAR(double((got >> shift) & 255), (c * 128 + ((ground >> shift) & 255) * 127) / 255.0, 2.0)
+                        << x << "," << y << " channel " << shift;
+            }
+    }
+}
+
 // Frame after frame drawn only where the drawing changed — tiles falling, a chain, the score,
 // a popup flying in, then gone at once — ends on the picture a whole drawing makes, at the
 // design size and scaled.

@@ -235,8 +235,8 @@ class SdlPainter : public Painter {
 public:
     float PixelScale() const override { return pixelScale(); }
     void FillRect(Rect dst, Color c) override {
-        // A translucent fill (a dimmer, a fade) is blended by pixman, over the pixels SDL would fill.
-        if (c.a < 1 && gBlendCanvas && gDirectCopies) {
+        // A fill is put down by pixman, over the pixels SDL would fill.
+        if (gBlendCanvas && gDirectCopies) {
             SDL_Rect r = sdlPixels(dst);
             SDL_RenderFlush(gRenderer);
             gBlendCanvas->FillOver({r.x, r.y, std::max(r.w, 1), std::max(r.h, 1)}, byte(c.r), byte(c.g), byte(c.b),
