@@ -1,8 +1,8 @@
 #pragma once
 #include "Ppc/Listeners.h"
-#include "engine/DateTime.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Component.h"
+#include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
