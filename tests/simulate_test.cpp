@@ -26,6 +26,14 @@ namespace {
 
 long cents(double dollars) { return std::lround(dollars * 100); }
 
+// Under the address sanitizer every stage costs several times as much: the long runs play fewer
+// players there, each checked the same way (the plain build plays them all).
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSanitized = 1;
+#else
+constexpr int kSanitized = 0;
+#endif
+
 std::string simulate(const std::string& args, int& status) {
     std::string out;
     status = RunCommand(std::string(HEXMERGE_BINARY) + " simulate " + args + " 2>&1", out);
@@ -46,21 +54,23 @@ std::string readText(const std::string& path) {
 TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     TempDir dir;
     int status = 0;
-    std::string out = simulate("--stages 200 --players 8 --seed 5 --redeem-share 1 --keep --out " + dir.file("run"), status);
+    const int players = kSanitized ? 3 : 8;
+    std::string out = simulate("--stages 200 --players " + std::to_string(players) +
+        " --seed 5 --redeem-share 1 --keep --out " + dir.file("run"), status);
     ASSERT_EQ(status, 0) << out;
 
     auto records = ReadStageRecords(dir.file("run/stages.csv"));
-    ASSERT_EQ(records.size(), 8u * 200) << "a line per player and stage";
+    ASSERT_EQ(records.size(), players * 200u) << "a line per player and stage";
     EXPECT_EQ(ReadLines(dir.file("run/stages.csv")).front(), StageRecord::CsvHeader());
     auto summary = readJson(dir.file("run/summary.json"));
     ASSERT_FALSE(summary.is_discarded());
-    ASSERT_EQ(summary["folders"].size(), 8u);
+    ASSERT_EQ(summary["folders"].size(), static_cast<size_t>(players));
 
     long coins = 0;
     double cash = 0; // paid less debited
     std::map<int, const StageRecord*> last;
     for (const StageRecord& r : records) last[r.player] = &r;
-    for (int p = 1; p <= 8; ++p) {
+    for (int p = 1; p <= players; ++p) {
         std::string folder = summary["folders"][p - 1];
         auto ledger = testing_support::ReadLedger(folder + "/SaveFiles/ppcRecord.txt");
         ASSERT_GT(ledger.lines, 200) << folder;
@@ -71,7 +81,7 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
         EXPECT_EQ(cents(last[p]->cashBalance), cents(ledger.cash)) << "player " << p;
     }
     const auto& totals = summary["summary"];
-    EXPECT_EQ(totals["stages"], 1600);
+    EXPECT_EQ(totals["stages"], players * 200);
     EXPECT_EQ(totals["coinsPaid"].get<long>() - totals["coinsRedeemed"].get<long>(), coins);
     EXPECT_EQ(cents(totals["cashPaid"].get<double>() - totals["cashRedeemed"].get<double>()), cents(cash));
     long csvCoins = 0;
@@ -81,8 +91,8 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     EXPECT_EQ(cents(csvCash), cents(cash));
     // Every player who reached $200 asked for it: the request went through the catalogue and the
     // e-mail popup, was stored and debited.
-    EXPECT_GE(cents(redeemed), cents(200.0 * 8)) << out;
-    for (int p = 1; p <= 8; ++p) {
+    EXPECT_GE(cents(redeemed), cents(200.0 * players)) << out;
+    for (int p = 1; p <= players; ++p) {
         const std::string folder = summary["folders"][p - 1];
         std::string prefs;
         ASSERT_EQ(RunCommand("sqlite3 " + folder + "/prefs.sqlite \"SELECT value FROM prefs WHERE key='k_uemail'\"", prefs), 0);
@@ -180,7 +190,8 @@ TEST(Simulate, AStalledPlayerIsReportedAndKeptWhileTheOthersAreWritten) {
 TEST(Simulate, TheSameSeedPlaysTheSameGames) {
     TempDir dir;
     int status = 0;
-    const std::string args = "--stages 40 --players 3 --no-charts --out ";
+    const int stages = kSanitized ? 15 : 40;
+    const std::string args = "--stages " + std::to_string(stages) + " --players 3 --no-charts --out ";
     std::string out = simulate("--seed 9 " + args + dir.file("a"), status);
     ASSERT_EQ(status, 0) << out;
     out = simulate("--seed 9 --jobs 1 " + args + dir.file("b"), status);
@@ -188,7 +199,7 @@ TEST(Simulate, TheSameSeedPlaysTheSameGames) {
     out = simulate("--seed 10 " + args + dir.file("c"), status);
     ASSERT_EQ(status, 0) << out;
     std::string a = readText(dir.file("a/stages.csv"));
-    EXPECT_GT(ReadLines(dir.file("a/stages.csv")).size(), 100u);
+    EXPECT_GT(ReadLines(dir.file("a/stages.csv")).size(), stages * 3u * 5 / 6);
     EXPECT_EQ(a, readText(dir.file("b/stages.csv"))) << "one job or many, the same seed gives the same lines";
     EXPECT_NE(a, readText(dir.file("c/stages.csv"))) << "another seed, other players";
 }

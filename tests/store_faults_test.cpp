@@ -3,6 +3,7 @@
 #include "support/SmallDisk.h"
 #include "support/TestWorld.h"
 
+#include "Ppc/file/FileManager.h"
 #include "engine/DateTime.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -59,8 +60,10 @@ protected:
     }
     void TearDown() override {
         Log::Unsubscribe(token);
-        PlayerPrefs::SetLineWriter(nullptr);
         PlayerPrefs::Close();
+        // The writers here die with the test: the game's ledger takes the lines again, as it
+        // does from its start (a later test in this process appends through it).
+        FileManager::Instance().attachLedger();
     }
 };
 
