@@ -1,6 +1,7 @@
 #include "engine/CanvasBlend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #if HEXMERGE_PIXMAN
 #include <pixman.h>
@@ -17,6 +18,12 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 }
 
 bool empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+
+pixman_image_t* solidAlpha(uint8_t alpha) {
+    if (alpha == 255) return nullptr;
+    const pixman_color_t m{0, 0, 0, uint16_t(alpha * 257)};
+    return pixman_image_create_solid_fill(&m);
+}
 
 // The largest of a few rectangles around the middle whose pixels all have alpha `a`: the middle
 // row's run, narrowed step by step, each grown up and down while its rows hold. Exact for a
@@ -77,9 +84,18 @@ BlendPicture::BlendPicture(const uint32_t* argb, int width, int height, int pitc
             pixels_[size_t(y) * size_t(width) + size_t(x)] =
                 a << 24 | mul((p >> 16) & 255) << 16 | mul((p >> 8) & 255) << 8 | mul(p & 255);
         }
-    core_ = middleOf(pixels_, width, height, 255);
-    if (empty(core_)) hole_ = middleOf(pixels_, width, height, 0);
-    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4);
+    prepare();
+}
+
+BlendPicture::BlendPicture(std::vector<uint32_t> premultiplied, int width, int height)
+    : pixels_(std::move(premultiplied)), width_(width), height_(height) {
+    prepare();
+}
+
+void BlendPicture::prepare() {
+    core_ = middleOf(pixels_, width_, height_, 255);
+    if (empty(core_)) hole_ = middleOf(pixels_, width_, height_, 0);
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
 }
 
 BlendPicture::~BlendPicture() {
@@ -91,11 +107,7 @@ void BlendPicture::DrawOver(BlendCanvas& canvas, int x, int y, uint8_t alpha, co
     const PixelRect limit = intersect(canvas.bounds_, clip);
     auto* src = static_cast<pixman_image_t*>(image_);
     auto* dst = static_cast<pixman_image_t*>(canvas.image_);
-    pixman_image_t* mask = nullptr;
-    if (alpha < 255) {
-        const pixman_color_t m{0, 0, 0, uint16_t(alpha * 257)};
-        mask = pixman_image_create_solid_fill(&m);
-    }
+    pixman_image_t* mask = solidAlpha(alpha);
     // `part`, in the picture's own pixels, put down by `op`.
     auto draw = [&](pixman_op_t op, PixelRect part) {
         const PixelRect on = intersect({x + part.x, y + part.y, part.w, part.h}, limit);
@@ -118,6 +130,52 @@ void BlendPicture::DrawOver(BlendCanvas& canvas, int x, int y, uint8_t alpha, co
     if (mask) pixman_image_unref(mask);
 }
 
+void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, float h, float degrees, uint8_t alpha,
+                              const PixelRect& clip) const {
+    if (!image_ || !canvas.image_ || w <= 0 || h <= 0 || width_ == 0 || height_ == 0) return;
+    const double a = double(degrees) * 3.14159265358979 / 180, cs = std::cos(a), sn = std::sin(a);
+    // The box the turned picture covers, a pixel more each way for the smoothing at its edges.
+    const double hx = (std::fabs(w * cs) + std::fabs(h * sn)) / 2, hy = (std::fabs(w * sn) + std::fabs(h * cs)) / 2;
+    const int x0 = int(std::floor(cx - hx)) - 1, y0 = int(std::floor(cy - hy)) - 1;
+    const int x1 = int(std::ceil(cx + hx)) + 1, y1 = int(std::ceil(cy + hy)) + 1;
+    const PixelRect on = intersect(intersect({x0, y0, x1 - x0, y1 - y0}, canvas.bounds_), clip);
+    if (empty(on)) return;
+    // Canvas point to picture point: back about the centre, unturned, unstretched. With y down,
+    // a turn anticlockwise on screen takes (x, y) to (x cos + y sin, y cos - x sin).
+    const double sx = width_ / double(w), sy = height_ / double(h);
+    const double m[2][2] = {{cs * sx, -sn * sx}, {sn * sy, cs * sy}};
+    const double tx = width_ / 2.0 - (m[0][0] * cx + m[0][1] * cy), ty = height_ / 2.0 - (m[1][0] * cx + m[1][1] * cy);
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(m[0][0]);
+    t.matrix[0][1] = pixman_double_to_fixed(m[0][1]);
+    t.matrix[0][2] = pixman_double_to_fixed(tx);
+    t.matrix[1][0] = pixman_double_to_fixed(m[1][0]);
+    t.matrix[1][1] = pixman_double_to_fixed(m[1][1]);
+    t.matrix[1][2] = pixman_double_to_fixed(ty);
+    auto* src = static_cast<pixman_image_t*>(image_);
+    pixman_image_set_transform(src, &t);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_t* mask = solidAlpha(alpha);
+    // The source is read at canvas coordinates: the transform alone places it.
+    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, static_cast<pixman_image_t*>(canvas.image_), on.x, on.y, 0, 0,
+                             on.x, on.y, on.w, on.h);
+    if (mask) pixman_image_unref(mask);
+    pixman_image_set_transform(src, nullptr);
+    pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
+}
+
+std::shared_ptr<BlendPicture> BlendPicture::Turned(int boxWidth, int boxHeight, float cx, float cy, float w, float h,
+                                                   float degrees) const {
+    if (boxWidth <= 0 || boxHeight <= 0) return nullptr;
+    std::vector<uint32_t> box(size_t(boxWidth) * size_t(boxHeight), 0);
+    {
+        BlendCanvas onto(PixelView{box.data(), boxWidth, boxHeight, boxWidth * 4});
+        DrawTurned(onto, cx, cy, w, h, degrees, 255, onto.bounds_); // over nothing: the pixels themselves
+    }
+    return std::shared_ptr<BlendPicture>(new BlendPicture(std::move(box), boxWidth, boxHeight));
+}
+
 #else
 
 bool CanvasBlend::Available() { return false; }
@@ -127,6 +185,8 @@ void BlendCanvas::FillOver(PixelRect, uint8_t, uint8_t, uint8_t, uint8_t, const 
 BlendPicture::BlendPicture(const uint32_t*, int width, int height, int) : width_(width), height_(height) {}
 BlendPicture::~BlendPicture() = default;
 void BlendPicture::DrawOver(BlendCanvas&, int, int, uint8_t, const PixelRect&) const {}
+void BlendPicture::DrawTurned(BlendCanvas&, float, float, float, float, float, uint8_t, const PixelRect&) const {}
+std::shared_ptr<BlendPicture> BlendPicture::Turned(int, int, float, float, float, float, float) const { return nullptr; }
 
 #endif
 

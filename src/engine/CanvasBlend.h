@@ -2,6 +2,7 @@
 #include "engine/Stretch.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -40,10 +41,22 @@ public:
     BlendPicture& operator=(const BlendPicture&) = delete;
     // Over `canvas` with its top-left corner at (x, y), at `alpha` (0..255), inside `clip`.
     void DrawOver(BlendCanvas& canvas, int x, int y, uint8_t alpha, const PixelRect& clip) const;
+    // Over `canvas` stretched to `w` x `h` pixels, turned by `degrees` (anticlockwise on screen)
+    // about its centre, which lands at (cx, cy); sampled bilinearly, at `alpha`, inside `clip`.
+    void DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, float h, float degrees, uint8_t alpha,
+                    const PixelRect& clip) const;
+    // This picture turned as DrawTurned puts it down, made once into a `boxWidth` x `boxHeight`
+    // picture of its own with the centre at (cx, cy); none without pixman.
+    std::shared_ptr<BlendPicture> Turned(int boxWidth, int boxHeight, float cx, float cy, float w, float h,
+                                         float degrees) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
     PixelRect core() const { return core_; }
     PixelRect hole() const { return hole_; }
 
 private:
+    BlendPicture(std::vector<uint32_t> premultiplied, int width, int height);
+    void prepare();
     std::vector<uint32_t> pixels_; // premultiplied
     int width_, height_;
     PixelRect core_; // every pixel in it is opaque
