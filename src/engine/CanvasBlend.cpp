@@ -1,6 +1,7 @@
 #include "engine/CanvasBlend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #if HEXMERGE_PIXMAN
@@ -18,6 +19,15 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 }
 
 bool empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+
+// The four parts of a w x h picture around `middle`: above, below, left and right of it.
+std::array<PixelRect, 4> around(const PixelRect& m, int w, int h) {
+    return {PixelRect{0, 0, w, m.y}, PixelRect{0, m.y + m.h, w, h - m.y - m.h}, PixelRect{0, m.y, m.x, m.h},
+            PixelRect{m.x + m.w, m.y, w - m.x - m.w, m.h}};
+}
+
+// A middle at least this large, of one colour, is filled rather than kept.
+constexpr long kStripAbove = 128 * 128;
 
 pixman_image_t* solidAlpha(uint8_t alpha) {
     if (alpha == 255) return nullptr;
@@ -67,12 +77,23 @@ BlendCanvas::~BlendCanvas() {
 }
 
 void BlendCanvas::FillOver(PixelRect area, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, const PixelRect& clip) {
-    area = intersect(intersect(area, bounds_), clip);
-    if (empty(area) || !image_) return;
+    FillSpans({area}, r, g, b, alpha, clip);
+}
+
+void BlendCanvas::FillSpans(const std::vector<PixelRect>& areas, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha,
+                            const PixelRect& clip) {
+    if (!image_ || alpha == 0) return;
+    std::vector<pixman_rectangle16_t> rects;
+    const PixelRect limit = intersect(bounds_, clip);
+    for (const PixelRect& area : areas)
+        if (const PixelRect on = intersect(area, limit); !empty(on))
+            rects.push_back({int16_t(on.x), int16_t(on.y), uint16_t(on.w), uint16_t(on.h)});
+    if (rects.empty()) return;
     auto pre = [alpha](uint8_t c) { return uint16_t((c * alpha + 127) / 255 * 257); };
     const pixman_color_t color{pre(r), pre(g), pre(b), uint16_t(alpha * 257)};
-    const pixman_rectangle16_t rect{int16_t(area.x), int16_t(area.y), uint16_t(area.w), uint16_t(area.h)};
-    pixman_image_fill_rectangles(PIXMAN_OP_OVER, static_cast<pixman_image_t*>(image_), &color, 1, &rect);
+    // Opaque, OVER puts down the colour itself.
+    pixman_image_fill_rectangles(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, static_cast<pixman_image_t*>(image_), &color,
+                                 int(rects.size()), rects.data());
 }
 
 BlendPicture::BlendPicture(const uint32_t* argb, int width, int height, int pitchPixels)
@@ -95,44 +116,74 @@ BlendPicture::BlendPicture(std::vector<uint32_t> premultiplied, int width, int h
 void BlendPicture::prepare() {
     core_ = middleOf(pixels_, width_, height_, 255);
     if (empty(core_)) hole_ = middleOf(pixels_, width_, height_, 0);
-    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+    const PixelRect m = empty(core_) ? hole_ : core_;
+    auto at = [&](int x, int y) { return pixels_[size_t(y) * size_t(width_) + size_t(x)]; };
+    auto oneColour = [&] {
+        for (int y = m.y; y < m.y + m.h; ++y)
+            for (int x = m.x; x < m.x + m.w; ++x)
+                if (at(x, y) != at(m.x, m.y)) return false;
+        return true;
+    };
+    if (long(m.w) * m.h < kStripAbove || !oneColour()) {
+        image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
+        return;
+    }
+    middle_ = at(m.x, m.y);
+    for (const PixelRect& part : around(m, width_, height_)) {
+        if (empty(part)) continue;
+        Strip& strip = strips_.emplace_back(Strip{part, std::vector<uint32_t>(size_t(part.w) * size_t(part.h)), nullptr});
+        for (int y = 0; y < part.h; ++y)
+            std::copy_n(&pixels_[size_t(part.y + y) * size_t(width_) + size_t(part.x)], part.w,
+                        &strip.pixels[size_t(y) * size_t(part.w)]);
+    }
+    for (Strip& strip : strips_)
+        strip.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, strip.at.w, strip.at.h, strip.pixels.data(), strip.at.w * 4);
+    std::vector<uint32_t>().swap(pixels_);
 }
 
 BlendPicture::~BlendPicture() {
     if (image_) pixman_image_unref(static_cast<pixman_image_t*>(image_));
+    for (Strip& strip : strips_) pixman_image_unref(static_cast<pixman_image_t*>(strip.image));
 }
 
 void BlendPicture::DrawOver(BlendCanvas& canvas, int x, int y, uint8_t alpha, const PixelRect& clip) const {
-    if (!image_ || !canvas.image_) return;
+    if ((!image_ && strips_.empty()) || !canvas.image_) return;
     const PixelRect limit = intersect(canvas.bounds_, clip);
-    auto* src = static_cast<pixman_image_t*>(image_);
     auto* dst = static_cast<pixman_image_t*>(canvas.image_);
     pixman_image_t* mask = solidAlpha(alpha);
-    // `part`, in the picture's own pixels, put down by `op`.
-    auto draw = [&](pixman_op_t op, PixelRect part) {
+    // `part`, in the picture's own pixels, put down by `op` from `src`, which holds the picture's
+    // pixels from `from` on.
+    auto draw = [&](pixman_op_t op, void* src, PixelRect part, int fromX = 0, int fromY = 0) {
         const PixelRect on = intersect({x + part.x, y + part.y, part.w, part.h}, limit);
         if (empty(on)) return;
-        pixman_image_composite32(op, src, mask, dst, on.x - x, on.y - y, 0, 0, on.x, on.y, on.w, on.h);
+        pixman_image_composite32(op, static_cast<pixman_image_t*>(src), mask, dst, on.x - x - fromX, on.y - y - fromY, 0,
+                                 0, on.x, on.y, on.w, on.h);
     };
     const bool copyCore = alpha == 255 && !empty(core_);
-    if (!copyCore && empty(hole_)) {
-        draw(PIXMAN_OP_OVER, {0, 0, width_, height_});
+    if (!whole()) {
+        for (const Strip& strip : strips_) draw(PIXMAN_OP_OVER, strip.image, strip.at, strip.at.x, strip.at.y);
+        const PixelRect on = intersect({x + core_.x, y + core_.y, core_.w, core_.h}, limit);
+        if (!empty(on)) { // the middle of one colour, at the alpha drawn: what OVER would put down
+            auto channel = [&](int shift) { return uint16_t(((middle_ >> shift & 255) * alpha + 127) / 255 * 257); };
+            const pixman_color_t colour{channel(16), channel(8), channel(0), channel(24)};
+            const pixman_rectangle16_t rect{int16_t(on.x), int16_t(on.y), uint16_t(on.w), uint16_t(on.h)};
+            pixman_image_fill_rectangles(copyCore ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, dst, &colour, 1, &rect);
+        }
+    } else if (!copyCore && empty(hole_)) {
+        draw(PIXMAN_OP_OVER, image_, {0, 0, width_, height_});
     } else {
         // Opaque pixels put down by OVER are the pixels themselves: the core is copied. Clear
         // ones change nothing at any alpha: the hole is left out.
         const PixelRect c = copyCore ? core_ : hole_;
-        if (copyCore) draw(PIXMAN_OP_SRC, c);
-        draw(PIXMAN_OP_OVER, {0, 0, width_, c.y});
-        draw(PIXMAN_OP_OVER, {0, c.y + c.h, width_, height_ - c.y - c.h});
-        draw(PIXMAN_OP_OVER, {0, c.y, c.x, c.h});
-        draw(PIXMAN_OP_OVER, {c.x + c.w, c.y, width_ - c.x - c.w, c.h});
+        if (copyCore) draw(PIXMAN_OP_SRC, image_, c);
+        for (const PixelRect& part : around(c, width_, height_)) draw(PIXMAN_OP_OVER, image_, part);
     }
     if (mask) pixman_image_unref(mask);
 }
 
 void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, float h, float degrees, uint8_t alpha,
                               const PixelRect& clip) const {
-    if (!image_ || !canvas.image_ || w <= 0 || h <= 0 || width_ == 0 || height_ == 0) return;
+    if (!image_ || !canvas.image_ || w <= 0 || h <= 0 || width_ == 0 || height_ == 0) return; // none kept whole
     const double a = double(degrees) * 3.14159265358979 / 180, cs = std::cos(a), sn = std::sin(a);
     // The box the turned picture covers, a pixel more each way for the smoothing at its edges.
     const double hx = (std::fabs(w * cs) + std::fabs(h * sn)) / 2, hy = (std::fabs(w * sn) + std::fabs(h * cs)) / 2;
@@ -167,7 +218,7 @@ void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, 
 
 std::shared_ptr<BlendPicture> BlendPicture::Turned(int boxWidth, int boxHeight, float cx, float cy, float w, float h,
                                                    float degrees) const {
-    if (boxWidth <= 0 || boxHeight <= 0) return nullptr;
+    if (boxWidth <= 0 || boxHeight <= 0 || !whole()) return nullptr;
     std::vector<uint32_t> box(size_t(boxWidth) * size_t(boxHeight), 0);
     {
         BlendCanvas onto(PixelView{box.data(), boxWidth, boxHeight, boxWidth * 4});
@@ -182,6 +233,7 @@ bool CanvasBlend::Available() { return false; }
 BlendCanvas::BlendCanvas(const PixelView& pixels) : bounds_{0, 0, pixels.width, pixels.height} {}
 BlendCanvas::~BlendCanvas() = default;
 void BlendCanvas::FillOver(PixelRect, uint8_t, uint8_t, uint8_t, uint8_t, const PixelRect&) {}
+void BlendCanvas::FillSpans(const std::vector<PixelRect>&, uint8_t, uint8_t, uint8_t, uint8_t, const PixelRect&) {}
 BlendPicture::BlendPicture(const uint32_t*, int width, int height, int) : width_(width), height_(height) {}
 BlendPicture::~BlendPicture() = default;
 void BlendPicture::DrawOver(BlendCanvas&, int, int, uint8_t, const PixelRect&) const {}

@@ -23,6 +23,9 @@ public:
     BlendCanvas& operator=(const BlendCanvas&) = delete;
     // `color` at `alpha` (0..255) over the pixels of `area` that lie inside `clip`.
     void FillOver(PixelRect area, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, const PixelRect& clip);
+    // The same over each of `areas`, in one go.
+    void FillSpans(const std::vector<PixelRect>& areas, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha,
+                   const PixelRect& clip);
 
 private:
     friend class BlendPicture;
@@ -32,7 +35,8 @@ private:
 
 // A picture made ready for blending: premultiplied once, and the largest opaque rectangle around
 // its middle found once, which is copied instead of blended when it is drawn at full alpha; or,
-// where the middle is clear (a ring), the largest clear one, which is left out.
+// where the middle is clear (a ring), the largest clear one, which is left out. A large middle of
+// one colour (a panel, a ring) keeps no pixels: only the edges around it are kept, and it is filled.
 class BlendPicture {
 public:
     BlendPicture(const uint32_t* argb, int width, int height, int pitchPixels);
@@ -49,6 +53,8 @@ public:
     // picture of its own with the centre at (cx, cy); none without pixman.
     std::shared_ptr<BlendPicture> Turned(int boxWidth, int boxHeight, float cx, float cy, float w, float h,
                                          float degrees) const;
+    // Every pixel kept, not only the edges around a middle of one colour: it can be turned.
+    bool whole() const { return strips_.empty(); }
     int width() const { return width_; }
     int height() const { return height_; }
     PixelRect core() const { return core_; }
@@ -57,11 +63,18 @@ public:
 private:
     BlendPicture(std::vector<uint32_t> premultiplied, int width, int height);
     void prepare();
-    std::vector<uint32_t> pixels_; // premultiplied
+    struct Strip {
+        PixelRect at; // in the picture
+        std::vector<uint32_t> pixels;
+        void* image = nullptr;
+    };
+    std::vector<uint32_t> pixels_; // premultiplied; none where the picture is kept as strips
     int width_, height_;
     PixelRect core_; // every pixel in it is opaque
     PixelRect hole_; // every pixel in it is clear; empty where there is a core
     void* image_ = nullptr;
+    std::vector<Strip> strips_; // the edges around a middle of one colour, where only they are kept
+    uint32_t middle_ = 0;       // that colour, premultiplied
 };
 
 } // namespace engine

@@ -88,6 +88,13 @@ void setBlend(SDL_Texture* t, bool opaquePicture, Uint8 alpha, float degrees) {
     SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 uint64_t gUses = 0; // a clock for the baked copies' last use
+size_t gLetGoBytes = 0; // pixels let go since the heap last handed its free pages back
+
+// What a copy holds, as it is let go.
+void letGo(const Baked& b) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    if (b.texture || b.blendable) gLetGoBytes += size_t(b.w) * size_t(b.h) * 4;
+}
 
 TextureHandle* handle(const Sprite& sprite) { return static_cast<TextureHandle*>(sprite.texture.get()); }
 
@@ -155,6 +162,7 @@ const BlendPicture* blendableOf(const Sprite& sprite) {
         sprite.DropPixels();
         if (h->texture) SDL_DestroyTexture(h->texture);
         h->texture = nullptr;
+        gLetGoBytes += size_t(sprite.width()) * size_t(sprite.height()) * 4;
     }
     return h->blendable.get();
 }
@@ -229,7 +237,7 @@ Baked& copyOf(TextureHandle& handle, int w, int h, uint32_t rgb, float degrees) 
     if (handle.baked.size() >= (degrees != 0 ? kTurnedPerSprite : kBakedPerSprite)) {
         auto oldest = std::min_element(handle.baked.begin(), handle.baked.end(),
                                        [](const Baked& a, const Baked& b) { return a.lastUse < b.lastUse; });
-        if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+        letGo(*oldest);
         handle.baked.erase(oldest);
     }
     handle.baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr, 1, gDrawnFrames});
@@ -410,15 +418,26 @@ private:
                 left = std::min(left, x), right = std::max(right, x);
             }
             const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
-            // In design units that SDL's scaling (which truncates) turns back into exactly these pixels.
-            if (x1 > x0) spans_.push_back({(float(x0) + 0.25f) / s, (float(y) + 0.25f) / s, (float(x1 - x0) + 0.25f) / s, 1.25f / s});
+            if (x1 > x0) spans_.push_back({x0, y, x1 - x0, 1});
         }
         if (spans_.empty()) return;
+        // Pixman's fill keeps the rows in the cache for what is drawn over them next (SDL's
+        // streams them past it), and blends a translucent one as the other fills are blended.
+        if (gBlendCanvas && gDirectCopies) {
+            SDL_RenderFlush(gRenderer);
+            gBlendCanvas->FillSpans(spans_, byte(c.r), byte(c.g), byte(c.b), byte(c.a), clip());
+            return;
+        }
+        // In design units that SDL's scaling (which truncates) turns back into exactly these pixels.
+        sdlSpans_.clear();
+        for (const PixelRect& r : spans_)
+            sdlSpans_.push_back({(float(r.x) + 0.25f) / s, (float(r.y) + 0.25f) / s, (float(r.w) + 0.25f) / s, 1.25f / s});
         SDL_SetRenderDrawBlendMode(gRenderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-        SDL_RenderFillRectsF(gRenderer, spans_.data(), int(spans_.size()));
+        SDL_RenderFillRectsF(gRenderer, sdlSpans_.data(), int(sdlSpans_.size()));
     }
-    std::vector<SDL_FRect> spans_;
+    std::vector<PixelRect> spans_;
+    std::vector<SDL_FRect> sdlSpans_;
 
     // Where drawing may land, in canvas pixels.
     PixelRect clip() const {
@@ -439,7 +458,7 @@ private:
     bool turnOnCanvas(const Sprite& sprite, Rect dst, Color tint, float degrees) {
         if (!gDirectCopies || sprite.atAnySize() || rgbOf(tint) != 0xFFFFFF) return false;
         const BlendPicture* upright = blendableOf(sprite);
-        if (!upright) return false;
+        if (!upright || !upright->whole()) return false;
         const int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
         int bw = w, bh = h;
         turnedSize(w, h, degrees, bw, bh);
@@ -775,10 +794,11 @@ bool opensWithOpaqueFill(const FrameRecord& frame) {
 
 // Every second of drawing, what no picture on screen uses is let go: copies at sizes and turns
 // not drawn for that long (a popup's opening passes dozens), and SDL's texture of a picture that
-// pixman alone has drawn since. Once that is a megabyte or more, the heap hands its free pages
-// back to the system, which would otherwise count them to the program until they are reused.
+// pixman alone has drawn since. Once a quarter of a megabyte or more has been let go, the heap
+// hands its free pages back to the system, which would otherwise count them to the program
+// until they are reused.
 constexpr uint64_t kStaleFrames = 60;
-constexpr size_t kGiveBackBytes = 1 << 20;
+constexpr size_t kGiveBackBytes = 256 << 10;
 void letGoStale(const FrameRecord& shown) {
     if (gDrawnFrames % kStaleFrames != 0) return;
     const float scale = pixelScale();
@@ -792,23 +812,23 @@ void letGoStale(const FrameRecord& shown) {
             if (b.w == w && b.h == hgt && b.rgb == rgbOf(c.color) && b.degrees == c.degrees) b.lastFrame = gDrawnFrames;
     }
     const uint64_t before = gDrawnFrames - kStaleFrames;
-    size_t freed = 0;
     for (TextureHandle* h : gHandles) {
         if (h->generation != gGeneration) continue;
         std::erase_if(h->baked, [&](const Baked& b) {
             if (b.lastFrame >= before) return false;
-            if (b.texture) SDL_DestroyTexture(b.texture);
-            if (b.texture || b.blendable) freed += size_t(b.w) * size_t(b.h) * 4;
+            letGo(b);
             return true;
         });
         if (h->texture && h->blendable && h->sdlFrame < before) {
             SDL_DestroyTexture(h->texture);
             h->texture = nullptr;
-            freed += size_t(h->blendable->width()) * size_t(h->blendable->height()) * 4;
+            gLetGoBytes += size_t(h->blendable->width()) * size_t(h->blendable->height()) * 4;
         }
     }
+    if (gLetGoBytes < kGiveBackBytes) return;
+    gLetGoBytes = 0;
 #ifdef __GLIBC__
-    if (freed >= kGiveBackBytes) malloc_trim(0);
+    malloc_trim(0);
 #endif
 }
 
