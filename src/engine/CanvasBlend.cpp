@@ -195,7 +195,12 @@ void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, 
     // a turn anticlockwise on screen takes (x, y) to (x cos + y sin, y cos - x sin).
     const double sx = width_ / double(w), sy = height_ / double(h);
     const double m[2][2] = {{cs * sx, -sn * sx}, {sn * sy, cs * sy}};
-    const double tx = width_ / 2.0 - (m[0][0] * cx + m[0][1] * cy), ty = height_ / 2.0 - (m[1][0] * cx + m[1][1] * cy);
+    // Nudged a little past where the turn takes each pixel's centre (less than pixman's finest
+    // step of smoothing): a sample that lands on a pixel's centre reads that pixel alone, not
+    // the last rounding of its neighbour.
+    constexpr double kNudge = 1.0 / 1024;
+    const double tx = width_ / 2.0 - (m[0][0] * cx + m[0][1] * cy) + kNudge;
+    const double ty = height_ / 2.0 - (m[1][0] * cx + m[1][1] * cy) + kNudge;
     pixman_transform_t t;
     pixman_transform_init_identity(&t);
     t.matrix[0][0] = pixman_double_to_fixed(m[0][0]);

@@ -452,9 +452,10 @@ private:
         picture->DrawOver(*gBlendCanvas, at.x, at.y, byte(alpha), clip());
         return true;
     }
-    // A turned picture of one size, untinted (a wheel's label), turned by pixman onto the canvas
-    // from its upright pixels: at a new turn straight (a slowing wheel gives one every frame),
-    // from a copy turned once at a turn asked again. False: drawn the ways below.
+    // A turned picture of one size, untinted (a wheel's label), turned by pixman from its upright
+    // pixels into a copy, which is drawn: a copy is made at each new turn (a slowing wheel gives
+    // one every frame) and drawn the same in whatever parts the frame is drawn. False: drawn the
+    // ways below.
     bool turnOnCanvas(const Sprite& sprite, Rect dst, Color tint, float degrees) {
         if (!gDirectCopies || sprite.atAnySize() || rgbOf(tint) != 0xFFFFFF) return false;
         const BlendPicture* upright = blendableOf(sprite);
@@ -468,13 +469,12 @@ private:
         const SDL_Rect box = sdlPixels({c.x - float(bw) / 2, c.y - float(bh) / 2, float(bw), float(bh)});
         constexpr int kEdge = 2; // room for the smoothed edges
         Baked& copy = copyOf(*handle(sprite), w, h, 0xFFFFFF, degrees);
-        if (!copy.blendable && copy.asked > 1)
+        if (!copy.blendable)
             copy.blendable = upright->Turned(bw + 2 * kEdge, bh + 2 * kEdge, float(bw) / 2 + kEdge, float(bh) / 2 + kEdge,
                                              dst.w, dst.h, degrees);
+        if (!copy.blendable) return false;
         SDL_RenderFlush(gRenderer);
-        if (copy.blendable) copy.blendable->DrawOver(*gBlendCanvas, box.x - kEdge, box.y - kEdge, byte(tint.a), clip());
-        else upright->DrawTurned(*gBlendCanvas, float(box.x) + float(bw) / 2, float(box.y) + float(bh) / 2, dst.w, dst.h,
-                                 degrees, byte(tint.a), clip());
+        copy.blendable->DrawOver(*gBlendCanvas, box.x - kEdge, box.y - kEdge, byte(tint.a), clip());
         return true;
     }
     bool clipped_ = false;
