@@ -91,9 +91,9 @@ void BlendCanvas::FillSpans(const std::vector<PixelRect>& areas, uint8_t r, uint
     if (rects.empty()) return;
     auto pre = [alpha](uint8_t c) { return uint16_t((c * alpha + 127) / 255 * 257); };
     const pixman_color_t color{pre(r), pre(g), pre(b), uint16_t(alpha * 257)};
-    // Opaque, OVER puts down the colour itself.
-    pixman_image_fill_rectangles(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, static_cast<pixman_image_t*>(image_), &color,
-                                 int(rects.size()), rects.data());
+    // An opaque colour put down by OVER is the colour itself: pixman then fills, not blends.
+    pixman_image_fill_rectangles(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, static_cast<pixman_image_t*>(image_),
+                                 &color, int(rects.size()), rects.data());
 }
 
 BlendPicture::BlendPicture(const uint32_t* argb, int width, int height, int pitchPixels)

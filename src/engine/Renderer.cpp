@@ -292,9 +292,10 @@ SDL_Rect sdlPixels(Rect r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
 
 class SdlPainter : public Painter {
 public:
+    float PixelScale() const override { return pixelScale(); }
     void FillRect(Rect dst, Color c) override {
-        // A translucent fill (a dimmer, a fade) is blended by pixman, over the pixels SDL would fill.
-        if (c.a < 1 && gBlendCanvas && gDirectCopies) {
+        // A fill is put down by pixman, over the pixels SDL would fill.
+        if (gBlendCanvas && gDirectCopies) {
             SDL_Rect r = sdlPixels(dst);
             SDL_RenderFlush(gRenderer);
             gBlendCanvas->FillOver({r.x, r.y, std::max(r.w, 1), std::max(r.h, 1)}, byte(c.r), byte(c.g), byte(c.b),
@@ -310,9 +311,10 @@ public:
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
         if (!handleOf(sprite) || fill <= 0) return;
         if (degrees != 0 && fill >= 1 && turnOnCanvas(sprite, dst, tint, degrees)) return;
-        // A picture drawn at any size is always painted at the size it is shown, in output pixels.
+        // A picture drawn at any size is always painted at the size it is shown, in output pixels;
+        // the others are copied at those pixels too, so that a text made at them stays sharp.
         if ((gCacheSprites || sprite.atAnySize()) && fill >= 1) {
-            const float scale = sprite.atAnySize() ? pixelScale() : 1;
+            const float scale = pixelScale();
             int w = int(std::lround(dst.w * scale)), h = int(std::lround(dst.h * scale));
             const uint32_t rgb = rgbOf(tint);
             bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0 && scale == 1;
@@ -806,8 +808,7 @@ void letGoStale(const FrameRecord& shown) {
         const FrameRecord::Call& c = shown.draw(i);
         TextureHandle* h = c.kind == FrameRecord::Call::Picture ? handle(*c.sprite) : nullptr;
         if (!h || h->generation != gGeneration) continue;
-        const float s = c.sprite->atAnySize() ? scale : 1;
-        const int w = int(std::lround(c.dst.w * s)), hgt = int(std::lround(c.dst.h * s));
+        const int w = int(std::lround(c.dst.w * scale)), hgt = int(std::lround(c.dst.h * scale));
         for (Baked& b : h->baked)
             if (b.w == w && b.h == hgt && b.rgb == rgbOf(c.color) && b.degrees == c.degrees) b.lastFrame = gDrawnFrames;
     }
@@ -889,6 +890,7 @@ void Renderer::Render() {
     if (!gRenderer) return;
     FrameRecord& next = gNext;
     next.Clear();
+    next.SetPixelScale(pixelScale());
     paintFrame(next);
     // A canvas keeps its pixels between frames; a graphics device's buffer does not.
     const bool whole = !gShownValid || !gCanvas || !gPendingShot.empty();
