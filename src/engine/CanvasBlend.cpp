@@ -83,17 +83,29 @@ void BlendCanvas::FillOver(PixelRect area, uint8_t r, uint8_t g, uint8_t b, uint
 void BlendCanvas::FillSpans(const std::vector<PixelRect>& areas, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha,
                             const PixelRect& clip) {
     if (!image_ || alpha == 0) return;
-    std::vector<pixman_rectangle16_t> rects;
-    const PixelRect limit = intersect(bounds_, clip);
-    for (const PixelRect& area : areas)
-        if (const PixelRect on = intersect(area, limit); !empty(on))
-            rects.push_back({int16_t(on.x), int16_t(on.y), uint16_t(on.w), uint16_t(on.h)});
-    if (rects.empty()) return;
+    auto* dst = static_cast<pixman_image_t*>(image_);
     auto pre = [alpha](uint8_t c) { return uint16_t((c * alpha + 127) / 255 * 257); };
     const pixman_color_t color{pre(r), pre(g), pre(b), uint16_t(alpha * 257)};
-    // An opaque colour put down by OVER is the colour itself: pixman then fills, not blends.
-    pixman_image_fill_rectangles(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, static_cast<pixman_image_t*>(image_),
-                                 &color, int(rects.size()), rects.data());
+    const PixelRect limit = intersect(bounds_, clip);
+    std::vector<pixman_box32_t> boxes;
+    for (const PixelRect& area : areas)
+        if (const PixelRect on = intersect(area, limit); !empty(on)) boxes.push_back({on.x, on.y, on.x + on.w, on.y + on.h});
+    if (boxes.empty()) return;
+    if (alpha == 255 || boxes.size() == 1) { // an opaque colour put down by OVER is the colour itself: pixman then fills
+        pixman_image_fill_boxes(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, dst, &color, int(boxes.size()), boxes.data());
+        return;
+    }
+    // Blended in one go through a clip made of the areas, not set up again for each.
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, boxes.data(), int(boxes.size()));
+    const pixman_box32_t* all = pixman_region32_extents(&region);
+    pixman_image_t* solid = pixman_image_create_solid_fill(&color);
+    pixman_image_set_clip_region32(dst, &region);
+    pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, dst, 0, 0, 0, 0, all->x1, all->y1, all->x2 - all->x1,
+                             all->y2 - all->y1);
+    pixman_image_set_clip_region32(dst, nullptr);
+    pixman_image_unref(solid);
+    pixman_region32_fini(&region);
 }
 
 BlendPicture::BlendPicture(const uint32_t* argb, int width, int height, int pitchPixels)
@@ -212,11 +224,39 @@ void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, 
     auto* src = static_cast<pixman_image_t*>(image_);
     pixman_image_set_transform(src, &t);
     pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // Only each row's run that the turned picture and its smoothed edge cover is read (a turned
+    // box is up to half empty): the rows where the picture grown by a pixel crosses their middle.
+    const double ex = w / 2.0 + 1, ey = h / 2.0 + 1;
+    const double corners[4][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, ey}};
+    double px[4], py[4];
+    for (int k = 0; k < 4; ++k) {
+        px[k] = cx + corners[k][0] * cs + corners[k][1] * sn;
+        py[k] = cy - corners[k][0] * sn + corners[k][1] * cs;
+    }
+    std::vector<pixman_box32_t> runs;
+    for (int row = on.y; row < on.y + on.h; ++row) {
+        const double mid = row + 0.5;
+        double left = INFINITY, right = -INFINITY;
+        for (int k = 0; k < 4; ++k) {
+            const int n = (k + 1) % 4;
+            if ((py[k] <= mid) == (py[n] <= mid)) continue;
+            const double x = px[k] + (mid - py[k]) * (px[n] - px[k]) / (py[n] - py[k]);
+            left = std::min(left, x), right = std::max(right, x);
+        }
+        const int x0 = std::max(on.x, int(std::floor(left)) - 1), x1 = std::min(on.x + on.w, int(std::ceil(right)) + 1);
+        if (left <= right && x1 > x0) runs.push_back({x0, row, x1, row + 1});
+    }
+    if (runs.empty()) return;
+    auto* dst = static_cast<pixman_image_t*>(canvas.image_);
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, runs.data(), int(runs.size()));
+    pixman_image_set_clip_region32(dst, &region);
     pixman_image_t* mask = solidAlpha(alpha);
     // The source is read at canvas coordinates: the transform alone places it.
-    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, static_cast<pixman_image_t*>(canvas.image_), on.x, on.y, 0, 0,
-                             on.x, on.y, on.w, on.h);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, on.x, on.y, 0, 0, on.x, on.y, on.w, on.h);
     if (mask) pixman_image_unref(mask);
+    pixman_image_set_clip_region32(dst, nullptr);
+    pixman_region32_fini(&region);
     pixman_image_set_transform(src, nullptr);
     pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
 }

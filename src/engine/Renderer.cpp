@@ -409,18 +409,27 @@ private:
         const float s = gCanvasScale;
         float top = pts[0].y * s, bottom = top;
         for (Vec2 p : pts) top = std::min(top, p.y * s), bottom = std::max(bottom, p.y * s);
-        spans_.clear();
-        for (int y = int(std::ceil(top - 0.5f)); float(y) + 0.5f < bottom; ++y) {
-            const float cy = float(y) + 0.5f;
-            float left = INFINITY, right = -INFINITY;
-            for (size_t i = 0; i < pts.size(); ++i) {
-                const Vec2 a = pts[i] * s, b = pts[(i + 1) % pts.size()] * s;
-                if ((a.y <= cy) == (b.y <= cy)) continue; // the row's centre line does not cross this edge
-                const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+        const int first = int(std::ceil(top - 0.5f));
+        int rows = 0;
+        while (float(first + rows) + 0.5f < bottom) ++rows;
+        lefts_.assign(size_t(rows), INFINITY);
+        rights_.assign(size_t(rows), -INFINITY);
+        // Edge by edge, over the rows whose centre line it crosses (one end at or above it, the
+        // other below): a wedge's arc is many short edges, each crossing a few rows.
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const Vec2 a = pts[i] * s, b = pts[(i + 1) % pts.size()] * s;
+            const float lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+            for (int y = std::max(first, int(std::ceil(lo - 0.5f))); y < first + rows && float(y) + 0.5f < hi; ++y) {
+                const float x = a.x + (float(y) + 0.5f - a.y) * (b.x - a.x) / (b.y - a.y);
+                float& left = lefts_[size_t(y - first)];
+                float& right = rights_[size_t(y - first)];
                 left = std::min(left, x), right = std::max(right, x);
             }
-            const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
-            if (x1 > x0) spans_.push_back({x0, y, x1 - x0, 1});
+        }
+        spans_.clear();
+        for (int r = 0; r < rows; ++r) {
+            const int x0 = int(std::ceil(lefts_[size_t(r)] - 0.5f)), x1 = int(std::ceil(rights_[size_t(r)] - 0.5f));
+            if (x1 > x0) spans_.push_back({x0, first + r, x1 - x0, 1});
         }
         if (spans_.empty()) return;
         // Pixman's fill keeps the rows in the cache for what is drawn over them next (SDL's
@@ -438,6 +447,7 @@ private:
         SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
         SDL_RenderFillRectsF(gRenderer, sdlSpans_.data(), int(sdlSpans_.size()));
     }
+    std::vector<float> lefts_, rights_; // each row's ends
     std::vector<PixelRect> spans_;
     std::vector<SDL_FRect> sdlSpans_;
 
