@@ -91,7 +91,9 @@ void BlendCanvas::FillSpans(const std::vector<PixelRect>& areas, uint8_t r, uint
     for (const PixelRect& area : areas)
         if (const PixelRect on = intersect(area, limit); !empty(on)) boxes.push_back({on.x, on.y, on.x + on.w, on.y + on.h});
     if (boxes.empty()) return;
-    if (alpha == 255 || boxes.size() == 1) { // an opaque colour put down by OVER is the colour itself: pixman then fills
+    // An opaque colour put down by OVER is the colour itself: pixman then fills, not blends. A
+    // single area needs no clip.
+    if (alpha == 255 || boxes.size() == 1) {
         pixman_image_fill_boxes(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, dst, &color, int(boxes.size()), boxes.data());
         return;
     }
@@ -243,8 +245,8 @@ void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, 
             const double x = px[k] + (mid - py[k]) * (px[n] - px[k]) / (py[n] - py[k]);
             left = std::min(left, x), right = std::max(right, x);
         }
-        const int x0 = std::max(on.x, int(std::floor(left)) - 1), x1 = std::min(on.x + on.w, int(std::ceil(right)) + 1);
-        if (left <= right && x1 > x0) runs.push_back({x0, row, x1, row + 1});
+        const int from = std::max(on.x, int(std::floor(left)) - 1), to = std::min(on.x + on.w, int(std::ceil(right)) + 1);
+        if (left <= right && to > from) runs.push_back({from, row, to, row + 1});
     }
     if (runs.empty()) return;
     auto* dst = static_cast<pixman_image_t*>(canvas.image_);

@@ -52,7 +52,8 @@ public:
     void DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, float h, float degrees, uint8_t alpha,
                     const PixelRect& clip) const;
     // This picture turned as DrawTurned puts it down, made once into a `boxWidth` x `boxHeight`
-    // picture of its own with the centre at (cx, cy); none without pixman.
+    // picture of its own with the centre at (cx, cy); none without pixman, or where the picture
+    // is not kept whole.
     std::shared_ptr<BlendPicture> Turned(int boxWidth, int boxHeight, float cx, float cy, float w, float h,
                                          float degrees) const;
     // Every pixel kept, not only the edges around a middle of one colour: it can be turned.

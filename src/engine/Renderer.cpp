@@ -244,7 +244,6 @@ Baked& copyOf(TextureHandle& handle, int w, int h, uint32_t rgb, float degrees) 
     return handle.baked.back();
 }
 
-
 // The sprite at that size and tint, made on its second request (a size that changes every
 // frame, as in a tween, is drawn scaled instead); none when it is not worth one yet. A picture
 // drawn at any size is painted at its first.
@@ -1012,5 +1011,6 @@ const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects + 2, [] {
     if (engine::Renderer::IsOpen()) engine::Renderer::Close();
     engine::Renderer::SetSpriteCache(true);
     engine::Renderer::SetDirectCopies(true);
+    engine::gLetGoBytes = 0;
 });
 } // namespace
