@@ -245,8 +245,9 @@ void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, 
             const double x = px[k] + (mid - py[k]) * (px[n] - px[k]) / (py[n] - py[k]);
             left = std::min(left, x), right = std::max(right, x);
         }
+        if (left > right) continue; // the row's middle misses it
         const int from = std::max(on.x, int(std::floor(left)) - 1), to = std::min(on.x + on.w, int(std::ceil(right)) + 1);
-        if (left <= right && to > from) runs.push_back({from, row, to, row + 1});
+        if (to > from) runs.push_back({from, row, to, row + 1});
     }
     if (runs.empty()) return;
     auto* dst = static_cast<pixman_image_t*>(canvas.image_);

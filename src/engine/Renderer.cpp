@@ -427,6 +427,7 @@ private:
         }
         spans_.clear();
         for (int r = 0; r < rows; ++r) {
+            if (lefts_[size_t(r)] > rights_[size_t(r)]) continue; // no edge crosses the row's middle
             const int x0 = int(std::ceil(lefts_[size_t(r)] - 0.5f)), x1 = int(std::ceil(rights_[size_t(r)] - 0.5f));
             if (x1 > x0) spans_.push_back({x0, first + r, x1 - x0, 1});
         }
