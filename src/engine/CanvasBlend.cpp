@@ -197,6 +197,11 @@ void BlendPicture::DrawOver(BlendCanvas& canvas, int x, int y, uint8_t alpha, co
 
 void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, float h, float degrees, uint8_t alpha,
                               const PixelRect& clip) const {
+    turn(canvas, cx, cy, w, h, degrees, alpha, clip, false);
+}
+
+void BlendPicture::turn(BlendCanvas& canvas, float cx, float cy, float w, float h, float degrees, uint8_t alpha,
+                        const PixelRect& clip, bool onClear) const {
     if (!image_ || !canvas.image_ || w <= 0 || h <= 0 || width_ == 0 || height_ == 0) return; // none kept whole
     const double a = double(degrees) * 3.14159265358979 / 180, cs = std::cos(a), sn = std::sin(a);
     // The box the turned picture covers, a pixel more each way for the smoothing at its edges.
@@ -255,8 +260,10 @@ void BlendPicture::DrawTurned(BlendCanvas& canvas, float cx, float cy, float w, 
     pixman_region32_init_rects(&region, runs.data(), int(runs.size()));
     pixman_image_set_clip_region32(dst, &region);
     pixman_image_t* mask = solidAlpha(alpha);
-    // The source is read at canvas coordinates: the transform alone places it.
-    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, on.x, on.y, 0, 0, on.x, on.y, on.w, on.h);
+    // The source is read at canvas coordinates: the transform alone places it. Onto a clear
+    // canvas (a copy being made) OVER puts down the samples themselves, with no reading back.
+    pixman_image_composite32(onClear ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, src, mask, dst, on.x, on.y, 0, 0, on.x, on.y, on.w,
+                             on.h);
     if (mask) pixman_image_unref(mask);
     pixman_image_set_clip_region32(dst, nullptr);
     pixman_region32_fini(&region);
@@ -270,7 +277,7 @@ std::shared_ptr<BlendPicture> BlendPicture::Turned(int boxWidth, int boxHeight, 
     std::vector<uint32_t> box(size_t(boxWidth) * size_t(boxHeight), 0);
     {
         BlendCanvas onto(PixelView{box.data(), boxWidth, boxHeight, boxWidth * 4});
-        DrawTurned(onto, cx, cy, w, h, degrees, 255, onto.bounds_); // over nothing: the pixels themselves
+        turn(onto, cx, cy, w, h, degrees, 255, onto.bounds_, true);
     }
     return std::shared_ptr<BlendPicture>(new BlendPicture(std::move(box), boxWidth, boxHeight));
 }

@@ -66,6 +66,9 @@ public:
 private:
     BlendPicture(std::vector<uint32_t> premultiplied, int width, int height);
     void prepare();
+    // DrawTurned; `onClear`: onto a canvas that is clear wherever the picture lands.
+    void turn(BlendCanvas& canvas, float cx, float cy, float w, float h, float degrees, uint8_t alpha, const PixelRect& clip,
+              bool onClear) const;
     struct Strip {
         PixelRect at; // in the picture
         std::vector<uint32_t> pixels;
