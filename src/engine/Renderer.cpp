@@ -46,6 +46,7 @@ bool gShownValid = false;        // false: the next frame is drawn whole
 uint64_t gDrawnFrames = 0;
 uint64_t gPartlyDrawnFrames = 0;
 bool gPaused = false;
+std::vector<const WorldDrawable*> gWorldItems; // this frame's, in drawing order: kept to spare an allocation
 std::string gPendingShot;        // windowed: written by the next Render, before it is shown
 
 bool writeShot(const std::string& path) {
@@ -75,6 +76,7 @@ struct TextureHandle {
     std::vector<Baked> baked; // the most recently used few
     std::shared_ptr<BlendPicture> blendable; // made when first blended 1:1
     uint64_t sdlFrame = 0; // the frame SDL last drew from the texture
+    bool anySize = false;  // a picture drawn at any size
 };
 
 bool opaque(const Bitmap& b) {
@@ -125,7 +127,7 @@ TextureHandle* handleOf(const Sprite& sprite) {
     const bool isOpaque = opaque(sprite.pixels()); // before a picture drawn at any size lets them go
     sprite.DropPixels();
     int generation = gGeneration;
-    auto* made = new TextureHandle{t, generation, isOpaque, {}, nullptr, gDrawnFrames};
+    auto* made = new TextureHandle{t, generation, isOpaque, {}, nullptr, gDrawnFrames, sprite.atAnySize()};
     gHandles.insert(made);
     sprite.texture = std::shared_ptr<void>(made, [](void* p) {
         auto* h = static_cast<TextureHandle*>(p);
@@ -223,25 +225,40 @@ SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float 
     return out;
 }
 
+// A swinging box passes the same few dozen half-degree turns again and again: a small picture
+// drawn at any size keeps that many turned copies, instead of turning one afresh at every step of
+// its swing (a few MB at most; a larger one, as the wheel's hub, turns through every angle).
+constexpr size_t kTurnedSmall = 64;
+constexpr int kSmallTurnedPixels = 96 * 96;
+
+// How many copies a picture keeps before its least recently used one goes.
+size_t keptCopies(const Sprite& sprite, int w, int h, float degrees) {
+    if (degrees == 0) return kBakedPerSprite;
+    int bw = 0, bh = 0;
+    turnedSize(w, h, degrees, bw, bh);
+    return sprite.atAnySize() && bw * bh <= kSmallTurnedPixels ? kTurnedSmall : kTurnedPerSprite;
+}
+
 // The copy of that size, tint and turn, asked once more; a new one with nothing made yet where
 // there is none, the least recently used let go to make room.
-Baked& copyOf(TextureHandle& handle, int w, int h, uint32_t rgb, float degrees) {
+Baked& copyOf(const Sprite& sprite, int w, int h, uint32_t rgb, float degrees) {
+    TextureHandle& record = *handle(sprite);
     ++gUses;
-    for (auto& b : handle.baked)
+    for (auto& b : record.baked)
         if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
             b.lastUse = gUses;
             b.lastFrame = gDrawnFrames;
             ++b.asked;
             return b;
         }
-    if (handle.baked.size() >= (degrees != 0 ? kTurnedPerSprite : kBakedPerSprite)) {
-        auto oldest = std::min_element(handle.baked.begin(), handle.baked.end(),
+    if (record.baked.size() >= keptCopies(sprite, w, h, degrees)) {
+        auto oldest = std::min_element(record.baked.begin(), record.baked.end(),
                                        [](const Baked& a, const Baked& b) { return a.lastUse < b.lastUse; });
         letGo(*oldest);
-        handle.baked.erase(oldest);
+        record.baked.erase(oldest);
     }
-    handle.baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr, 1, gDrawnFrames});
-    return handle.baked.back();
+    record.baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr, 1, gDrawnFrames});
+    return record.baked.back();
 }
 
 // The sprite at that size and tint, made on its second request (a size that changes every
@@ -266,7 +283,7 @@ const Baked* bakedOf(const Sprite& sprite, int w, int h, uint32_t rgb, float deg
         SDL_Texture* source = textureOf(sprite);
         return source ? bake(source, w, h, rgb, degrees, blendable) : nullptr;
     };
-    Baked& b = copyOf(*handle(sprite), w, h, rgb, degrees);
+    Baked& b = copyOf(sprite, w, h, rgb, degrees);
     // A small picture drawn at any size is painted at once; a large one, as a panel scaled by a
     // tween, waits for its size to be asked again.
     const bool now = b.asked > 1 || (sprite.atAnySize() && size_t(w) * size_t(h) <= kPaintAtOnce);
@@ -480,7 +497,7 @@ private:
         const Vec2 c = dst.Center();
         const SDL_Rect box = sdlPixels({c.x - float(bw) / 2, c.y - float(bh) / 2, float(bw), float(bh)});
         constexpr int kEdge = 2; // room for the smoothed edges
-        Baked& copy = copyOf(*handle(sprite), w, h, 0xFFFFFF, degrees);
+        Baked& copy = copyOf(sprite, w, h, 0xFFFFFF, degrees);
         if (!copy.blendable)
             copy.blendable = upright->Turned(bw + 2 * kEdge, bh + 2 * kEdge, float(bw) / 2 + kEdge, float(bh) / 2 + kEdge,
                                              dst.w, dst.h, degrees);
@@ -493,18 +510,27 @@ private:
     SDL_Rect clip_{};
 };
 
-void collectWorld(GameObject* o, std::vector<const WorldDrawable*>& out) {
-    if (!o->activeInHierarchy()) return;
-    for (auto& c : o->components())
-        if (const WorldDrawable* d = c->AsWorldDrawable(); d && c->enabled()) out.push_back(d);
-    for (size_t i = 0; i < o->children().size(); ++i) collectWorld(o->children()[i].get(), out);
+// The world's drawables in tree order, picked out of the active components again only when
+// that list changes: most of the tree is interface.
+const std::vector<const WorldDrawable*>& worldDrawables() {
+    static std::vector<const WorldDrawable*> items;
+    static uint64_t pickedAt = ~uint64_t(0);
+    uint64_t version = 0;
+    const std::vector<Component*>& active = World::ActiveComponents(version);
+    if (version != pickedAt) {
+        items.clear();
+        for (Component* c : active)
+            if (const WorldDrawable* d = c->AsWorldDrawable()) items.push_back(d);
+        pickedAt = version;
+    }
+    return items;
 }
 
 void drawWorld(Painter& painter) {
     const Camera* cam = Camera::main;
     if (!cam) return;
-    std::vector<const WorldDrawable*> items;
-    for (size_t i = 0; i < World::Roots().size(); ++i) collectWorld(World::Roots()[i].get(), items);
+    std::vector<const WorldDrawable*>& items = gWorldItems;
+    items = worldDrawables();
     std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (const WorldDrawable* d : items) d->DrawInWorld(painter, *cam);
 }
@@ -787,6 +813,10 @@ std::vector<size_t> firstNeeded(const FrameRecord& frame, const std::vector<Rect
     size_t open = areas.size();
     for (size_t i = frame.draws(); i-- > 0 && open > 0;) {
         const FrameRecord::Call& c = frame.draw(i);
+        // Most calls hold no open area whole: asked first, it spares working out their cover.
+        bool holdsOne = false;
+        for (size_t a = 0; a < areas.size() && !holdsOne; ++a) holdsOne = from[a] == 0 && Encloses(c.bounds, areas[a]);
+        if (!holdsOne) continue;
         const Rect cover = opaqueCover(c);
         if (cover.w <= 0) continue;
         for (size_t a = 0; a < areas.size(); ++a)
@@ -805,8 +835,9 @@ bool opensWithOpaqueFill(const FrameRecord& frame) {
 }
 
 // Every second of drawing, what no picture on screen uses is let go: copies at sizes and turns
-// not drawn for that long (a popup's opening passes dozens), and SDL's texture of a picture that
-// pixman alone has drawn since. Once a quarter of a megabyte or more has been let go, the heap
+// not drawn for that long (a popup's opening passes dozens; a swinging picture's turned copies,
+// as many as its swing passes, stay), and SDL's texture of a picture that pixman alone has
+// drawn since. Once a quarter of a megabyte or more has been let go, the heap
 // hands its free pages back to the system, which would otherwise count them to the program
 // until they are reused.
 constexpr uint64_t kStaleFrames = 60;
@@ -826,7 +857,7 @@ void letGoStale(const FrameRecord& shown) {
     for (TextureHandle* h : gHandles) {
         if (h->generation != gGeneration) continue;
         std::erase_if(h->baked, [&](const Baked& b) {
-            if (b.lastFrame >= before) return false;
+            if (b.lastFrame >= before || (b.degrees != 0 && h->anySize)) return false;
             letGo(b);
             return true;
         });

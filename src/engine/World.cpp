@@ -65,6 +65,10 @@ State& S() {
     return state;
 }
 
+// Moves with every change of the active list; never goes back, so no reader's copy outlives
+// a reset.
+uint64_t gActiveVersion = 0;
+
 void collect(GameObject* object, std::vector<Component*>& out) {
     if (!object->activeInHierarchy()) return;
     for (auto& c : object->components())
@@ -177,6 +181,7 @@ bool insertBlock(const std::vector<Component*>& block, Component* after) {
         d.list->insert(d.list->begin() + long(pos), taken.begin(), taken.end());
     }
     s.active.insert(s.active.begin() + long(at), block.begin(), block.end());
+    ++gActiveVersion;
     return true;
 }
 
@@ -198,6 +203,7 @@ bool removeBlock(const std::vector<Component*>& block) {
         list.erase(list.begin() + long(from), list.begin() + long(to));
     }
     s.active.erase(s.active.begin() + long(at), s.active.begin() + long(at + block.size()));
+    ++gActiveVersion;
     return true;
 }
 
@@ -231,6 +237,7 @@ const std::vector<Component*>& activeList() {
                 if (c->hasOwn(kHooks[h])) s.hooked[h].push_back(c);
         }
         s.activeStale = false;
+        ++gActiveVersion;
     }
     return s.active;
 }
@@ -499,6 +506,12 @@ void World::SetRenderer(std::function<void()> render) { S().renderer = std::move
 void World::SetInputUpdate(std::function<void()> input) { S().inputUpdate = std::move(input); }
 
 const std::vector<std::unique_ptr<GameObject>>& World::Roots() { return S().roots; }
+
+const std::vector<Component*>& World::ActiveComponents(uint64_t& version) {
+    const std::vector<Component*>& list = activeList();
+    version = gActiveVersion;
+    return list;
+}
 
 GameObject* World::FindRoot(const std::string& name) {
     for (auto& root : S().roots)

@@ -63,7 +63,13 @@ void GameFlash::Update() {
 }
 
 void GameFlash::CountDownTime() {
-    auto began = engine::DateTime::Parse(PlayerPrefs::GetString(Key_Stretch_CountDownTime, ""));
+    // Read every frame, changed every half minute: parsed again only when it changes.
+    const std::string stored = PlayerPrefs::GetString(Key_Stretch_CountDownTime, "");
+    if (stored != parsedText_) {
+        parsed_ = engine::DateTime::Parse(stored);
+        parsedText_ = stored;
+    }
+    const std::optional<engine::DateTime> began = parsed_;
     engine::DateTime now = engine::Clock::Now();
     if (!began) {
         Log::Error("GameFlash CountDownTime err: \"" + Key_Stretch_CountDownTime + "\" is not a date");
