@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,10 +37,14 @@ double residentMb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// What the heap holds in use, whatever the pages it has kept from the system.
+double heapMb() { return double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1024.0 * 1024.0); }
+
 // The "Game" screen, made once for all the benchmarks below (they run in the order registered).
 struct Screen {
     std::string dir;
     double mainRss = 0; // after the main screen's frames, before the wheel opened
+    double mainHeap = 0;
     double openRss = 0; // once the wheel is open, before it turns
     Ppc::ui::BonusSpin* wheel = nullptr;
 
@@ -93,6 +98,7 @@ void MainScreenFrame(benchmark::State& state) {
         engine::World::Frame(kFrame, kFrame);
     }
     s.mainRss = residentMb();
+    s.mainHeap = heapMb();
     state.counters["rss_mb"] = s.mainRss;
 }
 
@@ -118,6 +124,7 @@ void wheelFrame(benchmark::State& state, bool driven) {
     state.counters["rss_mb"] = residentMb();
     state.counters["rss_over_main_mb"] = residentMb() - s.mainRss;
     state.counters["open_over_main_mb"] = s.openRss - s.mainRss;
+    state.counters["heap_over_main_mb"] = heapMb() - s.mainHeap;
 }
 
 void WheelSpinningFrame(benchmark::State& state) { wheelFrame(state, true); }

@@ -227,7 +227,9 @@ TEST_F(BonusSpinTest, ATurningWheelDrawnInPartsIsTheWholePicture) {
     Run(0.5);
     pressSpin();
     const uint64_t partly = Renderer::PartlyDrawnFrames();
-    for (double seconds : {0.3, 1.0}) { // speeding up, at full speed
+    // Speeding up, at full speed, then slowing down: a new turn of each label at nearly every
+    // frame, then turns asked again as it comes to rest.
+    for (double seconds : {0.3, 1.0, 4.5, 1.5}) {
         SCOPED_TRACE(testing::Message() << seconds << " s more of the spin");
         Run(seconds);
         const Bitmap pieced = Renderer::Capture();

@@ -17,6 +17,7 @@
 #include "engine/TextLayout.h"
 #include "engine/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace engine;
@@ -93,20 +94,25 @@ TEST_F(RendererTest, DirectCopiesDrawTheSamePictureAsBlendingEverything) {
 
 // A picture blended by pixman, its opaque middle copied or its clear middle left out, at full
 // and half alpha and cut by a clip, gives the pixels of blending it pixel by pixel, and leaves
-// those outside the clip alone.
+// those outside the clip alone; so does a large one that keeps only the edges around a middle
+// of one colour.
 TEST(CanvasBlendTest, APictureBlendedInPartsIsThePictureBlendedWhole) {
     if (!CanvasBlend::Available()) GTEST_SKIP() << "built without pixman";
     const struct {
         const char* name;
         Bitmap picture;
         bool clearMiddle;
+        bool whole; // all its pixels kept
     } cases[] = {
-        {"hexagon", Paint::Hexagon(60, Color::Rgb(0x1F6FD6), Color::Rgb(0x1D2233, 0.55f), 4), false},
-        {"ring", Paint::Circle(60, Color(0, 0, 0, 0), Color::Rgb(0xFFD34D, 0.8f), 5), true},
+        {"hexagon", Paint::Hexagon(60, Color::Rgb(0x1F6FD6), Color::Rgb(0x1D2233, 0.55f), 4), false, true},
+        {"ring", Paint::Circle(60, Color(0, 0, 0, 0), Color::Rgb(0xFFD34D, 0.8f), 5), true, true},
+        {"panel", Paint::RoundedRect(300, 200, 28, Color::Rgb(0x2A3350), Color::Rgb(0xFFD34D, 0.8f), 4), false, false},
+        {"wide ring", Paint::Circle(300, Color(0, 0, 0, 0), Color::Rgb(0xFFD34D), 8), true, false},
     };
-    for (const auto& [name, shape, clearMiddle] : cases) {
+    for (const auto& [name, shape, clearMiddle, whole] : cases) {
         SCOPED_TRACE(name);
         BlendPicture picture(shape.pixels.data(), shape.width, shape.height, shape.width);
+        EXPECT_EQ(picture.whole(), whole);
         const PixelRect middle = clearMiddle ? picture.hole() : picture.core();
         EXPECT_EQ(clearMiddle ? picture.core().w * picture.core().h : picture.hole().w * picture.hole().h, 0);
         ASSERT_GT(middle.w * middle.h, shape.width * shape.height / 3) << "most of the middle is found";
@@ -116,15 +122,15 @@ TEST(CanvasBlendTest, APictureBlendedInPartsIsThePictureBlendedWhole) {
         for (int alpha : {255, 128}) {
             SCOPED_TRACE(testing::Message() << "alpha " << alpha);
             const uint32_t ground = 0xFF806040;
-            Bitmap canvas(80, 70);
+            Bitmap canvas(shape.width + 20, shape.height + 10);
             std::fill(canvas.pixels.begin(), canvas.pixels.end(), ground);
             BlendCanvas target(PixelView{canvas.pixels.data(), canvas.width, canvas.height, canvas.width * 4});
-            const PixelRect clip{0, 0, 40, 70}; // the left half
+            const PixelRect clip{0, 0, canvas.width / 2, canvas.height}; // the left half
             picture.DrawOver(target, 5, 8, uint8_t(alpha), clip);
             for (int y = 0; y < canvas.height; ++y)
                 for (int x = 0; x < canvas.width; ++x) {
                     const uint32_t got = canvas.at(x, y);
-                    const bool inside = x >= 5 && x < 5 + shape.width && y >= 8 && y < 8 + shape.height && x < 40;
+                    const bool inside = x >= 5 && x < 5 + shape.width && y >= 8 && y < 8 + shape.height && x < clip.w;
                     if (!inside) {
                         ASSERT_EQ(got, ground) << x << "," << y;
                         continue;
@@ -137,6 +143,53 @@ TEST(CanvasBlendTest, APictureBlendedInPartsIsThePictureBlendedWhole) {
                     }
                 }
         }
+    }
+}
+
+// A picture turned by pixman into a copy of its own: a quarter turn anticlockwise puts each of
+// its pixels where the turn takes it, unblurred, and leaves the rest of the copy clear; at any
+// other turn, the copy holds the picture's whole weight, centred where it was asked.
+TEST(CanvasBlendTest, APictureTurnedLandsWhereTheTurnTakesIt) {
+    if (!CanvasBlend::Available()) GTEST_SKIP() << "built without pixman";
+    Bitmap shape(30, 12); // no two pixels alike, so that a mirror or a wrong way round shows
+    for (int y = 0; y < shape.height; ++y)
+        for (int x = 0; x < shape.width; ++x) shape.at(x, y) = 0xFF000000u | uint32_t(x * 8) << 16 | uint32_t(y * 20) << 8 | 0x40;
+    const BlendPicture picture(shape.pixels.data(), shape.width, shape.height, shape.width);
+    // The copy put down on a clear canvas is the copy's own pixels (premultiplied, here opaque).
+    auto drawn = [](const BlendPicture& copy) {
+        Bitmap canvas(copy.width(), copy.height());
+        BlendCanvas target(PixelView{canvas.pixels.data(), canvas.width, canvas.height, canvas.width * 4});
+        copy.DrawOver(target, 0, 0, 255, {0, 0, canvas.width, canvas.height});
+        return canvas;
+    };
+
+    const auto quarter = picture.Turned(40, 40, 20, 20, 30, 12, 90);
+    ASSERT_NE(quarter, nullptr);
+    const Bitmap q = drawn(*quarter);
+    // The picture's right end goes up: its pixel (x, y) lands at (14 + y, 34 - x).
+    for (int y = 0; y < q.height; ++y)
+        for (int x = 0; x < q.width; ++x) {
+            const int sx = 34 - y, sy = x - 14;
+            const bool covered = sx >= 0 && sx < shape.width && sy >= 0 && sy < shape.height;
+            const uint32_t want = covered ? shape.at(sx, sy) : 0;
+            for (int shift : {0, 8, 16, 24}) // neighbours differ by 8 levels or more
+                ASSERT_NEAR(int(q.at(x, y) >> shift & 255), int(want >> shift & 255), 1) << x << "," << y;
+        }
+
+    for (float degrees : {37.f, -135.5f}) {
+        SCOPED_TRACE(testing::Message() << degrees << " degrees");
+        const auto turned = picture.Turned(40, 40, 19.5f, 20.25f, 30, 12, degrees);
+        ASSERT_NE(turned, nullptr);
+        const Bitmap t = drawn(*turned);
+        double weight = 0, mx = 0, my = 0;
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) {
+                const double a = (t.at(x, y) >> 24) / 255.0;
+                weight += a, mx += a * (x + 0.5), my += a * (y + 0.5);
+            }
+        EXPECT_NEAR(weight, shape.width * shape.height, shape.width * shape.height * 0.02);
+        EXPECT_NEAR(mx / weight, 19.5, 0.1);
+        EXPECT_NEAR(my / weight, 20.25, 0.1);
     }
 }
 

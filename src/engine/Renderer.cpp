@@ -17,10 +17,14 @@
 #include "engine/WorldDrawable.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 #include <cmath>
 #include <cstring>
 
@@ -60,15 +64,19 @@ struct Baked {
     float degrees;
     SDL_Texture* texture = nullptr; // none yet: asked for once only
     uint64_t lastUse = 0;
-    std::shared_ptr<BlendPicture> blendable; // its pixels, read back once it is made
+    std::shared_ptr<BlendPicture> blendable; // its pixels, read back once it is made (or, turned by pixman, its only copy)
+    int asked = 0; // times drawn
+    uint64_t lastFrame = 0; // the frame it was last drawn in
 };
 
 struct TextureHandle {
-    SDL_Texture* texture;
+    SDL_Texture* texture; // none once pixman draws the picture alone: made again when SDL is to draw it
     int generation;
     bool opaque;              // every pixel has full alpha: copied without blending
     std::vector<Baked> baked; // the most recently used few
     std::shared_ptr<BlendPicture> blendable; // made when first blended 1:1
+    uint64_t sdlFrame = 0; // the frame SDL last drew from the texture
+    bool anySize = false;  // a picture drawn at any size
 };
 
 bool opaque(const Bitmap& b) {
@@ -82,6 +90,13 @@ void setBlend(SDL_Texture* t, bool opaquePicture, Uint8 alpha, float degrees) {
     SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 uint64_t gUses = 0; // a clock for the baked copies' last use
+size_t gLetGoBytes = 0; // pixels let go since the heap last handed its free pages back
+
+// What a copy holds, as it is let go.
+void letGo(const Baked& b) {
+    if (b.texture) SDL_DestroyTexture(b.texture);
+    if (b.texture || b.blendable) gLetGoBytes += size_t(b.w) * size_t(b.h) * 4;
+}
 
 TextureHandle* handle(const Sprite& sprite) { return static_cast<TextureHandle*>(sprite.texture.get()); }
 
@@ -91,31 +106,67 @@ constexpr size_t kPaintAtOnce = 256 * 256; // pixels
 // and a copy of each would be megabytes; a small picture is cheap to turn again.
 constexpr size_t kTurnedPerSprite = 8;
 
-SDL_Texture* textureOf(const Sprite& sprite) {
-    if (sprite.texture) {
-        auto* h = static_cast<TextureHandle*>(sprite.texture.get());
-        if (h->generation == gGeneration) return h->texture;
-    }
-    if (sprite.width() == 0 || sprite.height() == 0) return nullptr;
+SDL_Texture* uploaded(const Sprite& sprite) {
     SDL_Texture* t = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width(),
                                        sprite.height());
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, sprite.pixels().pixels.data(), sprite.width() * 4);
-    const bool isOpaque = opaque(sprite.pixels()); // before a picture drawn at any size lets them go
-    sprite.DropPixels();
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+std::unordered_set<TextureHandle*> gHandles; // every picture's, of this renderer and older ones
+
+// The renderer's record of a picture, made with its texture on first use.
+TextureHandle* handleOf(const Sprite& sprite) {
+    if (sprite.texture && handle(sprite)->generation == gGeneration) return handle(sprite);
+    if (sprite.width() == 0 || sprite.height() == 0) return nullptr;
+    SDL_Texture* t = uploaded(sprite);
+    if (!t) return nullptr;
+    const bool isOpaque = opaque(sprite.pixels()); // before a picture drawn at any size lets them go
+    sprite.DropPixels();
     int generation = gGeneration;
-    sprite.texture = std::shared_ptr<void>(new TextureHandle{t, generation, isOpaque, {}, nullptr}, [](void* p) {
+    auto* made = new TextureHandle{t, generation, isOpaque, {}, nullptr, gDrawnFrames, sprite.atAnySize()};
+    gHandles.insert(made);
+    sprite.texture = std::shared_ptr<void>(made, [](void* p) {
         auto* h = static_cast<TextureHandle*>(p);
         if (h->generation == gGeneration && gRenderer) {
-            SDL_DestroyTexture(h->texture);
+            if (h->texture) SDL_DestroyTexture(h->texture);
             for (auto& b : h->baked)
                 if (b.texture) SDL_DestroyTexture(b.texture);
         }
+        gHandles.erase(h);
         delete h;
     });
-    return t;
+    return made;
+}
+
+SDL_Texture* textureOf(const Sprite& sprite) {
+    TextureHandle* h = handleOf(sprite);
+    if (!h) return nullptr;
+    if (!h->texture) {
+        h->texture = uploaded(sprite);
+        sprite.DropPixels();
+    }
+    h->sdlFrame = gDrawnFrames;
+    return h->texture;
+}
+
+// The picture at its own size made ready for pixman, which draws it from then on: SDL's texture
+// and the painted pixels (where they can be painted again) are let go.
+const BlendPicture* blendableOf(const Sprite& sprite) {
+    TextureHandle* h = handleOf(sprite);
+    if (!h || !gBlendCanvas) return nullptr;
+    if (!h->blendable) {
+        h->blendable = std::make_shared<BlendPicture>(sprite.pixels().pixels.data(), sprite.width(), sprite.height(),
+                                                      sprite.width());
+        sprite.DropPixels();
+        if (h->texture) SDL_DestroyTexture(h->texture);
+        h->texture = nullptr;
+        gLetGoBytes += size_t(sprite.width()) * size_t(sprite.height()) * 4;
+    }
+    return h->blendable.get();
 }
 
 // The size of a w x h picture turned by `degrees`: its bounding box.
@@ -188,17 +239,37 @@ size_t keptCopies(const Sprite& sprite, int w, int h, float degrees) {
     return sprite.atAnySize() && bw * bh <= kSmallTurnedPixels ? kTurnedSmall : kTurnedPerSprite;
 }
 
+// The copy of that size, tint and turn, asked once more; a new one with nothing made yet where
+// there is none, the least recently used let go to make room.
+Baked& copyOf(const Sprite& sprite, int w, int h, uint32_t rgb, float degrees) {
+    TextureHandle& record = *handle(sprite);
+    ++gUses;
+    for (auto& b : record.baked)
+        if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
+            b.lastUse = gUses;
+            b.lastFrame = gDrawnFrames;
+            ++b.asked;
+            return b;
+        }
+    if (record.baked.size() >= keptCopies(sprite, w, h, degrees)) {
+        auto oldest = std::min_element(record.baked.begin(), record.baked.end(),
+                                       [](const Baked& a, const Baked& b) { return a.lastUse < b.lastUse; });
+        letGo(*oldest);
+        record.baked.erase(oldest);
+    }
+    record.baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr, 1, gDrawnFrames});
+    return record.baked.back();
+}
+
 // The sprite at that size and tint, made on its second request (a size that changes every
 // frame, as in a tween, is drawn scaled instead); none when it is not worth one yet. A picture
 // drawn at any size is painted at its first.
-const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, uint32_t rgb, float degrees) {
+const Baked* bakedOf(const Sprite& sprite, int w, int h, uint32_t rgb, float degrees) {
     // A swinging picture drawn at any size is turned from its copy painted at that size, not
     // painted again at each new turn.
     SDL_Texture* flat = nullptr;
     if (sprite.atAnySize() && degrees != 0)
-        if (const Baked* unturned = bakedOf(sprite, source, w, h, rgb, 0)) flat = unturned->texture;
-    auto* handle = static_cast<TextureHandle*>(sprite.texture.get());
-    ++gUses;
+        if (const Baked* unturned = bakedOf(sprite, w, h, rgb, 0)) flat = unturned->texture;
     auto make = [&](std::shared_ptr<BlendPicture>& blendable) -> SDL_Texture* {
         if (flat) {
             SDL_SetTextureScaleMode(flat, SDL_ScaleModeLinear); // turned smoothly, as the painted picture is
@@ -208,27 +279,15 @@ const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, ui
         }
         // Painted afresh only upright: with no flat copy yet, a turned one comes from the
         // picture's own pixels.
-        return sprite.atAnySize() && degrees == 0 ? bakeAtSize(sprite, w, h, rgb, degrees, blendable)
-                                                  : bake(source, w, h, rgb, degrees, blendable);
+        if (sprite.atAnySize() && degrees == 0) return bakeAtSize(sprite, w, h, rgb, degrees, blendable);
+        SDL_Texture* source = textureOf(sprite);
+        return source ? bake(source, w, h, rgb, degrees, blendable) : nullptr;
     };
-    for (auto& b : handle->baked)
-        if (b.w == w && b.h == h && b.rgb == rgb && b.degrees == degrees) {
-            b.lastUse = gUses;
-            if (!b.texture) b.texture = make(b.blendable);
-            return &b;
-        }
-    if (handle->baked.size() >= keptCopies(sprite, w, h, degrees)) {
-        auto oldest = std::min_element(handle->baked.begin(), handle->baked.end(),
-                                       [](const Baked& a, const Baked& b) { return a.lastUse < b.lastUse; });
-        if (oldest->texture) SDL_DestroyTexture(oldest->texture);
-        handle->baked.erase(oldest);
-    }
+    Baked& b = copyOf(sprite, w, h, rgb, degrees);
     // A small picture drawn at any size is painted at once; a large one, as a panel scaled by a
     // tween, waits for its size to be asked again.
-    const bool now = sprite.atAnySize() && size_t(w) * size_t(h) <= kPaintAtOnce;
-    handle->baked.push_back({w, h, rgb, degrees, nullptr, gUses, nullptr});
-    Baked& b = handle->baked.back();
-    if (now) b.texture = make(b.blendable);
+    const bool now = b.asked > 1 || (sprite.atAnySize() && size_t(w) * size_t(h) <= kPaintAtOnce);
+    if (!b.texture && now) b.texture = make(b.blendable);
     return &b;
 }
 
@@ -241,6 +300,7 @@ float pixelScale() {
 }
 
 Uint8 byte(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+uint32_t rgbOf(Color c) { return uint32_t(byte(c.r)) << 16 | uint32_t(byte(c.g)) << 8 | byte(c.b); }
 
 // The whole pixels SDL's software renderer covers for a rect given in floats: it cuts the
 // fractions off.
@@ -265,23 +325,20 @@ public:
         SDL_RenderFillRectF(gRenderer, &r);
     }
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
-        SDL_Texture* t = textureOf(sprite);
-        if (!t || fill <= 0) return;
+        if (!handleOf(sprite) || fill <= 0) return;
+        if (degrees != 0 && fill >= 1 && turnOnCanvas(sprite, dst, tint, degrees)) return;
         // A picture drawn at any size is always painted at the size it is shown, in output pixels;
         // the others are copied at those pixels too, so that a text made at them stays sharp.
         if ((gCacheSprites || sprite.atAnySize()) && fill >= 1) {
             const float scale = pixelScale();
             int w = int(std::lround(dst.w * scale)), h = int(std::lround(dst.h * scale));
-            uint32_t rgb = uint32_t(byte(tint.r)) << 16 | uint32_t(byte(tint.g)) << 8 | byte(tint.b);
+            const uint32_t rgb = rgbOf(tint);
             bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0 && scale == 1;
             if (plain && !(handle(sprite)->opaque && tint.a >= 1)) {
-                auto& blendable = handle(sprite)->blendable;
-                if (!blendable && gBlendCanvas)
-                    blendable = std::make_shared<BlendPicture>(sprite.pixels().pixels.data(), w, h, w);
-                if (blendOnCanvas(blendable.get(), dst, tint.a)) return;
+                if (blendOnCanvas(blendableOf(sprite), dst, tint.a)) return;
             }
             if (!plain && w > 0 && h > 0)
-                if (const Baked* copy = bakedOf(sprite, t, w, h, rgb, degrees); copy && copy->texture) {
+                if (const Baked* copy = bakedOf(sprite, w, h, rgb, degrees); copy && copy->texture) {
                     SDL_Texture* baked = copy->texture;
                     int bw = w, bh = h;
                     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
@@ -297,6 +354,8 @@ public:
                     return;
                 }
         }
+        SDL_Texture* t = textureOf(sprite);
+        if (!t) return;
         SDL_SetTextureColorMod(t, byte(tint.r), byte(tint.g), byte(tint.b));
         SDL_SetTextureAlphaMod(t, byte(tint.a));
         setBlend(t, handle(sprite)->opaque, byte(tint.a), degrees);
@@ -366,26 +425,48 @@ private:
         const float s = gCanvasScale;
         float top = pts[0].y * s, bottom = top;
         for (Vec2 p : pts) top = std::min(top, p.y * s), bottom = std::max(bottom, p.y * s);
-        spans_.clear();
-        for (int y = int(std::ceil(top - 0.5f)); float(y) + 0.5f < bottom; ++y) {
-            const float cy = float(y) + 0.5f;
-            float left = INFINITY, right = -INFINITY;
-            for (size_t i = 0; i < pts.size(); ++i) {
-                const Vec2 a = pts[i] * s, b = pts[(i + 1) % pts.size()] * s;
-                if ((a.y <= cy) == (b.y <= cy)) continue; // the row's centre line does not cross this edge
-                const float x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+        const int first = int(std::ceil(top - 0.5f));
+        int rows = 0;
+        while (float(first + rows) + 0.5f < bottom) ++rows;
+        lefts_.assign(size_t(rows), INFINITY);
+        rights_.assign(size_t(rows), -INFINITY);
+        // Edge by edge, over the rows whose centre line it crosses (one end at or above it, the
+        // other below): a wedge's arc is many short edges, each crossing a few rows.
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const Vec2 a = pts[i] * s, b = pts[(i + 1) % pts.size()] * s;
+            const float lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
+            for (int y = std::max(first, int(std::ceil(lo - 0.5f))); y < first + rows && float(y) + 0.5f < hi; ++y) {
+                const float x = a.x + (float(y) + 0.5f - a.y) * (b.x - a.x) / (b.y - a.y);
+                float& left = lefts_[size_t(y - first)];
+                float& right = rights_[size_t(y - first)];
                 left = std::min(left, x), right = std::max(right, x);
             }
-            const int x0 = int(std::ceil(left - 0.5f)), x1 = int(std::ceil(right - 0.5f));
-            // In design units that SDL's scaling (which truncates) turns back into exactly these pixels.
-            if (x1 > x0) spans_.push_back({(float(x0) + 0.25f) / s, (float(y) + 0.25f) / s, (float(x1 - x0) + 0.25f) / s, 1.25f / s});
+        }
+        spans_.clear();
+        for (int r = 0; r < rows; ++r) {
+            if (lefts_[size_t(r)] > rights_[size_t(r)]) continue; // no edge crosses the row's middle
+            const int x0 = int(std::ceil(lefts_[size_t(r)] - 0.5f)), x1 = int(std::ceil(rights_[size_t(r)] - 0.5f));
+            if (x1 > x0) spans_.push_back({x0, first + r, x1 - x0, 1});
         }
         if (spans_.empty()) return;
+        // Pixman's fill keeps the rows in the cache for what is drawn over them next (SDL's
+        // streams them past it), and blends a translucent one as the other fills are blended.
+        if (gBlendCanvas && gDirectCopies) {
+            SDL_RenderFlush(gRenderer);
+            gBlendCanvas->FillSpans(spans_, byte(c.r), byte(c.g), byte(c.b), byte(c.a), clip());
+            return;
+        }
+        // In design units that SDL's scaling (which truncates) turns back into exactly these pixels.
+        sdlSpans_.clear();
+        for (const PixelRect& r : spans_)
+            sdlSpans_.push_back({(float(r.x) + 0.25f) / s, (float(r.y) + 0.25f) / s, (float(r.w) + 0.25f) / s, 1.25f / s});
         SDL_SetRenderDrawBlendMode(gRenderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(gRenderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-        SDL_RenderFillRectsF(gRenderer, spans_.data(), int(spans_.size()));
+        SDL_RenderFillRectsF(gRenderer, sdlSpans_.data(), int(sdlSpans_.size()));
     }
-    std::vector<SDL_FRect> spans_;
+    std::vector<float> lefts_, rights_; // each row's ends
+    std::vector<PixelRect> spans_;
+    std::vector<SDL_FRect> sdlSpans_;
 
     // Where drawing may land, in canvas pixels.
     PixelRect clip() const {
@@ -398,6 +479,31 @@ private:
         const SDL_Rect at = sdlPixels(dst);
         SDL_RenderFlush(gRenderer);
         picture->DrawOver(*gBlendCanvas, at.x, at.y, byte(alpha), clip());
+        return true;
+    }
+    // A turned picture of one size, untinted (a wheel's label), turned by pixman from its upright
+    // pixels into a copy, which is drawn: a copy is made at each new turn (a slowing wheel gives
+    // one every frame) and drawn the same in whatever parts the frame is drawn. False: drawn the
+    // ways below.
+    bool turnOnCanvas(const Sprite& sprite, Rect dst, Color tint, float degrees) {
+        if (!gDirectCopies || sprite.atAnySize() || rgbOf(tint) != 0xFFFFFF) return false;
+        const BlendPicture* upright = blendableOf(sprite);
+        if (!upright || !upright->whole()) return false;
+        const int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
+        int bw = w, bh = h;
+        turnedSize(w, h, degrees, bw, bh);
+        // Centred on the whole pixels of the turned picture's box, where SDL puts them: a quarter
+        // turn lands on the picture's own pixels, unblurred.
+        const Vec2 c = dst.Center();
+        const SDL_Rect box = sdlPixels({c.x - float(bw) / 2, c.y - float(bh) / 2, float(bw), float(bh)});
+        constexpr int kEdge = 2; // room for the smoothed edges
+        Baked& copy = copyOf(sprite, w, h, 0xFFFFFF, degrees);
+        if (!copy.blendable)
+            copy.blendable = upright->Turned(bw + 2 * kEdge, bh + 2 * kEdge, float(bw) / 2 + kEdge, float(bh) / 2 + kEdge,
+                                             dst.w, dst.h, degrees);
+        if (!copy.blendable) return false;
+        SDL_RenderFlush(gRenderer);
+        copy.blendable->DrawOver(*gBlendCanvas, box.x - kEdge, box.y - kEdge, byte(tint.a), clip());
         return true;
     }
     bool clipped_ = false;
@@ -683,7 +789,7 @@ Rect opaqueCover(const FrameRecord::Call& c) {
         } else if (gBlendCanvas && gDirectCopies && (gCacheSprites || c.sprite->atAnySize())) {
             // Blended by pixman, its opaque middle copied: at the design size only, where scale is 1.
             const int w = int(std::lround(c.dst.w)), hgt = int(std::lround(c.dst.h));
-            const uint32_t rgb = uint32_t(byte(c.color.r)) << 16 | uint32_t(byte(c.color.g)) << 8 | byte(c.color.b);
+            const uint32_t rgb = rgbOf(c.color);
             const BlendPicture* picture = nullptr;
             if (w == c.sprite->width() && hgt == c.sprite->height() && rgb == 0xFFFFFF) picture = h.blendable.get();
             else
@@ -726,6 +832,46 @@ bool opensWithOpaqueFill(const FrameRecord& frame) {
     const Rect& b = first.bounds;
     return first.kind == FrameRecord::Call::Fill && first.color.a >= 1 && b.x <= 0 && b.y <= 0 &&
            b.x + b.w >= Screen::kDesignWidth && b.y + b.h >= Screen::kDesignHeight;
+}
+
+// Every second of drawing, what no picture on screen uses is let go: copies at sizes and turns
+// not drawn for that long (a popup's opening passes dozens; a swinging picture's turned copies,
+// as many as its swing passes, stay), and SDL's texture of a picture that pixman alone has
+// drawn since. Once a quarter of a megabyte or more has been let go, the heap
+// hands its free pages back to the system, which would otherwise count them to the program
+// until they are reused.
+constexpr uint64_t kStaleFrames = 60;
+constexpr size_t kGiveBackBytes = 256 << 10;
+void letGoStale(const FrameRecord& shown) {
+    if (gDrawnFrames % kStaleFrames != 0) return;
+    const float scale = pixelScale();
+    for (size_t i = 0; i < shown.draws(); ++i) { // in use, whether or not drawn again this frame
+        const FrameRecord::Call& c = shown.draw(i);
+        TextureHandle* h = c.kind == FrameRecord::Call::Picture ? handle(*c.sprite) : nullptr;
+        if (!h || h->generation != gGeneration) continue;
+        const int w = int(std::lround(c.dst.w * scale)), hgt = int(std::lround(c.dst.h * scale));
+        for (Baked& b : h->baked)
+            if (b.w == w && b.h == hgt && b.rgb == rgbOf(c.color) && b.degrees == c.degrees) b.lastFrame = gDrawnFrames;
+    }
+    const uint64_t before = gDrawnFrames - kStaleFrames;
+    for (TextureHandle* h : gHandles) {
+        if (h->generation != gGeneration) continue;
+        std::erase_if(h->baked, [&](const Baked& b) {
+            if (b.lastFrame >= before || (b.degrees != 0 && h->anySize)) return false;
+            letGo(b);
+            return true;
+        });
+        if (h->texture && h->blendable && h->sdlFrame < before) {
+            SDL_DestroyTexture(h->texture);
+            h->texture = nullptr;
+            gLetGoBytes += size_t(h->blendable->width()) * size_t(h->blendable->height()) * 4;
+        }
+    }
+    if (gLetGoBytes < kGiveBackBytes) return;
+    gLetGoBytes = 0;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void writePendingShot() {
@@ -819,6 +965,7 @@ void Renderer::Render() {
     if (!gCanvas) writePendingShot();
     present(whole, areas);
     if (gCanvas) writePendingShot();
+    letGoStale(gShown);
 }
 
 void Renderer::Invalidate() { gShownValid = false; }
@@ -896,5 +1043,6 @@ const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects + 2, [] {
     if (engine::Renderer::IsOpen()) engine::Renderer::Close();
     engine::Renderer::SetSpriteCache(true);
     engine::Renderer::SetDirectCopies(true);
+    engine::gLetGoBytes = 0;
 });
 } // namespace
