@@ -46,7 +46,9 @@ public:
     Event() = default;
     Event(const Event&) = delete; // subscriptions point at this event's handlers
     Event& operator=(const Event&) = delete;
-    ~Event() { state_->alive = false; }
+    ~Event() {
+        if (state_) state_->alive = false;
+    }
 
     [[nodiscard("the handler is unsubscribed as soon as the Subscription goes: keep it in a member")]]
     Subscription Subscribe(Handler handler) {
@@ -61,12 +63,21 @@ public:
     // (a button's click bound to a Ref): nothing to keep, nothing to unsubscribe.
     void Listen(Handler handler) { add(std::move(handler)); }
 
-    void Clear() { state_->entries.clear(); }
-    bool Empty() const { return state_->entries.empty(); }
-    size_t Count() const { return state_->entries.size(); }
+    void Clear() {
+        if (state_) state_->entries.clear();
+    }
+    bool Empty() const { return !state_ || state_->entries.empty(); }
+    size_t Count() const { return state_ ? state_->entries.size() : 0; }
 
     void Invoke(Args... args) {
+        if (!state_ || state_->entries.empty()) return;
         auto state = state_; // kept while a handler destroys this event, which ends the notification
+        if (state->entries.size() == 1) {
+            // The commonest case, without a copy of the list: the one handler is kept while it runs.
+            std::shared_ptr<Handler> only = state->entries.front().handler;
+            (*only)(args...);
+            return;
+        }
         auto snapshot = state->entries;
         for (auto& entry : snapshot) {
             if (!state->alive) return;
@@ -87,12 +98,13 @@ private:
     };
 
     int add(Handler handler) {
+        if (!state_) state_ = std::make_shared<State>();
         int token = nextToken_++;
         state_->entries.push_back({token, std::make_shared<Handler>(std::move(handler))});
         return token;
     }
 
-    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::shared_ptr<State> state_; // made with the first handler: most events never have one
     int nextToken_ = 1;
 };
 

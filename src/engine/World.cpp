@@ -39,6 +39,7 @@ struct State {
     std::vector<std::unique_ptr<SequenceEntry>> sequences;
     int nextSequenceId = 1;
     std::vector<PendingDestroy> destroys;
+    std::vector<PendingDestroy> dueDestroys, laterDestroys; // runDestroys's own, kept to spare allocations
     std::vector<Ref<Component>> componentDestroys;
     std::map<int, std::function<void()>> services;
     int nextService = 1;
@@ -405,17 +406,22 @@ void runDestroys() {
     S().componentDestroys.clear();
     for (auto& c : comps)
         if (c) WorldTeardown::destroyComponent(c.get());
-    std::vector<PendingDestroy> later;
-    auto due = std::move(S().destroys);
-    S().destroys.clear();
+    State& s = S();
+    if (s.destroys.empty()) return;
+    // The lists trade places, so that a frame with destroys pending allocates nothing.
+    std::vector<PendingDestroy>& due = s.dueDestroys;
+    std::vector<PendingDestroy>& later = s.laterDestroys;
+    due.swap(s.destroys);
     for (auto& d : due) {
         if (!d.object) continue;
         if (d.at > Time::time) later.push_back(std::move(d));
         else WorldTeardown::destroyNow(d.object.get());
     }
+    due.clear();
     // Destroys scheduled by OnDestroy above wait for the next frame's end.
-    for (auto& d : S().destroys) later.push_back(std::move(d));
-    S().destroys = std::move(later);
+    for (auto& d : s.destroys) later.push_back(std::move(d));
+    s.destroys.clear();
+    s.destroys.swap(later);
 }
 } // namespace
 

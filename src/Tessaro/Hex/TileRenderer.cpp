@@ -51,11 +51,12 @@ void TileRenderer::OnEnable() {
     // little apart.
     if (GameBoard::StepNumber <= 0 || !body()) return;
     const float delay = 0.015f * std::fmod(std::fabs(transform().position().x) * 3, 5.0f);
+    // An apply runs only while its owner lives: it holds `this`, which keeps it small enough
+    // to cost no allocation.
     Ref<TileRenderer> self(this);
-    Tween::Run(self, "drop", {pixels(kDropPixels), 0, kDropSeconds, Ease::In, delay}, [self](float y) {
-        if (!self) return;
-        self->drop_ = {0, y, 0};
-        self->setBody(self->drop_ + self->hop_, self->popScale_);
+    Tween::Run(self, "drop", {pixels(kDropPixels), 0, kDropSeconds, Ease::In, delay}, [this](float y) {
+        drop_ = {0, y, 0};
+        setBody(drop_ + hop_, popScale_);
     }, [self] {
         if (self) self->Land();
     });
@@ -93,22 +94,18 @@ void TileRenderer::levelChanged() {
 }
 
 void TileRenderer::Land() {
-    Ref<TileRenderer> self(this);
-    Tween::Run(self, "hop", {0, pixels(kHopPixels), kHopSeconds, Ease::Bounce}, [self](float y) {
-        if (!self) return;
-        self->hop_ = {0, y, 0};
-        self->setBody(self->drop_ + self->hop_, self->popScale_);
+    Tween::Run(Ref<TileRenderer>(this), "hop", {0, pixels(kHopPixels), kHopSeconds, Ease::Bounce}, [this](float y) {
+        hop_ = {0, y, 0};
+        setBody(drop_ + hop_, popScale_);
     });
 }
 
 void TileRenderer::pop() {
     // Grows past its size and back, flattening a little on the way up and stretching after.
-    Ref<TileRenderer> self(this);
-    Tween::Run(self, "pop", {0, 1, kPopSeconds, Ease::Linear}, [self](float t) {
-        if (!self) return;
+    Tween::Run(Ref<TileRenderer>(this), "pop", {0, 1, kPopSeconds, Ease::Linear}, [this](float t) {
         const float grow = kPopGrowth * Eased(Ease::Bounce, t), squash = 0.05f * std::sin(2 * kPi * t);
-        self->popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
-        self->setBody(self->drop_ + self->hop_, self->popScale_);
+        popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
+        setBody(drop_ + hop_, popScale_);
     });
     burst(12, 2.5f, levelBehaviour_ ? levelBehaviour_->Color() : Color(1, 1, 1, 1), 0.35f);
 }
