@@ -14,11 +14,14 @@ class Subscription {
 public:
     Subscription() = default;
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-    Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
+    // An event's own form: `drop(state, token)` while `state` lives, which needs no allocation.
+    Subscription(std::weak_ptr<void> state, void (*drop)(void*, int), int token)
+        : state_(std::move(state)), drop_(drop), token_(token) {}
+    Subscription(Subscription&& other) noexcept { take(other); }
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             reset();
-            cancel_ = std::exchange(other.cancel_, nullptr);
+            take(other);
         }
         return *this;
     }
@@ -28,11 +31,23 @@ public:
 
     void reset() {
         if (auto cancel = std::exchange(cancel_, nullptr)) cancel();
+        if (auto drop = std::exchange(drop_, nullptr))
+            if (auto state = std::exchange(state_, {}).lock()) drop(state.get(), token_);
     }
-    explicit operator bool() const { return static_cast<bool>(cancel_); }
+    explicit operator bool() const { return cancel_ || drop_; }
 
 private:
+    void take(Subscription& other) {
+        cancel_ = std::exchange(other.cancel_, nullptr);
+        state_ = std::move(other.state_);
+        drop_ = std::exchange(other.drop_, nullptr);
+        token_ = other.token_;
+    }
+
     std::function<void()> cancel_;
+    std::weak_ptr<void> state_;
+    void (*drop_)(void*, int) = nullptr;
+    int token_ = 0;
 };
 
 // A typed multicast event. Subscribing or unsubscribing from inside a notification is safe:
@@ -53,10 +68,9 @@ public:
     [[nodiscard("the handler is unsubscribed as soon as the Subscription goes: keep it in a member")]]
     Subscription Subscribe(Handler handler) {
         int token = add(std::move(handler));
-        return Subscription([weak = std::weak_ptr<State>(state_), token] {
-            if (auto state = weak.lock())
-                std::erase_if(state->entries, [token](const Entry& e) { return e.token == token; });
-        });
+        return Subscription(std::weak_ptr<void>(state_), [](void* state, int token) {
+            std::erase_if(static_cast<State*>(state)->entries, [token](const Entry& e) { return e.token == token; });
+        }, token);
     }
 
     // For a handler that lives exactly as long as the event's owner and checks its own target
