@@ -20,6 +20,26 @@ constexpr float kPi = 3.14159265f;
 
 Ref<GameObject> gWinTile; // the tile whose moment runs, if any
 
+// A burst's object goes dark once its last particle is gone, and the next burst takes it.
+class BurstEnd : public Component {
+public:
+    Ref<ParticleSystem> particles;
+    void LateUpdate() override {
+        if (!particles || particles->particleCount() == 0) gameObject()->SetActive(false);
+    }
+};
+
+// A spent burst under `parent`, moved last as a new one would stand; none when every one plays.
+GameObject* spentBurst(GameObject* parent) {
+    for (auto& child : parent->children())
+        if (!child->activeSelf() && child->name == "Burst" && child->GetComponent<BurstEnd>()) {
+            GameObject* o = child.get();
+            o->SetAsLastSibling();
+            return o;
+        }
+    return nullptr;
+}
+
 // The body's picture in white, for the top tile's flash; painted only when first drawn.
 SpritePtr silhouette(const SpritePtr& of) {
     if (!of) return nullptr;
@@ -40,6 +60,7 @@ void TileRenderer::Awake() {
         if (spriteRenderer) spriteRenderer->gameObject()->SetActive(false);
     });
     icon_ = gameTile_->OnSetIconVisible.Subscribe([this](bool show) {
+        if (show && !SpriteIcon && makeIcon) SpriteIcon = makeIcon(gameObject());
         if (SpriteIcon) SpriteIcon->gameObject()->SetActive(show);
     });
     if (levelBehaviour_) level_ = levelBehaviour_->OnLevelChanged().Subscribe([this] { levelChanged(); });
@@ -112,12 +133,17 @@ void TileRenderer::pop() {
 
 void TileRenderer::burst(int count, float speed, Color color, float lifetime) const {
     if (!Tween::MotionOn() || !gameObject()->parent()) return;
-    GameObject* o = GameObject::Create("Burst", gameObject()->parent());
-    o->SetActive(false);
-    auto* particles = o->AddComponent<ParticleSystem>();
-    particles->playOnAwake = false;
-    particles->emissionRate = 0;
-    particles->simulationSpace = ParticleSystemSimulationSpace::World;
+    GameObject* o = spentBurst(gameObject()->parent());
+    ParticleSystem* particles = o ? o->GetComponent<ParticleSystem>() : nullptr;
+    if (!particles) {
+        o = GameObject::Create("Burst", gameObject()->parent());
+        o->SetActive(false);
+        particles = o->AddComponent<ParticleSystem>();
+        particles->playOnAwake = false;
+        particles->emissionRate = 0;
+        particles->simulationSpace = ParticleSystemSimulationSpace::World;
+        o->AddComponent<BurstEnd>()->particles = particles;
+    }
     particles->startColor = color;
     particles->maxParticles = count;
     particles->sortingOrder = 5;
@@ -136,7 +162,6 @@ void TileRenderer::burst(int count, float speed, Color color, float lifetime) co
         p.startColor = color;
     }
     particles->SetParticles(ring, count);
-    GameObject::Destroy(o, lifetime + 0.1f);
 }
 
 void TileRenderer::winMoment() {

@@ -13,6 +13,8 @@ public:
     engine::Ref<engine::SpriteRenderer> spriteRenderer; // the body
     engine::Ref<engine::GameObject> textMesh;           // not driven by code
     engine::Ref<engine::SpriteRenderer> SpriteIcon;     // on a child object
+    // Makes the icon's child object the first time the icon shows, when SpriteIcon is not set.
+    engine::SpriteRenderer* (*makeIcon)(engine::GameObject* tile) = nullptr;
 
     // Subscribed at creation so that the level given right after spawning shows at once.
     void Awake() override;
