@@ -75,6 +75,8 @@ Prefab HexTilePrefab() {
         tint->body = bodyRenderer;
         auto* renderer = tile->AddComponent<TileRenderer>();
         renderer->spriteRenderer = bodyRenderer;
+        renderer->gameTile = hex;
+        renderer->levelBehaviour = level;
         renderer->makeIcon = ppcMarker;
         mover->tileRenderer = renderer;
     };

@@ -67,7 +67,8 @@ struct State {
     bool inPass = false;
 };
 
-State& S() {
+// Inlined: the frame asks for it at every step.
+[[gnu::always_inline]] inline State& S() {
     static State state;
     return state;
 }

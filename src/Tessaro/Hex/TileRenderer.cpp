@@ -52,18 +52,18 @@ SpritePtr silhouette(const SpritePtr& of) {
 } // namespace
 
 void TileRenderer::Awake() {
-    gameTile_ = gameObject()->GetComponent<HexGameTile>();
-    levelBehaviour_ = gameObject()->GetComponentInChildren<TileLevelBehaviour>(true);
+    if (!gameTile) gameTile = gameObject()->GetComponent<HexGameTile>();
+    if (!levelBehaviour) levelBehaviour = gameObject()->GetComponentInChildren<TileLevelBehaviour>(true);
     if (GameObject* b = body()) bodyRest_ = b->transform.localPosition;
-    if (!gameTile_) return;
-    destroyed_ = gameTile_->OnTileDestroyed.Subscribe([this](GameTile*) {
+    if (!gameTile) return;
+    destroyed_ = gameTile->OnTileDestroyed.Subscribe([this](GameTile*) {
         if (spriteRenderer) spriteRenderer->gameObject()->SetActive(false);
     });
-    icon_ = gameTile_->OnSetIconVisible.Subscribe([this](bool show) {
+    icon_ = gameTile->OnSetIconVisible.Subscribe([this](bool show) {
         if (show && !SpriteIcon && makeIcon) SpriteIcon = makeIcon(gameObject());
         if (SpriteIcon) SpriteIcon->gameObject()->SetActive(show);
     });
-    if (levelBehaviour_) level_ = levelBehaviour_->OnLevelChanged().Subscribe([this] { levelChanged(); });
+    if (levelBehaviour) level_ = levelBehaviour->OnLevelChanged().Subscribe([this] { levelChanged(); });
     levelChanged();
 }
 
@@ -103,9 +103,9 @@ void TileRenderer::setBody(Vec3 offset, Vec3 scale) {
 }
 
 void TileRenderer::levelChanged() {
-    if (!spriteRenderer || !levelBehaviour_) return;
-    spriteRenderer->sprite = levelBehaviour_->Sprite();
-    const int level = levelBehaviour_->CurrentLevel();
+    if (!spriteRenderer || !levelBehaviour) return;
+    spriteRenderer->sprite = levelBehaviour->Sprite();
+    const int level = levelBehaviour->CurrentLevel();
     // A level given while the tile is made is no merge.
     const bool merged = started() && shownLevel_ >= 0 && level > shownLevel_;
     shownLevel_ = level;
@@ -128,7 +128,7 @@ void TileRenderer::pop() {
         popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
         setBody(drop_ + hop_, popScale_);
     });
-    burst(12, 2.5f, levelBehaviour_ ? levelBehaviour_->Color() : Color(1, 1, 1, 1), 0.35f);
+    burst(12, 2.5f, levelBehaviour ? levelBehaviour->Color() : Color(1, 1, 1, 1), 0.35f);
 }
 
 void TileRenderer::burst(int count, float speed, Color color, float lifetime) const {
