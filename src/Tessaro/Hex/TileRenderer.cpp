@@ -147,7 +147,8 @@ void TileRenderer::burst(int count, float speed, Color color, float lifetime) co
     particles->startColor = color;
     particles->maxParticles = count;
     particles->sortingOrder = 5;
-    o->transform.SetPosition(transform().position());
+    const Vec3 at = transform().position();
+    o->transform.SetPosition(at);
     o->SetActive(true);
     // An even ring, laid out by hand: a decoration draws nothing from the game's random
     // source, so the boards a seed deals are the same with motion on or off.
@@ -155,7 +156,7 @@ void TileRenderer::burst(int count, float speed, Color color, float lifetime) co
     for (int i = 0; i < count; ++i) {
         const float angle = 2 * kPi * (i + 0.5f * (i % 2)) / count, fast = speed * (0.75f + 0.25f * float(i % 3));
         ParticleSystem::Particle& p = ring[size_t(i)];
-        p.position = transform().position();
+        p.position = at;
         p.velocity = {fast * std::cos(angle), fast * std::sin(angle), 0};
         p.remainingLifetime = p.startLifetime = lifetime * (0.8f + 0.1f * float(i % 3));
         p.startSize = 0.12f;
