@@ -48,7 +48,16 @@ float valueAt(const Motion& m, float t) { return m.from + (m.to - m.from) * Ease
 
 } // namespace
 
-bool Tween::MotionOn() { return Settings::GetBool("motion", true); }
+// Asked at every tween's start: read again only when the settings changed.
+bool Tween::MotionOn() {
+    static unsigned long long readAt = 0;
+    static bool on = true;
+    if (readAt != Settings::Version()) {
+        on = Settings::GetBool("motion", true);
+        readAt = Settings::Version();
+    }
+    return on;
+}
 
 void Tween::Run(Ref<Object> owner, const std::string& channel, Motion motion, Apply apply, Done done) {
     const Object* key = owner.get();
