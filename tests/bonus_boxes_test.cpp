@@ -150,6 +150,20 @@ TEST_F(BonusBoxesTest, TheTreasureBoxPaysItsStageOnceAndThenLeadsToTheCashCatalo
     EXPECT_EQ(lines("TreasureBox"), 1u);
 }
 
+// Seconds and hundredths, always five characters.
+TEST_F(BonusBoxesTest, TheGameFlashCountsDownInSecondsAndHundredths) {
+    load();
+    auto* flash = button("GameFlash")->GetComponent<GameFlash>();
+    auto began = DateTime::Parse(PlayerPrefs::GetString("key_cdt"));
+    ASSERT_TRUE(began);
+    const std::pair<int, const char*> cases[] = {{125, "09:87"}, {940, "09:06"}, {995, "09:00"}, {9999, "00:00"}, {0, "10:00"}};
+    for (const auto& [elapsedMs, shown] : cases) {
+        Clock::Set(began->AddSeconds(elapsedMs / 1000.0));
+        flash->CountDownTime();
+        EXPECT_EQ(flash->secTxt->text, shown) << elapsedMs << " ms in";
+    }
+}
+
 TEST_F(BonusBoxesTest, TheGameFlashBlinksInItsLastSixSecondsHidesThenShowsAgain) {
     load();
     setBalance(0);

@@ -148,8 +148,24 @@ TEST_F(WorldTest, UpdatesFollowTreeOrderThroughEveryKindOfChange) {
         for (int k = 0; k < 2; ++k) o->AddComponent<Ticker>()->log = &ticks;
         return o;
     };
+    // The active list as a reader sees it: what it picked holds while the number stands.
+    uint64_t lastVersion = 0;
+    std::vector<const Component*> lastListed;
+    auto listed = [&](uint64_t& version) {
+        std::vector<const Component*> out;
+        for (Component* c : World::ActiveComponents(version))
+            if (dynamic_cast<Ticker*>(c)) out.push_back(c);
+        return out;
+    };
     for (int i = 0; i < 4; ++i) make(nullptr);
     Frames(1);
+    lastListed = listed(lastVersion);
+    {
+        Frames(1);
+        uint64_t version = 0;
+        EXPECT_EQ(listed(version), lastListed);
+        EXPECT_EQ(version, lastVersion) << "a frame that changes nothing keeps the number";
+    }
     for (int step = 0; step < 400; ++step) {
         SCOPED_TRACE(step);
         objects = everything();
@@ -180,9 +196,16 @@ TEST_F(WorldTest, UpdatesFollowTreeOrderThroughEveryKindOfChange) {
         default: make(o)->SetActive(false); break;
         }
         const auto want = expected(); // destroys wait for the frame's end
+        uint64_t version = 0;
+        const auto now = listed(version);
+        ASSERT_EQ(now, want);
+        if (version == lastVersion) {
+            ASSERT_EQ(now, lastListed);
+        }
         ticks.clear();
         Frames(1);
         ASSERT_EQ(ticks, want);
+        lastListed = listed(lastVersion);
     }
 }
 

@@ -71,7 +71,7 @@ TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
     engine::GameObject::Destroy(sheet);
     play(10);
     EXPECT_GT(popupTaps(), taps);
-    EXPECT_EQ(MainControll::MainControl()->recordCountPop, 0) << "the popup was answered through the screen";
+    EXPECT_FALSE(MainControll::MainControl()->coinsPop->activeSelf()) << "the popup was answered through the screen";
     EXPECT_EQ(bot.OnTop().find("CoinsPop"), std::string::npos) << bot.OnTop();
 }
 
@@ -89,6 +89,23 @@ TEST_F(PlayerBotTest, APanelLeftUnansweredOnTopIsClosedByTheBackKey) {
     EXPECT_GE(engine::Time::time - opened, 5) << "after its patience";
     EXPECT_EQ(bot.Taps("back"), 1);
     EXPECT_FALSE(engine::Application::QuitRequested());
+}
+
+// Left to play, the bot looks into each screen the home screen and the settings lead to, now and
+// then, and leaves each again by its own button (the gift cards stay shut: the cash layer is off).
+TEST_F(PlayerBotTest, LooksIntoEveryScreenNowAndThenAndLeavesItByItsButton) {
+    const std::pair<const char*, const char*> screens[] = {
+        {"showExchangeNew1", "closeExchangeNew1"},
+        {"showExchangeRecordPanel", "closeExchangeRecordPanel"},
+        {"showBanaceRecordPanel", "closeBanacePanelRecordPanel"},
+        {"showSettingPanel", "closeSettingPanel"},
+        {"showCoinHistory", "closeCoinHistory"},
+    };
+    play(600);
+    for (const auto& [open, close] : screens) {
+        EXPECT_GT(bot.Taps(open), 0) << open;
+        EXPECT_GT(bot.Taps(close), 0) << close;
+    }
 }
 
 // What the hook at the end of a session runs: exit 0, the bot's lines, then the stored prefs.

@@ -486,25 +486,55 @@ protected:
     }
 };
 
-// What went out reads apart from what came in, row by row as the rows are bound.
+// What went out reads apart from what came in, row by row as the rows are bound, on each page
+// that lists the ledger.
 TEST_F(BalanceHistory, DebitsShowInTheDangerColourAndCreditsInTheCashOne) {
+    struct Case {
+        const char* page;
+        std::vector<std::string> taps; // from the main screen
+        int gmTaps;                    // on the top bar's hidden spot first: the debug panel
+        std::function<GameObject*()> shown;
+        int backs; // the back key's presses to the main screen again
+    } cases[] = {
+        {"balance history", {"showBanaceRecordPanel"}, 0, [this] { return main()->banacePanel.get(); }, 1},
+        {"coin history", {"showSettingPanel", "showCoinHistory"}, 0,
+         [this] { return main()->settingPanel->Find("CoinHistory"); }, 2},
+        {"ledger", {"showLedgerList"}, 5, [this] { return main()->gm->Find("LedgerList"); }, 2},
+    };
     std::filesystem::create_directories(dir->file("SaveFiles"));
     std::ofstream(dir->file("SaveFiles/ppcRecord.txt")) << "2024/03/01 10:00:00|Daily|$15\n"
                                                          << "2024/03/01 10:05:00|Exchange|$-200\n"
                                                          << "2024/03/01 10:06:00|GM|100000\n";
+    PlayerPrefs::SetInt("K_IsShowGM", 1);
+    PlayerPrefs::Save();
     load();
-    pressNamed("showBanaceRecordPanel");
-    Frames(2);
-    std::map<std::string, Color> colours;
-    for (auto& row : list()->gameObject()->children())
-        if (GameObject* cube = row->Find("RawCube"); cube && cube->activeSelf()) {
-            auto* value = cube->Find("Text_value")->GetComponent<Text>();
-            colours[value->text] = value->color;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        for (int i = 0; i < c.gmTaps; ++i) pressNamed("TopCanvas/TopBar/GMTap");
+        for (const std::string& name : c.taps) {
+            Frames(2);
+            pressNamed(name);
         }
-    ASSERT_EQ(colours.size(), 3u);
-    EXPECT_EQ(colours["$-200"], content::Palette::kDanger);
-    EXPECT_EQ(colours["$15"], content::Palette::kMint);
-    EXPECT_EQ(colours["100000"], content::Palette::kMint);
+        Frames(2);
+        GameObject* page = c.shown();
+        ASSERT_TRUE(page && page->activeInHierarchy());
+        std::map<std::string, Color> colours;
+        std::function<void(GameObject*)> collect = [&](GameObject* o) {
+            if (!o->activeSelf()) return;
+            if (o->name == "Text_value") colours[o->GetComponent<Text>()->text] = o->GetComponent<Text>()->color;
+            for (auto& child : o->children()) collect(child.get());
+        };
+        collect(page);
+        ASSERT_EQ(colours.size(), 3u);
+        EXPECT_EQ(colours["$-200"], content::Palette::kDanger);
+        EXPECT_EQ(colours["$15"], content::Palette::kMint);
+        EXPECT_EQ(colours["100000"], content::Palette::kMint);
+        for (int i = 0; i < c.backs; ++i) {
+            Input::Queue(Input::EventKind::Back);
+            Frames(30);
+        }
+        EXPECT_FALSE(page->activeInHierarchy());
+    }
 }
 
 TEST_F(BalanceHistory, NoLedgerShowsNoRows) {

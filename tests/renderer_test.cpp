@@ -14,6 +14,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Renderer.h"
 #include "engine/Settings.h"
+#include "engine/TextLayout.h"
 #include "engine/World.h"
 
 #include <cstdlib>
@@ -139,6 +140,36 @@ TEST(CanvasBlendTest, APictureBlendedInPartsIsThePictureBlendedWhole) {
     }
 }
 
+// A fill puts its colour exactly on the pixels of its area inside the clip, opaque or blended,
+// and leaves every other pixel alone.
+TEST(CanvasBlendTest, AFillCoversItsAreaInsideTheClipOnly) {
+    if (!CanvasBlend::Available()) GTEST_SKIP() << "built without pixman";
+    const uint32_t ground = 0xFF806040;
+    for (int alpha : {255, 128}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha);
+        Bitmap canvas(50, 40);
+        std::fill(canvas.pixels.begin(), canvas.pixels.end(), ground);
+        BlendCanvas target(PixelView{canvas.pixels.data(), canvas.width, canvas.height, canvas.width * 4});
+        target.FillOver({-5, 10, 30, 50}, 0x20, 0xC0, 0xF0, uint8_t(alpha), {0, 0, 20, 35});
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x) {
+                const uint32_t got = canvas.at(x, y);
+                if (x >= 20 || y < 10 || y >= 35) {
+                    ASSERT_EQ(got, ground) << x << "," << y;
+                    continue;
+                }
+                if (alpha == 255) {
+                    ASSERT_EQ(got, 0xFF20C0F0u) << x << "," << y;
+                    continue;
+                }
+                ASSERT_EQ(got >> 24, 0xFFu) << x << "," << y;
+                for (auto [shift, c] : {std::pair{16, 0x20}, std::pair{8, 0xC0}, std::pair{0, 0xF0}})
+                    ASSERT_NEAR(double((got >> shift) & 255), (c * 128 + ((ground >> shift) & 255) * 127) / 255.0, 2.0)
+                        << x << "," << y << " channel " << shift;
+            }
+    }
+}
+
 // Frame after frame drawn only where the drawing changed — tiles falling, a chain, the score,
 // a popup flying in, then gone at once — ends on the picture a whole drawing makes, at the
 // design size and scaled.
@@ -238,6 +269,44 @@ TEST_F(RendererTest, AnIconDrawnAtAnySizeIsPaintedAtThePixelsItCovers) {
         EXPECT_LT(nearUpscaled, edges / 2) << "edge pixels as the 44-px picture scaled up";
         World::Reset();
     }
+}
+
+// A text on a screen 1.5 times the design is made at the pixels it covers: its glyphs' edges are
+// the font's at 1.5 times the size, not the design-size picture scaled up.
+TEST_F(RendererTest, ATextOnALargerScreenIsMadeAtThePixelsItCovers) {
+    open(1080, 1920);
+    GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::Rgb(0x000000);
+    GameObject* canvas = GameObject::Create("Canvas");
+    RectTransform::Stretch(canvas);
+    canvas->AddComponent<Canvas>();
+    GameObject* o = GameObject::Create("Words", canvas);
+    RectTransform::Place(o, 360, 640, 400, 100); // its corner at (160, 590): whole pixels at 1.5x
+    auto* text = o->AddComponent<Text>();
+    text->text = "Flash 09:06";
+    text->fontSize = 40;
+    text->color = Color::Rgb(0xFFFFFF);
+    text->alignment = TextAnchor::UpperLeft;
+    Renderer::Render();
+    const Bitmap shot = Renderer::Capture();
+    const TextStyle style = text->Style({160, 590, 400, 100});
+    const Bitmap sharp = TextLayout::Render(text->text, style, 1.5f), small = TextLayout::Render(text->text, style);
+    ASSERT_GT(sharp.width, small.width * 14 / 10);
+    // White over black: a pixel's grey is its coverage.
+    auto grey = [](uint32_t p) { return (int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255)) / 3; };
+    int edges = 0, nearSharp = 0, nearScaled = 0;
+    for (int y = 0; y < sharp.height; ++y)
+        for (int x = 0; x < sharp.width; ++x) {
+            const int a = int(sharp.at(x, y) >> 24);
+            if (a == 0 || a == 255) continue;
+            ++edges;
+            const int got = grey(shot.at(240 + x, 885 + y));
+            nearSharp += std::abs(got - a) <= 12;
+            const int sx = std::min(small.width - 1, x * 2 / 3), sy = std::min(small.height - 1, y * 2 / 3);
+            nearScaled += std::abs(got - int(small.at(sx, sy) >> 24)) <= 12;
+        }
+    ASSERT_GT(edges, 100);
+    EXPECT_GE(nearSharp, edges * 9 / 10) << "edge pixels as the font draws them at 60 px";
+    EXPECT_LT(nearScaled, edges / 2) << "edge pixels as the 40-px picture scaled up";
 }
 
 } // namespace

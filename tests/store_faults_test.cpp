@@ -435,6 +435,43 @@ TEST_F(StoreFaults, TheJournalIsFoldedInAtCloseSoTheFileAloneIsTheWholeStore) {
     EXPECT_EQ(PlayerPrefs::GetInt("TotelLevel"), 40);
 }
 
+TEST_F(StoreFaults, AFreshStoreIsMovedInWholeInTheJournalsModeAndMarkedAsOurs) {
+    // What a kill left of an earlier build is not used: the build starts again.
+    std::ofstream(path + ".new", std::ios::binary) << "half a store";
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_FALSE(fs::exists(path + ".new"));
+    EXPECT_EQ(firstRow(path, "PRAGMA journal_mode;"), "wal");
+    EXPECT_EQ(firstRow(path, "PRAGMA application_id;"), std::to_string(0x48784d67));
+    EXPECT_EQ(firstRow(path, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table'"
+                             " ORDER BY name);"),
+              "ledger,prefs");
+    EXPECT_EQ(firstRow(path, "PRAGMA integrity_check;"), "ok");
+}
+
+TEST_F(StoreFaults, AJournalAReaderStillNeedsAtCloseIsKeptAndNothingIsLost) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetInt("TotelLevel", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    // Another program reading the store holds the journal's first commit: the close cannot fold
+    // what came after it.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT value FROM prefs WHERE key = 'TotelLevel';", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    PlayerPrefs::SetInt("TotelLevel", 40);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    EXPECT_GT(fs::file_size(path + "-wal"), 0u) << "the journal still holds what the file lacks";
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1) << "the reader still sees its own moment";
+    sqlite3_finalize(st);
+    sqlite3_close(reader);
+
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(PlayerPrefs::GetInt("TotelLevel"), 40);
+}
+
 TEST_F(StoreFaults, AStoreRestoredBesideANewerJournalIsSetAside) {
     fillStore(path, 3); // one page of rows, one page of their index
     TempDir backup;

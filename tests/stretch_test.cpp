@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 using namespace engine;
@@ -51,6 +54,39 @@ TEST(Stretch, AreasCopiedOneAtATimeMakeTheWholeCopy) {
                           Rect{0, 50, 30, 78}, Rect{43, 50, 29, 29}, Rect{30, 79, 13, 49}})
             StretchArea(src.view(), pieced.view(), place, area);
         EXPECT_EQ(pieced.data, whole.data);
+    }
+}
+
+// Each output pixel is its 2x2 source footprint weighed in 256ths, channel by channel, every
+// channel on its own (no carry from one into the next), for pictures of any pixels.
+TEST(Stretch, EveryChannelIsItsFootprintWeighedOnItsOwn) {
+    std::mt19937 rng(11);
+    Pixels src(37, 23);
+    for (uint32_t& px : src.data) px = rng();
+    auto tap = [](int i, float offset, float scale, int size, int& first) {
+        const float at = std::clamp((i + 0.5f - offset) / scale - 0.5f, 0.f, float(size - 1));
+        first = std::min(int(at), size - 2);
+        return uint32_t(std::lround((at - first) * 256));
+    };
+    for (Placement place : {Placement{0.77f, {1.5f, 0}}, Placement{1.9f, {0, 3.25f}}}) {
+        SCOPED_TRACE(place.scale);
+        Pixels out(80, 60);
+        const PixelRect r = StretchArea(src.view(), out.view(), place, {0, 0, 37, 23});
+        ASSERT_GT(r.w * r.h, 100);
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                int fx = 0, fy = 0;
+                const uint32_t wx = tap(x, place.offset.x, place.scale, src.w, fx);
+                const uint32_t wy = tap(y, place.offset.y, place.scale, src.h, fy);
+                uint32_t want = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    auto ch = [&](int sx, int sy) { return (src.at(sx, sy) >> shift) & 255; };
+                    const uint32_t top = (ch(fx, fy) * (256 - wx) + ch(fx + 1, fy) * wx) >> 8;
+                    const uint32_t bottom = (ch(fx, fy + 1) * (256 - wx) + ch(fx + 1, fy + 1) * wx) >> 8;
+                    want |= ((top * (256 - wy) + bottom * wy) >> 8) << shift;
+                }
+                ASSERT_EQ(out.at(x, y), want) << x << "," << y;
+            }
     }
 }
 

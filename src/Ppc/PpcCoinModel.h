@@ -6,6 +6,8 @@ struct PpcCoinModel {
     std::string time;
     std::string from;
     std::string ppcCoin;
+    // What went out: its value is written with a minus.
+    bool debit() const { return ppcCoin.find('-') != std::string::npos; }
 };
 
 // One redemption record as listed.

@@ -228,10 +228,13 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
         } else if (n == "closeRataUs") {
             rate.emplace_back(&t, 60);
         } else if (under<SettingPanel>(t.object)) {
-            // A look at the settings: mostly closed again, sometimes on to contact or rating.
+            // A look at the settings: mostly closed again, sometimes on to contact, rating or the
+            // coin history, which is soon left.
             if (n == "closeSettingPanel") shell.emplace_back(&t, 60);
             else if (n == "showContactUs") shell.emplace_back(&t, 20);
             else if (n == "showRataUs") shell.emplace_back(&t, 20);
+            else if (n == "showCoinHistory") shell.emplace_back(&t, 30);
+            else if (n == "closeCoinHistory") shell.emplace_back(&t, 70);
         } else if (under<ContactUs>(t.object)) {
             if (n == "OnCopy") shell.emplace_back(&t, 50);
             else if (n == "closeContactUs") shell.emplace_back(&t, 50);
@@ -243,13 +246,17 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
             shell.emplace_back(&t, 1);
         } else if (n == "closeExchangePanel" || n == "closeExchangeRecordPanel" || n == "closeBanacePanelRecordPanel") {
             shell.emplace_back(&t, 70);
+        } else if (n == "showCardBrowser") {
+            shell.emplace_back(&t, 10);
+        } else if (n == "closeCardBrowser") {
+            shell.emplace_back(&t, 70);
         } else if (n == "showExchange") {
             shell.emplace_back(&t, 20);
         } else if (n == "closeExchange") {
             shell.emplace_back(&t, 40);
         } else if (n == "showExchangeNew1" || n == "showExchangePanel" || n == "showExchangeRecordPanel" ||
-                   n == "showBanaceRecordPanel") {
-            // The redemption screens from the home screen, now and then.
+                   n == "showBanaceRecordPanel" || n == "showSettingPanel") {
+            // The redemption screens and the settings from the home screen, now and then.
             if (browse) open.emplace_back(&t, 1);
         } else if (n == "goBack") {
             shell.emplace_back(&t, 1);

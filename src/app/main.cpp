@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 using namespace engine;
@@ -245,6 +246,9 @@ int run(int argc, char** argv) {
     World::AddService(Http::Poll);
     if (!options->headless) World::SetRenderer(Renderer::Render);
     content::RegisterScenes();
+    // What the screens store while they are built and first started goes to the disk in one
+    // commit at the end of the first frame, not in one wait each.
+    std::optional<PlayerPrefs::SaveBatch> starting(std::in_place);
     World::LoadScene("Game");
     if (!setAsideNotice.empty()) content::ShowStoreNotice(setAsideNotice);
 
@@ -279,6 +283,7 @@ int run(int argc, char** argv) {
         if (bot) bot->Update(Time::time);
         if (Clock::IsFake()) Clock::Advance(dt);
         World::Frame(dt, dt);
+        starting.reset();
         if (bot) report.AfterFrame(*bot, watch, Time::time);
         if (PlayerPrefs::LockLost()) {
             // Playing on would save nothing: stop the way a start on a locked store stops.
@@ -301,6 +306,7 @@ int run(int argc, char** argv) {
             else std::this_thread::sleep_until(next);
         }
     }
+    starting.reset();
     if (!options->screenshot.empty()) screenshot(options->headless, options->screenshot);
     if (!options->screenshot.empty() && !options->headless) Renderer::Render();
     if (bot)

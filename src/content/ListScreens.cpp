@@ -2,6 +2,7 @@
 
 #include "content/CurrencyArt.h"
 #include "content/Palette.h"
+#include "content/TopBar.h"
 #include "content/Widgets.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/listview/BannaceLoopList.h"
@@ -23,20 +24,20 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-// Where the list stands on the screen, as on the other redemption screens; the pages start under
-// the top bar.
-constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640, kPageTop = 120;
+// Where the list stands on the screen, as on the other redemption screens.
+constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640;
 constexpr float kRowHeight = 96; // a row takes a tap: a finger needs 96 px
 
 // A page over the whole screen with its title and a button back to the screen under it.
 ListPage* page(const std::string& name, GameObject* parent, const std::string& title, const std::string& closeName) {
     GameObject* o = GameObject::Create(name, parent);
-    RectTransform::Place(o, 360, 700, 720, 1160); // under the top bar, which stays in sight
+    RectTransform::Stretch(o);
     o->AddComponent<Image>()->color = kDeep; // what lies under it takes no touch through it
     auto* listPage = o->AddComponent<ListPage>();
-    Label("Title", o, 360, 70, 440, 70, 42, kGold, title);
+    BuildBalanceStrip(o, true);
+    Label("Title", o, 360, 190, 440, 70, 42, kGold, title);
     Ref<ListPage> to(listPage);
-    MakeButton(closeName, o, 80, 70, 110, 70, "Back", kGrey)->onClick.Listen([to] {
+    MakeButton(closeName, o, 80, 190, 110, 70, "Back", kGrey)->onClick.Listen([to] {
         if (to) to->close();
     });
     o->SetActive(false);
@@ -47,7 +48,7 @@ ListPage* page(const std::string& name, GameObject* parent, const std::string& t
 template <typename Renderer>
 Renderer* listView(GameObject* parent, Vec2 cell, Vec2 spacing) {
     GameObject* view = GameObject::Create("ScrollView", parent);
-    RectTransform::Place(view, 360, kListTop - kPageTop + kListHeight / 2, kListWidth, kListHeight);
+    RectTransform::Place(view, 360, kListTop + kListHeight / 2, kListWidth, kListHeight);
     view->AddComponent<Image>()->color = Color(0, 0, 0, 0); // catches drags between the rows
     view->AddComponent<RectMask2D>();
     GameObject* content = GameObject::Create("Content", view);
@@ -86,6 +87,8 @@ void coinHistoryRow(GameObject* o) {
 
 void ledgerListRow(GameObject* o) {
     auto* row = o->AddComponent<listview::ItemRenderBanance>();
+    row->creditColor = kMint;
+    row->debitColor = kDanger;
     Ref<listview::ItemRenderBanance> self(row);
     auto texts = ledgerRow(o, [self] {
         if (self) self->Select();
@@ -143,7 +146,7 @@ void BuildCardBrowser(MainControll* main) {
     auto* list = listView<listview::DynamicInfinityListRenderer>(screen->gameObject(), {kCardW, kCardH}, {0, 24});
     list->offx = -(kListWidth - kCardW) / 2; // the cards stand in the middle of the view
     list->RenderGO = Prefab{"Card", [list](GameObject* o) { cardRow(o, list); }};
-    list->txtToast = HiddenToast(screen->gameObject(), 360, 1120 - kPageTop);
+    list->txtToast = HiddenToast(screen->gameObject(), 360, 1120);
     list->exchangePop = main->exchangePop;
     screen->gameObject()->AddComponent<LoopListExchang>()->mDl = list;
     // Let go, the card nearest the middle glides there: one whole card to look at, never two halves.

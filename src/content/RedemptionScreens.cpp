@@ -30,15 +30,6 @@ constexpr Color kSucceed = kGreen;
 // The list area of every redemption panel, below its title.
 constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640;
 
-// The balances a catalogue deals in, on a strip of its own where the top bar would stand (the
-// top bar stays under the full-screen panels).
-void balanceLine(GameObject* panel, bool coins) {
-    GameObject* strip = Panel("Balance", panel, 360, 60, 720, 120, kPanel, 0);
-    strip->GetComponent<Image>()->raycastTarget = false;
-    BuildBalanceBox(strip, true, coins ? 540 : 360, 60);
-    if (coins) BuildBalanceBox(strip, false, 180, 60);
-}
-
 GameObject* panelFrame(const std::string& name, GameObject* parent, const std::string& title, MainControll* main,
                        const std::string& closeName, void (MainControll::*close)()) {
     GameObject* panel = GameObject::Create(name, parent);
@@ -150,7 +141,7 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
 
 GameObject* cashCatalogue(GameObject* parent, MainControll* main) {
     GameObject* panel = panelFrame("ExchangeNew1", parent, "Cash out", main, "closeExchangeNew1", &MainControll::closeExchangeNew1);
-    balanceLine(panel, false);
+    BuildBalanceStrip(panel, false);
     RectTransform* content = nullptr;
     ScrollRect* scroll = scrollView(panel, kListTop, kListHeight, content);
     auto* catalogue = scroll->gameObject()->AddComponent<ExchangeScriptNew>();
@@ -198,7 +189,7 @@ GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
         panelFrame("ExchangePanel", parent, "Gift cards", main, "closeExchangePanel", &MainControll::closeExchangePanel);
     // The title gives way to the page buttons on its right ("One by one", "All cards").
     RectTransform::Place(panel->Find("Title"), 320, 190, 300, 70);
-    balanceLine(panel, true);
+    BuildBalanceStrip(panel, true);
     RectTransform* content = nullptr;
     ScrollRect* scroll = scrollView(panel, kListTop, kListHeight, content);
     auto* catalogue = scroll->gameObject()->AddComponent<ExchangeScript>();
@@ -248,6 +239,7 @@ void requestRow(GameObject* o) {
 GameObject* requestRecords(GameObject* parent, MainControll* main) {
     GameObject* panel = panelFrame("ExchangeRecordPanel", parent, "Requests", main, "closeExchangeRecordPanel",
                                    &MainControll::closeExchangeRecordPanel);
+    BuildBalanceStrip(panel, true);
     RectTransform* content = nullptr;
     scrollView(panel, kListTop, kListHeight, content);
     auto* list = content->gameObject()->AddComponent<listview::DynamicInfinityListRenderer>();
@@ -261,6 +253,7 @@ GameObject* requestRecords(GameObject* parent, MainControll* main) {
 GameObject* balanceHistory(GameObject* parent, MainControll* main) {
     GameObject* panel = panelFrame("BanacePanel", parent, "Balance history", main, "closeBanacePanelRecordPanel",
                                    &MainControll::closeBanacePanelRecordPanel);
+    BuildBalanceStrip(panel, true);
     RectTransform* content = nullptr;
     scrollView(panel, kListTop, kListHeight, content);
     auto* list = content->gameObject()->AddComponent<BannaceDynamicInfinityListRenderer>();

@@ -31,6 +31,13 @@ CounterPpcCoin* BuildBalanceBox(GameObject* parent, bool cash, float cx, float c
     return counter;
 }
 
+void BuildBalanceStrip(GameObject* panel, bool coins) {
+    GameObject* strip = Panel("Balance", panel, 360, 60, 720, 120, kPanel, 0);
+    strip->GetComponent<Image>()->raycastTarget = false;
+    BuildBalanceBox(strip, true, coins ? 540 : 360, 60);
+    if (coins) BuildBalanceBox(strip, false, 180, 60);
+}
+
 TopBar BuildTopBar(SceneRoots& scene) {
     TopBar bar;
     GameObject* canvas = scene.Add("TopCanvas");

@@ -25,4 +25,8 @@ TopBar BuildTopBar(SceneRoots& scene);
 // balance, and the cash box goes with the cash switch. The box is the counter's parent.
 CounterPpcCoin* BuildBalanceBox(engine::GameObject* parent, bool cash, float cx, float cy);
 
+// The balances a full-screen panel deals in (the cash, and the coins where `coins`), on a strip
+// of its own where the top bar would stand: the top bar stays under the full-screen panels.
+void BuildBalanceStrip(engine::GameObject* panel, bool coins);
+
 } // namespace content

@@ -65,7 +65,9 @@ void BlendCanvas::FillOver(PixelRect area, uint8_t r, uint8_t g, uint8_t b, uint
     auto pre = [alpha](uint8_t c) { return uint16_t((c * alpha + 127) / 255 * 257); };
     const pixman_color_t color{pre(r), pre(g), pre(b), uint16_t(alpha * 257)};
     const pixman_rectangle16_t rect{int16_t(area.x), int16_t(area.y), uint16_t(area.w), uint16_t(area.h)};
-    pixman_image_fill_rectangles(PIXMAN_OP_OVER, static_cast<pixman_image_t*>(image_), &color, 1, &rect);
+    // An opaque colour put down by OVER is the colour itself: pixman then fills, not blends.
+    pixman_image_fill_rectangles(alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, static_cast<pixman_image_t*>(image_),
+                                 &color, 1, &rect);
 }
 
 BlendPicture::BlendPicture(const uint32_t* argb, int width, int height, int pitchPixels)

@@ -20,7 +20,9 @@ public:
     ~BlendCanvas();
     BlendCanvas(const BlendCanvas&) = delete;
     BlendCanvas& operator=(const BlendCanvas&) = delete;
-    // `color` at `alpha` (0..255) over the pixels of `area` that lie inside `clip`.
+    // `color` at `alpha` (0..255) over the pixels of `area` that lie inside `clip`. At 255 a
+    // plain fill, through the cache: SDL's own fill writes past it, so that the pictures blended
+    // onto a fill next read it back from memory.
     void FillOver(PixelRect area, uint8_t r, uint8_t g, uint8_t b, uint8_t alpha, const PixelRect& clip);
 
 private:

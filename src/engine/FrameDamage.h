@@ -33,6 +33,9 @@ public:
     void DrawPolyline(const std::vector<Vec2>& points, float width, Color color) override;
     void FillPolygon(const std::vector<Vec2>& points, Color color) override;
     void SetClip(const Rect* clip) override;
+    float PixelScale() const override { return pixelScale_; }
+    // That of the painter the calls will be made on.
+    void SetPixelScale(float scale) { pixelScale_ = scale; }
 
     // The drawing calls, clips left out.
     size_t draws() const { return draws_.size(); }
@@ -48,6 +51,7 @@ private:
     std::vector<Call> calls_;  // clips included
     std::vector<size_t> draws_; // the places of the drawing calls among them
     std::optional<Rect> clip_;
+    float pixelScale_ = 1;
 };
 
 // Where `next` can differ from `shown`: whole-pixel rectangles of the screen that do not

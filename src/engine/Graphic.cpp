@@ -43,15 +43,17 @@ TextStyle Text::Style(Rect rect, Vec2 scale) const {
 void Text::Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const {
     if (text.empty() || color.a * alpha <= 0 || scale.x <= 0 || scale.y <= 0) return;
     const TextStyle style = Style(rect, scale);
-    const bool same = cache_ && text == cacheText_ && style == cacheStyle_;
+    const float pixels = painter.PixelScale();
+    const bool same = cache_ && text == cacheText_ && style == cacheStyle_ && pixels == cachePixels_;
     if (!same) {
-        cache_ = std::make_shared<Sprite>(TextLayout::Render(text, style));
+        cache_ = std::make_shared<Sprite>(TextLayout::Render(text, style, pixels));
         cacheText_ = text;
         cacheStyle_ = style;
+        cachePixels_ = pixels;
     }
     if (cache_->width() == 0) return;
-    painter.DrawSprite(*cache_, Placed(rect, cache_->width() * scale.x, cache_->height() * scale.y), {1, 1, 1, alpha},
-                       transform().localRotation);
+    const float w = cache_->width() / pixels, h = cache_->height() / pixels;
+    painter.DrawSprite(*cache_, Placed(rect, w * scale.x, h * scale.y), {1, 1, 1, alpha}, transform().localRotation);
 }
 
 Rect Text::Placed(Rect rect, float w, float h) const {

@@ -56,6 +56,7 @@ private:
     mutable std::shared_ptr<Sprite> cache_;
     mutable std::string cacheText_; // what the cached picture shows, and how
     mutable TextStyle cacheStyle_;
+    mutable float cachePixels_ = 1; // output pixels a design pixel it was made for
 };
 
 } // namespace engine

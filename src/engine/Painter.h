@@ -22,6 +22,9 @@ public:
     virtual void FillPolygon(const std::vector<Vec2>& points, Color color) = 0;
     // What follows is drawn only inside `clip`; none: anywhere.
     virtual void SetClip(const Rect* clip) { (void)clip; }
+    // Output pixels to a design pixel: a picture made for this painter at that many times its
+    // design size is drawn pixel for pixel (text stays sharp on a screen larger than the design).
+    virtual float PixelScale() const { return 1; }
 };
 
 } // namespace engine

@@ -6,9 +6,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <map>
 #include <set>
@@ -196,21 +199,35 @@ off_t fileSize(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
+// Makes what was written to the file reach the disk; false when the disk refused.
+bool syncFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fdatasync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 // A new store is built beside its place and moved in whole: a file at the store's place is
-// then never a half-made store, and one of zero bytes is not ours.
+// then never a half-made store, and one of zero bytes is not ours. Nothing reads the building
+// file before it is moved in, so it is written without a journal and without waits and reaches
+// the disk in one wait before the move; it is made in the journal's (WAL) mode, so that opening
+// it does not rewrite it.
 OpenFailure createStore(const std::string& path) {
     std::string building = path + ".new";
     for (const char* end : {"", "-journal", "-wal", "-shm"}) std::remove((building + end).c_str());
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string error;
-    std::string sql = "PRAGMA synchronous=FULL; PRAGMA application_id=" + std::to_string(kApplicationId) + ";" +
-                      kCreateTables;
+    std::string sql = std::string("PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF; BEGIN;") +
+                      "PRAGMA application_id=" + std::to_string(kApplicationId) + ";" + kCreateTables +
+                      "COMMIT; PRAGMA journal_mode=WAL;";
     bool ok = rc == SQLITE_OK && exec(db, sql.c_str(), &rc, &error);
     OpenFailure f;
     if (!ok) f = {Fault::Io, error.empty() ? (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) : error};
     sqlite3_close(db);
-    if (ok && std::rename(building.c_str(), path.c_str()) != 0) f = {Fault::Io, "cannot move the new store in place"};
+    if (ok && !syncFile(building)) f = {Fault::Io, std::string("cannot write the new store: ") + std::strerror(errno)};
+    else if (ok && std::rename(building.c_str(), path.c_str()) != 0) f = {Fault::Io, "cannot move the new store in place"};
     if (f.fault != Fault::None) std::remove(building.c_str());
     return f;
 }
@@ -414,8 +431,17 @@ void PlayerPrefs::Close() {
     if (s.db) {
         if (!s.dirty.empty() || !s.queued.empty() || !s.written.empty()) save(true);
         s.statements.finalize();
-        // The last connection's close folds the journal into the file and deletes it.
-        int keepJournal = 0;
+        // The last connection's close folds the journal into the file and deletes it. Every
+        // commit has already waited for the journal (FULL), so the fold is done here without
+        // waiting for it again: the file alone is made to reach the disk, in one wait, before
+        // the close may delete the journal. A file the disk refused keeps its journal.
+        exec(s.db, "PRAGMA synchronous=OFF;");
+        int frames = -1, folded = -1;
+        bool foldedHere = sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &folded) ==
+                              SQLITE_OK && frames == folded;
+        bool onDisk = !foldedHere || frames <= 0 || syncFile(s.path);
+        exec(s.db, "PRAGMA synchronous=FULL;"); // anything left to fold is folded by the close, waiting as before
+        int keepJournal = onDisk ? 0 : 1;
         sqlite3_file_control(s.db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
         sqlite3_close(s.db);
         s.db = nullptr;

@@ -42,6 +42,7 @@ bool gShownValid = false;        // false: the next frame is drawn whole
 uint64_t gDrawnFrames = 0;
 uint64_t gPartlyDrawnFrames = 0;
 bool gPaused = false;
+std::vector<const WorldDrawable*> gWorldItems; // this frame's, in drawing order: kept to spare an allocation
 std::string gPendingShot;        // windowed: written by the next Render, before it is shown
 
 bool writeShot(const std::string& path) {
@@ -173,6 +174,20 @@ SDL_Texture* bakeAtSize(const Sprite& sprite, int w, int h, uint32_t rgb, float 
     return out;
 }
 
+// A swinging box passes the same few dozen half-degree turns again and again: a small picture
+// drawn at any size keeps that many turned copies, instead of turning one afresh at every step of
+// its swing (a few MB at most; a larger one, as the wheel's hub, turns through every angle).
+constexpr size_t kTurnedSmall = 64;
+constexpr int kSmallTurnedPixels = 96 * 96;
+
+// How many copies a picture keeps before its least recently used one goes.
+size_t keptCopies(const Sprite& sprite, int w, int h, float degrees) {
+    if (degrees == 0) return kBakedPerSprite;
+    int bw = 0, bh = 0;
+    turnedSize(w, h, degrees, bw, bh);
+    return sprite.atAnySize() && bw * bh <= kSmallTurnedPixels ? kTurnedSmall : kTurnedPerSprite;
+}
+
 // The sprite at that size and tint, made on its second request (a size that changes every
 // frame, as in a tween, is drawn scaled instead); none when it is not worth one yet. A picture
 // drawn at any size is painted at its first.
@@ -202,7 +217,7 @@ const Baked* bakedOf(const Sprite& sprite, SDL_Texture* source, int w, int h, ui
             if (!b.texture) b.texture = make(b.blendable);
             return &b;
         }
-    if (handle->baked.size() >= (degrees != 0 ? kTurnedPerSprite : kBakedPerSprite)) {
+    if (handle->baked.size() >= keptCopies(sprite, w, h, degrees)) {
         auto oldest = std::min_element(handle->baked.begin(), handle->baked.end(),
                                        [](const Baked& a, const Baked& b) { return a.lastUse < b.lastUse; });
         if (oldest->texture) SDL_DestroyTexture(oldest->texture);
@@ -233,9 +248,10 @@ SDL_Rect sdlPixels(Rect r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
 
 class SdlPainter : public Painter {
 public:
+    float PixelScale() const override { return pixelScale(); }
     void FillRect(Rect dst, Color c) override {
-        // A translucent fill (a dimmer, a fade) is blended by pixman, over the pixels SDL would fill.
-        if (c.a < 1 && gBlendCanvas && gDirectCopies) {
+        // A fill is put down by pixman, over the pixels SDL would fill.
+        if (gBlendCanvas && gDirectCopies) {
             SDL_Rect r = sdlPixels(dst);
             SDL_RenderFlush(gRenderer);
             gBlendCanvas->FillOver({r.x, r.y, std::max(r.w, 1), std::max(r.h, 1)}, byte(c.r), byte(c.g), byte(c.b),
@@ -251,9 +267,10 @@ public:
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
         SDL_Texture* t = textureOf(sprite);
         if (!t || fill <= 0) return;
-        // A picture drawn at any size is always painted at the size it is shown, in output pixels.
+        // A picture drawn at any size is always painted at the size it is shown, in output pixels;
+        // the others are copied at those pixels too, so that a text made at them stays sharp.
         if ((gCacheSprites || sprite.atAnySize()) && fill >= 1) {
-            const float scale = sprite.atAnySize() ? pixelScale() : 1;
+            const float scale = pixelScale();
             int w = int(std::lround(dst.w * scale)), h = int(std::lround(dst.h * scale));
             uint32_t rgb = uint32_t(byte(tint.r)) << 16 | uint32_t(byte(tint.g)) << 8 | byte(tint.b);
             bool plain = w == sprite.width() && h == sprite.height() && rgb == 0xFFFFFF && degrees == 0 && scale == 1;
@@ -387,18 +404,27 @@ private:
     SDL_Rect clip_{};
 };
 
-void collectWorld(GameObject* o, std::vector<const WorldDrawable*>& out) {
-    if (!o->activeInHierarchy()) return;
-    for (auto& c : o->components())
-        if (const WorldDrawable* d = c->AsWorldDrawable(); d && c->enabled()) out.push_back(d);
-    for (size_t i = 0; i < o->children().size(); ++i) collectWorld(o->children()[i].get(), out);
+// The world's drawables in tree order, picked out of the active components again only when
+// that list changes: most of the tree is interface.
+const std::vector<const WorldDrawable*>& worldDrawables() {
+    static std::vector<const WorldDrawable*> items;
+    static uint64_t pickedAt = ~uint64_t(0);
+    uint64_t version = 0;
+    const std::vector<Component*>& active = World::ActiveComponents(version);
+    if (version != pickedAt) {
+        items.clear();
+        for (Component* c : active)
+            if (const WorldDrawable* d = c->AsWorldDrawable()) items.push_back(d);
+        pickedAt = version;
+    }
+    return items;
 }
 
 void drawWorld(Painter& painter) {
     const Camera* cam = Camera::main;
     if (!cam) return;
-    std::vector<const WorldDrawable*> items;
-    for (size_t i = 0; i < World::Roots().size(); ++i) collectWorld(World::Roots()[i].get(), items);
+    std::vector<const WorldDrawable*>& items = gWorldItems;
+    items = worldDrawables();
     std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (const WorldDrawable* d : items) d->DrawInWorld(painter, *cam);
 }
@@ -681,6 +707,10 @@ std::vector<size_t> firstNeeded(const FrameRecord& frame, const std::vector<Rect
     size_t open = areas.size();
     for (size_t i = frame.draws(); i-- > 0 && open > 0;) {
         const FrameRecord::Call& c = frame.draw(i);
+        // Most calls hold no open area whole: asked first, it spares working out their cover.
+        bool holdsOne = false;
+        for (size_t a = 0; a < areas.size() && !holdsOne; ++a) holdsOne = from[a] == 0 && Encloses(c.bounds, areas[a]);
+        if (!holdsOne) continue;
         const Rect cover = opaqueCover(c);
         if (cover.w <= 0) continue;
         for (size_t a = 0; a < areas.size(); ++a)
@@ -755,6 +785,7 @@ void Renderer::Render() {
     if (!gRenderer) return;
     FrameRecord& next = gNext;
     next.Clear();
+    next.SetPixelScale(pixelScale());
     paintFrame(next);
     // A canvas keeps its pixels between frames; a graphics device's buffer does not.
     const bool whole = !gShownValid || !gCanvas || !gPendingShot.empty();

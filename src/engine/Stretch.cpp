@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -31,6 +35,39 @@ inline uint64_t mix(uint64_t a, uint64_t b, uint32_t w) {
     return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FF00FF00FFull;
 }
 
+#if defined(__SSE2__)
+// The same sums as mix() above, two pixels' channels to a register: each 16-bit lane holds
+// at most 255 * 256, so the lanes never carry into each other and the result is bit for bit
+// the scalar one.
+struct Weights {
+    __m128i lanes;
+};
+inline __m128i weights(uint32_t w) {
+    const auto a = short(256 - w), b = short(w);
+    return _mm_set_epi16(b, b, b, b, a, a, a, a);
+}
+// The lower and upper pixel of `pair` (8 x 16 bits) weighed by `w`, in the low four lanes.
+inline __m128i mixPair(__m128i pair, __m128i w) {
+    const __m128i p = _mm_mullo_epi16(pair, w);
+    return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_si128(p, 8)), 8);
+}
+inline __m128i loadPair(const uint32_t* at) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)), _mm_setzero_si128());
+}
+
+void stretchRow(const uint32_t* top, const uint32_t* bottom, uint32_t rowWeight, const std::vector<Tap>& columns,
+                const std::vector<Weights>& columnWeights, uint32_t* dst) {
+    const __m128i vertical = weights(rowWeight);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int first = columns[i].first;
+        const __m128i upper = mixPair(loadPair(top + first), columnWeights[i].lanes);
+        const __m128i lower = mixPair(loadPair(bottom + first), columnWeights[i].lanes);
+        const __m128i mixed = mixPair(_mm_unpacklo_epi64(upper, lower), vertical);
+        dst[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, mixed)));
+    }
+}
+#endif
+
 } // namespace
 
 PixelRect StretchArea(const PixelView& design, const PixelView& out, Placement p, Rect area) {
@@ -52,6 +89,19 @@ PixelRect StretchArea(const PixelView& design, const PixelView& out, Placement p
     }
     std::vector<Tap> columns(size_t(x1 - x0));
     for (int x = x0; x < x1; ++x) columns[size_t(x - x0)] = tapFor(x, p.offset.x, s, design.width);
+#if defined(__SSE2__)
+    if (design.width > 1) { // each tap reads two neighbours at once
+        std::vector<Weights> columnWeights(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) columnWeights[i].lanes = weights(columns[i].weight);
+        for (int y = y0; y < y1; ++y) {
+            const Tap row = tapFor(y, p.offset.y, s, design.height);
+            const uint32_t* top = design.row(row.first);
+            const uint32_t* bottom = design.height > 1 ? design.row(row.first + 1) : top;
+            stretchRow(top, bottom, row.weight, columns, columnWeights, out.row(y) + x0);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+#endif
     for (int y = y0; y < y1; ++y) {
         const Tap row = tapFor(y, p.offset.y, s, design.height);
         const uint32_t* top = design.row(row.first);

@@ -178,19 +178,23 @@ TextExtent TextLayout::Measure(const std::string& text, const TextStyle& style) 
     return extent;
 }
 
-Bitmap TextLayout::Render(const std::string& text, const TextStyle& style) {
+Bitmap TextLayout::Render(const std::string& text, const TextStyle& style, float scale) {
     TTF_Font* f = font(style.size, style.bold);
     if (!f || text.empty()) return Bitmap();
     auto [lines, widths] = breakLines(f, text, style);
     int lineSkip = TTF_FontLineSkip(f);
     int width = 1;
     for (int w : widths) width = std::max(width, w);
-    Bitmap out(width, lineSkip * int(lines.size()));
+    const bool scaled = scale > 0 && scale != 1;
+    TTF_Font* drawn = scaled ? font(int(std::lround(style.size * scale)), style.bold) : f;
+    if (!drawn) return Bitmap();
+    auto at = [&](int v) { return scaled ? int(std::lround(v * scale)) : v; };
+    Bitmap out(at(width), at(lineSkip * int(lines.size())));
     int column = static_cast<int>(style.alignment) % 3; // left, centre, right
     for (size_t li = 0; li < lines.size(); ++li) {
         int shift = column == 0 ? 0 : column == 1 ? (width - widths[li]) / 2 : width - widths[li];
         for (auto& p : lines[li]) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.atom.text.c_str(), sdl(p.atom.color));
+            SDL_Surface* s = TTF_RenderUTF8_Blended(drawn, p.atom.text.c_str(), sdl(p.atom.color));
             if (!s) continue;
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);
@@ -204,7 +208,7 @@ Bitmap TextLayout::Render(const std::string& text, const TextStyle& style) {
                 for (int x = 0; x < glyphs.width; ++x) {
                     uint32_t s2 = glyphs.at(x, y);
                     float a = (s2 >> 24) / 255.f;
-                    if (a > 0) out.Blend(shift + p.x + x, int(li) * lineSkip + y, Color(((s2 >> 16) & 255) / 255.f, ((s2 >> 8) & 255) / 255.f, (s2 & 255) / 255.f, 1), a);
+                    if (a > 0) out.Blend(at(shift + p.x) + x, at(int(li) * lineSkip) + y, Color(((s2 >> 16) & 255) / 255.f, ((s2 >> 8) & 255) / 255.f, (s2 & 255) / 255.f, 1), a);
                 }
         }
     }

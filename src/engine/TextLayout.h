@@ -37,7 +37,9 @@ public:
     static std::vector<TextRun> ParseRich(const std::string& text, Color base);
     // The visible characters of a rich text, tags removed.
     static std::string PlainText(const std::string& text);
-    static Bitmap Render(const std::string& text, const TextStyle& style);
+    // At `scale` > 1 the picture is that many times larger, drawn with a font that size, its lines
+    // broken and placed as at the style's own size.
+    static Bitmap Render(const std::string& text, const TextStyle& style, float scale = 1);
     // The picture's size and line count, without drawing it.
     static TextExtent Measure(const std::string& text, const TextStyle& style);
     // Font file for bold or regular text; from the "font" / "font.bold" settings.

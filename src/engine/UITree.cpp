@@ -30,16 +30,41 @@ void groupState(GameObject* object, float& alpha, bool& blocks, bool& interactab
         }
 }
 
-void findCanvases(GameObject* object, bool underCanvas, std::vector<CanvasEntry>& out) {
-    if (!object->activeInHierarchy()) return;
-    if (auto* c = object->GetComponent<Canvas>(); c && c->enabled() && (!underCanvas || c->overrideSorting)) {
-        float alpha = 1;
-        bool blocks = true, interactable = true;
-        if (object->parent()) groupState(object->parent(), alpha, blocks, interactable);
-        out.push_back({object, c->sortingOrder, alpha, blocks, interactable});
-        underCanvas = true;
+// The active canvases in tree order (each its object's first), picked out of the active
+// components again only when that list changes.
+const std::vector<Canvas*>& activeCanvases() {
+    static std::vector<Canvas*> canvases;
+    static uint64_t pickedAt = ~uint64_t(0);
+    uint64_t version = 0;
+    const std::vector<Component*>& active = World::ActiveComponents(version);
+    if (version != pickedAt) {
+        canvases.clear();
+        for (Component* c : active)
+            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && c->gameObject()->GetComponent<Canvas>() == canvas)
+                canvases.push_back(canvas);
+        pickedAt = version;
     }
-    for (size_t i = 0; i < object->children().size(); ++i) findCanvases(object->children()[i].get(), underCanvas, out);
+    return canvases;
+}
+
+// Whether an object above `object` has an enabled canvas.
+bool underCanvas(GameObject* object) {
+    for (GameObject* o = object->parent(); o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>(); c && c->enabled()) return true;
+    return false;
+}
+
+// The canvases drawn, each a tree of its own: the top ones, and those nested with their own order.
+void findCanvases(std::vector<CanvasEntry>& out) {
+    for (Canvas* c : activeCanvases()) {
+        GameObject* object = c->gameObject();
+        if (c->overrideSorting || !underCanvas(object)) {
+            float alpha = 1;
+            bool blocks = true, interactable = true;
+            if (object->parent()) groupState(object->parent(), alpha, blocks, interactable);
+            out.push_back({object, c->sortingOrder, alpha, blocks, interactable});
+        }
+    }
 }
 
 struct Clip {
@@ -91,6 +116,10 @@ void walkNode(GameObject* object, RectTransform::Space parent, float alpha, bool
             clip.on = true;
         }
     }
+    // The children are asked for at once, not each in its turn: a frame's walk mostly waits on
+    // memory, the tree having left the cache since the last frame.
+    for (const auto& child : object->children())
+        for (size_t at = 0; at <= sizeof(GameObject); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(child.get()) + at);
     for (size_t i = 0; i < object->children().size(); ++i)
         walkNode(object->children()[i].get(), parent, alpha, blocks, interactable, false, clip, visit, asShown);
 }
@@ -110,7 +139,7 @@ bool gPressTaken = false;
 
 void UITree::Walk(const std::function<void(const UIVisit&)>& visit) {
     std::vector<CanvasEntry> canvases;
-    for (size_t i = 0; i < World::Roots().size(); ++i) findCanvases(World::Roots()[i].get(), false, canvases);
+    findCanvases(canvases);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& c : canvases)
         walkNode(c.object, spaceAbove(c.object), c.alpha, c.blocks, c.interactable, true, Clip{}, visit);

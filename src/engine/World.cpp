@@ -73,6 +73,10 @@ struct State {
     return state;
 }
 
+// Moves with every change of the active list; never goes back, so no reader's copy outlives
+// a reset.
+uint64_t gActiveVersion = 0;
+
 void collect(GameObject* object, std::vector<Component*>& out) {
     if (!object->activeInHierarchy()) return;
     for (auto& c : object->components())
@@ -185,6 +189,7 @@ bool insertBlock(const std::vector<Component*>& block, Component* after) {
         d.list->insert(d.list->begin() + long(pos), taken.begin(), taken.end());
     }
     s.active.insert(s.active.begin() + long(at), block.begin(), block.end());
+    ++gActiveVersion;
     return true;
 }
 
@@ -206,6 +211,7 @@ bool removeBlock(const std::vector<Component*>& block) {
         list.erase(list.begin() + long(from), list.begin() + long(to));
     }
     s.active.erase(s.active.begin() + long(at), s.active.begin() + long(at + block.size()));
+    ++gActiveVersion;
     return true;
 }
 
@@ -239,6 +245,7 @@ const std::vector<Component*>& activeList() {
                 if (c->hasOwn(kHooks[h])) s.hooked[h].push_back(c);
         }
         s.activeStale = false;
+        ++gActiveVersion;
     }
     return s.active;
 }
@@ -518,6 +525,12 @@ void World::SetRenderer(std::function<void()> render) { S().renderer = std::move
 void World::SetInputUpdate(std::function<void()> input) { S().inputUpdate = std::move(input); }
 
 const std::vector<std::unique_ptr<GameObject>>& World::Roots() { return S().roots; }
+
+const std::vector<Component*>& World::ActiveComponents(uint64_t& version) {
+    const std::vector<Component*>& list = activeList();
+    version = gActiveVersion;
+    return list;
+}
 
 GameObject* World::FindRoot(const std::string& name) {
     for (auto& root : S().roots)

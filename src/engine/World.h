@@ -40,6 +40,9 @@ public:
     static void SetInputUpdate(std::function<void()> input);
 
     static const std::vector<std::unique_ptr<GameObject>>& Roots();
+    // The active and enabled components in tree order, and a number that changes whenever that
+    // list does: what a reader picks out of the list holds until the number moves.
+    static const std::vector<Component*>& ActiveComponents(uint64_t& version);
     static GameObject* FindRoot(const std::string& name);
     static void ApplicationPause(bool paused);
 

@@ -6,7 +6,7 @@ void BannaceItemRender::OnRenderer() {
     if (mTxtFrom) mTxtFrom->text = model.from;
     if (mTxtValue) {
         mTxtValue->text = model.ppcCoin;
-        mTxtValue->color = model.ppcCoin.find('-') != std::string::npos ? debitColor : creditColor;
+        mTxtValue->color = model.debit() ? debitColor : creditColor;
     }
 }
 

@@ -13,7 +13,10 @@ void ItemRenderBanance::OnRenderer() {
     const auto& model = GetData<PpcCoinModel>();
     if (mTxtTime) mTxtTime->text = model.time;
     if (mTxtFrom) mTxtFrom->text = model.from;
-    if (mTxtPpcCoins) mTxtPpcCoins->text = model.ppcCoin;
+    if (mTxtPpcCoins) {
+        mTxtPpcCoins->text = model.ppcCoin;
+        mTxtPpcCoins->color = model.debit() ? debitColor : creditColor;
+    }
 }
 
 void ItemRender::OnRenderer() {

@@ -18,6 +18,7 @@ class DynamicInfinityItem : public InfinityItem<DynamicInfinityItem> {};
 class ItemRenderBanance : public DynamicInfinityItem {
 public:
     engine::Ref<engine::Text> mTxtTime, mTxtFrom, mTxtPpcCoins;
+    engine::Color creditColor, debitColor; // of the value: what came in, what went out
     void OnRenderer() override;
 };
 

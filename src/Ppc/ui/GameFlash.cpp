@@ -15,9 +15,9 @@ using engine::PlayerPrefs;
 
 namespace Ppc::ui {
 namespace {
-std::string d2(int64_t v) {
+std::string digits(int64_t v, int width) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
+    std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(v));
     return buf;
 }
 } // namespace
@@ -63,7 +63,13 @@ void GameFlash::Update() {
 }
 
 void GameFlash::CountDownTime() {
-    auto began = engine::DateTime::Parse(PlayerPrefs::GetString(Key_Stretch_CountDownTime, ""));
+    // Read every frame, changed every half minute: parsed again only when it changes.
+    const std::string stored = PlayerPrefs::GetString(Key_Stretch_CountDownTime, "");
+    if (stored != parsedText_) {
+        parsed_ = engine::DateTime::Parse(stored);
+        parsedText_ = stored;
+    }
+    const std::optional<engine::DateTime> began = parsed_;
     engine::DateTime now = engine::Clock::Now();
     if (!began) {
         Log::Error("GameFlash CountDownTime err: \"" + Key_Stretch_CountDownTime + "\" is not a date");
@@ -80,7 +86,9 @@ void GameFlash::CountDownTime() {
     const int64_t shownMs = int64_t(countdownTime) * 1000;
     if (isShow && elapsed < shownMs) {
         int64_t left = shownMs - elapsed;
-        std::string text = d2(left / 1000) + ":" + d2(left % 1000);
+        // Seconds and hundredths: the milliseconds in three digits, the last one dropped, so that
+        // 9060 ms reads 09:06 (two digits would read 09:6).
+        std::string text = digits(left / 1000, 2) + ":" + digits(left % 1000, 3);
         text.pop_back();
         if (secTxt) secTxt->text = text;
         if (left <= 5999) UI_Alpha_in = (left / 1000) % 2 == 1 ? UI_Alpha_out : 1;

@@ -2,11 +2,13 @@
 #include "Ppc/Listeners.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Component.h"
+#include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Ref.h"
 
+#include <optional>
 #include <string>
 
 namespace Ppc::ui {
@@ -45,6 +47,8 @@ public:
 private:
     void showChildren(bool active);
     engine::Subscription switch_;
+    std::string parsedText_; // the period's start as last read, and its parse (none for "")
+    std::optional<engine::DateTime> parsed_;
 };
 
 } // namespace Ppc::ui
