@@ -170,7 +170,7 @@ TEST_F(WorldTest, UpdatesFollowTreeOrderThroughEveryKindOfChange) {
         SCOPED_TRACE(step);
         objects = everything();
         GameObject* o = objects.empty() ? nullptr : objects[pick(objects.size())];
-        switch (o ? pick(6) : 0) {
+        switch (o ? pick(7) : 0) {
         case 0: make(o && pick(4) ? o : nullptr); break;
         case 1: { // as a prefab builds: hidden, filled, shown
             GameObject* p = GameObject::Create("p", o);
@@ -188,6 +188,11 @@ TEST_F(WorldTest, UpdatesFollowTreeOrderThroughEveryKindOfChange) {
             }
             break;
         case 4: if (objects.size() > 6) GameObject::Destroy(o); break;
+        case 5: { // a move among its siblings, shown or hidden
+            const size_t siblings = o->parent() ? o->parent()->children().size() : 1;
+            o->SetSiblingIndex(int(pick(siblings)));
+            break;
+        }
         default: make(o)->SetActive(false); break;
         }
         const auto want = expected(); // destroys wait for the frame's end
@@ -289,6 +294,38 @@ TEST_F(WorldTest, DisablingAnObjectStopsItsSequencesEvenFromInsideOne) {
     o->SetActive(true);
     Frames(2);
     EXPECT_EQ(steps, 3) << "a stopped sequence does not come back";
+}
+
+TEST_F(WorldTest, StoppingReachesTheSequencesStillRunningAfterOthersEnded) {
+    GameObject* o = GameObject::Create("o");
+    auto* r = o->AddComponent<Runner>();
+    int waiting = 0, stoppedById = 0;
+    auto once = []() -> Sequence { co_await NextFrame(); };
+    auto forever = [](int* steps) -> Sequence {
+        for (;;) {
+            ++*steps;
+            co_await NextFrame();
+        }
+    };
+    r->Run(once());
+    r->Run(once());
+    int id = r->Run(forever(&stoppedById));
+    r->Run(forever(&waiting));
+    Frames(3); // the two short ones end
+    r->StopSequence(id);
+    r->StopSequence(id); // a second stop of the same one changes nothing
+    Frames(2);
+    EXPECT_EQ(stoppedById, 4);
+    EXPECT_EQ(waiting, 6);
+    o->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(waiting, 6) << "disabled: the one still running stops too";
+    o->SetActive(true);
+    r->Run(forever(&waiting));
+    Frames(1);
+    r->StopAllSequences();
+    Frames(2);
+    EXPECT_EQ(waiting, 8);
 }
 
 TEST_F(WorldTest, SceneLoadKeepsOnlyPersistentRoots) {

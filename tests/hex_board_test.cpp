@@ -205,6 +205,26 @@ TEST_F(HexBoardTest, LevelWritesAlwaysNotifyAndThePictureFollows) {
     EXPECT_EQ(body->sprite, level->levelSprites.back()) << "beyond the list: the last picture";
 }
 
+TEST_F(HexBoardTest, TheMarkerShowsAndHidesWithTheIconAndIsMadeOnlyWhenFirstShown) {
+    Build(uniform(3));
+    GameTile* tile = At(1, 1);
+    EXPECT_EQ(tile->gameObject()->Find("Icon"), nullptr) << "a tile that never shows it has none";
+    for (bool show : {true, false, true}) {
+        tile->SetIconVisible(show);
+        engine::GameObject* icon = tile->gameObject()->Find("Icon");
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->activeInHierarchy(), show);
+        auto* picture = icon->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(picture->sprite, nullptr);
+        EXPECT_GT(picture->sortingOrder, tile->gameObject()->Find("Body")->GetComponent<engine::SpriteRenderer>()->sortingOrder)
+            << "over the body";
+    }
+    EXPECT_EQ(tile->gameObject()->children().size(), 2u) << "the body and one marker, made once";
+    tile->Pop();
+    EXPECT_FALSE(tile->gameObject()->Find("Icon")->activeInHierarchy()) << "a popped tile hides it";
+}
+
 TEST_F(HexBoardTest, MovesTakeTheirDurationOrGoAtTheirSpeed) {
     Build(uniform(0));
     auto* hex = dynamic_cast<HexGameTile*>(At(0, 0));

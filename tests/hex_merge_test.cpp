@@ -287,6 +287,39 @@ TEST_F(HexMergeTest, TheMergedTilePopsWithABurstInItsColourAndFallenTilesHop) {
     EXPECT_FLOAT_EQ(hop.y.back(), 0) << "and settles in its cell";
 }
 
+TEST_F(HexMergeTest, ASpentBurstIsTakenByTheNextOneWhichStandsLastAmongTheTiles) {
+    Build(columnZero({3, 3, 3, 3, 5}));
+    engine::GameObject* tiles = At(0, 0)->gameObject()->parent();
+    auto bursts = [&] {
+        std::vector<engine::GameObject*> found;
+        for (auto& child : tiles->children())
+            if (child->name == "Burst") found.push_back(child.get());
+        return found;
+    };
+    mergeCells({{0, 0}, {0, 1}});
+    ASSERT_EQ(bursts().size(), 1u);
+    engine::Ref<engine::GameObject> first = bursts()[0];
+    Frames(60); // its particles are gone: it goes dark, kept
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(first->GetComponent<engine::ParticleSystem>()->particleCount(), 0);
+
+    Frames(70); // the popped tile's object goes
+    GameTile* made = board->Spawn(board->GetPosition(0, 0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(tiles->children().back().get(), made->gameObject()) << "the new tile stands last";
+    mergeCells({{0, 2}, {0, 3}});
+    ASSERT_EQ(bursts().size(), 1u) << "the spent burst plays again, no new one";
+    EXPECT_EQ(bursts()[0], first.get());
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_EQ(tiles->children().back().get(), first.get()) << "drawn after the tiles, as a new one would be";
+    auto* particles = first->GetComponent<engine::ParticleSystem>();
+    EXPECT_GE(particles->particleCount(), 8);
+    EXPECT_EQ(particles->startColor, At(0, 3)->gameObject()->GetComponent<TileLevelBehaviour>()->Color());
+    Frames(1);
+    EXPECT_GT(particles->particleCount(), 0) << "it plays its course";
+}
+
 TEST_F(HexMergeTest, RefilledTilesDropInFromAboveAndTheTopTileHasItsMomentBeforeTheEnd) {
     Build(columnZero({9, 9, 1, 2, 3}));
     GameBoard::StepNumber = 1; // a stage under way: what is made now is a refill

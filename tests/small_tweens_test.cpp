@@ -633,6 +633,14 @@ TEST_F(SmallTweensTest, WithMotionOffATweenLandsAtOnceAndADelayedOneShowsItsStar
     EXPECT_FLOAT_EQ(value, 7);
     EXPECT_TRUE(done);
     EXPECT_FALSE(Tween::Running(o, "y"));
+    // The setting is followed however often it changes, a reset to the defaults included.
+    Settings::Set("motion", "on");
+    Tween::Run(o, "z", {0, 1, 1, Ease::Linear}, [](float) {});
+    EXPECT_TRUE(Tween::Running(o, "z"));
+    Settings::Set("motion", "off");
+    Settings::Reset();
+    Tween::Run(o, "w", {0, 1, 1, Ease::Linear}, [](float) {});
+    EXPECT_TRUE(Tween::Running(o, "w")) << "on by default";
 }
 
 } // namespace

@@ -36,6 +36,18 @@ private:
     }
 };
 
+// The ppc marker in the tile's top right corner; made the first time a tile shows it, as most
+// tiles never do.
+SpriteRenderer* ppcMarker(GameObject* tile) {
+    GameObject* icon = GameObject::Create("Icon", tile);
+    icon->transform.localPosition = {0.3f, 0.27f, 0};
+    auto* iconRenderer = icon->AddComponent<SpriteRenderer>();
+    iconRenderer->sprite = PpcIconSprite();
+    iconRenderer->size = {0.34f, 0.34f};
+    iconRenderer->sortingOrder = 2;
+    return iconRenderer;
+}
+
 } // namespace
 
 Prefab HexTilePrefab() {
@@ -58,20 +70,14 @@ Prefab HexTilePrefab() {
         auto* bodyRenderer = body->AddComponent<SpriteRenderer>();
         bodyRenderer->size = {1.1f, 0.95f};
         bodyRenderer->sortingOrder = 1;
-        GameObject* icon = GameObject::Create("Icon", tile);
-        icon->transform.localPosition = {0.3f, 0.27f, 0};
-        auto* iconRenderer = icon->AddComponent<SpriteRenderer>();
-        iconRenderer->sprite = PpcIconSprite();
-        iconRenderer->size = {0.34f, 0.34f};
-        iconRenderer->sortingOrder = 2;
-        icon->SetActive(false);
-
         auto* tint = tile->AddComponent<LockTint>();
         tint->tile = hex;
         tint->body = bodyRenderer;
         auto* renderer = tile->AddComponent<TileRenderer>();
         renderer->spriteRenderer = bodyRenderer;
-        renderer->SpriteIcon = iconRenderer;
+        renderer->gameTile = hex;
+        renderer->levelBehaviour = level;
+        renderer->makeIcon = ppcMarker;
         mover->tileRenderer = renderer;
     };
     return p;

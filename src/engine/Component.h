@@ -12,6 +12,7 @@ class Graphic;
 class Transform;
 class WorldDrawable;
 struct WorldTeardown;
+struct SequenceCount;
 
 // Behaviour attached to a GameObject. The hooks run in the frame order of World.
 class Component : public Object {
@@ -56,12 +57,14 @@ private:
     friend class GameObject;
     friend class World;
     friend struct WorldTeardown;
+    friend struct SequenceCount;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;
     unsigned char plainHooks_ = 0;
+    int liveSequences_ = 0; // sequences started and not ended, so that stopping none costs nothing
 };
 
 } // namespace engine

@@ -159,7 +159,8 @@ void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void GameObject::SetSiblingIndex(int index) {
     if (!parent_) return;
-    World::HierarchyChanged();
+    // Nothing of a hidden object is in the frame's lists: its move leaves them as they are.
+    if (activeInHierarchy_) World::HierarchyChanged();
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
     auto owned = std::move(*it);

@@ -12,6 +12,8 @@ std::map<std::string, std::string>& values() {
     static std::map<std::string, std::string> v;
     return v;
 }
+unsigned long long gVersion = 1; // grows with every change, never goes back
+
 std::string trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return "";
@@ -20,11 +22,20 @@ std::string trim(const std::string& s) {
 }
 } // namespace
 
-void Settings::SetDefault(const std::string& key, const std::string& value) { values().emplace(key, value); }
-void Settings::Set(const std::string& key, const std::string& value) { values()[key] = value; }
+void Settings::SetDefault(const std::string& key, const std::string& value) {
+    if (values().emplace(key, value).second) ++gVersion;
+}
+void Settings::Set(const std::string& key, const std::string& value) {
+    values()[key] = value;
+    ++gVersion;
+}
+unsigned long long Settings::Version() { return gVersion; }
 bool Settings::Has(const std::string& key) { return values().count(key) > 0; }
 const std::map<std::string, std::string>& Settings::All() { return values(); }
-void Settings::Reset() { values().clear(); }
+void Settings::Reset() {
+    values().clear();
+    ++gVersion;
+}
 
 std::string Settings::Get(const std::string& key, const std::string& fallback) {
     auto it = values().find(key);

@@ -18,6 +18,8 @@ public:
     static bool GetBool(const std::string& key, bool fallback);
     static const std::map<std::string, std::string>& All();
     static void Reset();
+    // Changes with every change of a value, so that a reader asked often may keep what it read.
+    static unsigned long long Version();
 
     // Reads "key = value" lines; '#' starts a comment. Returns an error text, empty on success.
     static std::string LoadFile(const std::string& path);

@@ -48,7 +48,16 @@ float valueAt(const Motion& m, float t) { return m.from + (m.to - m.from) * Ease
 
 } // namespace
 
-bool Tween::MotionOn() { return Settings::GetBool("motion", true); }
+// Asked at every tween's start: read again only when the settings changed.
+bool Tween::MotionOn() {
+    static unsigned long long readAt = 0;
+    static bool on = true;
+    if (readAt != Settings::Version()) {
+        on = Settings::GetBool("motion", true);
+        readAt = Settings::Version();
+    }
+    return on;
+}
 
 void Tween::Run(Ref<Object> owner, const std::string& channel, Motion motion, Apply apply, Done done) {
     const Object* key = owner.get();
@@ -96,8 +105,11 @@ void Tween::Step(float seconds) {
         if (moving < 0) continue;
         const bool end = moving >= t.motion.seconds;
         const float value = valueAt(t.motion, end || t.motion.seconds <= 0 ? 1 : moving / t.motion.seconds);
-        Apply apply = t.apply; // the apply may start tweens, which moves this list
+        // Taken out while it runs, as it may start tweens, which moves this list; moved, not
+        // copied, so that a large apply costs no allocation a frame.
+        Apply apply = std::move(t.apply);
         if (apply) apply(value);
+        if (i < tweens().size()) tweens()[i].apply = std::move(apply);
         if (end) {
             Active& same = tweens()[i];
             if (!same.stopped && same.done) finished.push_back(std::move(same.done)); // not if replaced meanwhile

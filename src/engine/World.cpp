@@ -14,6 +14,12 @@
 #include <set>
 
 namespace engine {
+
+struct SequenceCount {
+    static void Add(Component* c, int n) { c->liveSequences_ += n; }
+    static bool None(const Component* c) { return c->liveSequences_ == 0; }
+};
+
 namespace {
 
 struct SequenceEntry {
@@ -39,6 +45,7 @@ struct State {
     std::vector<std::unique_ptr<SequenceEntry>> sequences;
     int nextSequenceId = 1;
     std::vector<PendingDestroy> destroys;
+    std::vector<PendingDestroy> dueDestroys, laterDestroys; // runDestroys's own, kept to spare allocations
     std::vector<Ref<Component>> componentDestroys;
     std::map<int, std::function<void()>> services;
     int nextService = 1;
@@ -60,7 +67,8 @@ struct State {
     bool inPass = false;
 };
 
-State& S() {
+// Inlined: the frame asks for it at every step.
+[[gnu::always_inline]] inline State& S() {
     static State state;
     return state;
 }
@@ -289,21 +297,26 @@ void pass(F call, bool starting = false, Component::PlainHook hook = Component::
     if (own && (hook || starting)) std::erase_if(*own, spent);
 }
 
+// An entry ends once, by finishing or being killed, while its owner still lives: its owner's
+// count of running sequences lets a component without any skip the search for them.
+void ended(SequenceEntry& e) {
+    e.killed = true;
+    if (e.owner) SequenceCount::Add(e.owner, -1);
+}
+
 // One step of a sequence; a sequence that finishes or is killed meanwhile is released.
 void stepEntry(SequenceEntry& e, bool endOfFrame) {
     if (e.killed || !e.sequence.Valid()) return;
     e.running = true;
     bool done = Sequence::Step(e.sequence.handle(), endOfFrame);
     e.running = false;
-    if (done || e.killed) {
-        e.killed = true;
-        e.sequence = Sequence{};
-    }
+    if (done && !e.killed) ended(e);
+    if (e.killed) e.sequence = Sequence{};
 }
 
 void kill(SequenceEntry& e) {
     if (e.killed) return;
-    e.killed = true;
+    ended(e);
     if (!e.running) e.sequence = Sequence{}; // a running one is released when its step returns
 }
 
@@ -314,8 +327,9 @@ void sweepSequences() {
 }
 
 void sequencePass(bool endOfFrame) {
-    size_t n = S().sequences.size(); // sequences started during the pass run from the next one
-    for (size_t i = 0; i < n && i < S().sequences.size(); ++i) stepEntry(*S().sequences[i], endOfFrame);
+    auto& seqs = S().sequences;
+    size_t n = seqs.size(); // sequences started during the pass run from the next one
+    for (size_t i = 0; i < n && i < seqs.size(); ++i) stepEntry(*seqs[i], endOfFrame);
     sweepSequences();
 }
 
@@ -412,17 +426,22 @@ void runDestroys() {
     S().componentDestroys.clear();
     for (auto& c : comps)
         if (c) WorldTeardown::destroyComponent(c.get());
-    std::vector<PendingDestroy> later;
-    auto due = std::move(S().destroys);
-    S().destroys.clear();
+    State& s = S();
+    if (s.destroys.empty()) return;
+    // The lists trade places, so that a frame with destroys pending allocates nothing.
+    std::vector<PendingDestroy>& due = s.dueDestroys;
+    std::vector<PendingDestroy>& later = s.laterDestroys;
+    due.swap(s.destroys);
     for (auto& d : due) {
         if (!d.object) continue;
         if (d.at > Time::time) later.push_back(std::move(d));
         else WorldTeardown::destroyNow(d.object.get());
     }
+    due.clear();
     // Destroys scheduled by OnDestroy above wait for the next frame's end.
-    for (auto& d : S().destroys) later.push_back(std::move(d));
-    S().destroys = std::move(later);
+    for (auto& d : s.destroys) later.push_back(std::move(d));
+    s.destroys.clear();
+    s.destroys.swap(later);
 }
 } // namespace
 
@@ -632,6 +651,7 @@ int World::StartSequence(Component* owner, Sequence sequence) {
     entry->id = S().nextSequenceId++;
     entry->owner = owner;
     entry->sequence = std::move(sequence);
+    if (owner) SequenceCount::Add(owner, 1);
     SequenceEntry* raw = entry.get();
     S().sequences.push_back(std::move(entry));
     stepEntry(*raw, false); // runs up to its first wait at once
@@ -639,13 +659,16 @@ int World::StartSequence(Component* owner, Sequence sequence) {
 }
 
 void World::StopSequence(Component* owner, int id) {
+    if (owner && SequenceCount::None(owner)) return;
     for (auto& e : S().sequences)
         if (e->owner == owner && e->id == id) kill(*e);
 }
 
 void World::StopSequences(Component* owner) {
-    for (size_t i = 0; i < S().sequences.size(); ++i)
-        if (S().sequences[i]->owner == owner) kill(*S().sequences[i]);
+    if (owner && SequenceCount::None(owner)) return;
+    auto& seqs = S().sequences;
+    for (size_t i = 0; i < seqs.size(); ++i)
+        if (seqs[i]->owner == owner) kill(*seqs[i]);
 }
 
 void World::StopSequencesBelow(GameObject* object) {

@@ -30,6 +30,14 @@ public:
     ICanLevelUp* Leveled();
     ICanMoveTo* Mover();
 
+protected:
+    // A kind that knows its facets says so when made, sparing the casts.
+    void SetFacets(ICanLevelUp* leveled, ICanMoveTo* mover) {
+        leveled_ = leveled;
+        mover_ = mover;
+        facetsFound_ = true;
+    }
+
 private:
     void findFacets();
 

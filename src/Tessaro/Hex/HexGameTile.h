@@ -10,6 +10,7 @@ public:
     engine::Ref<LevelUpBehaviour> levelUpBehaviour;
     engine::Ref<MoveToBehaviour> moveToBehaviour;
 
+    HexGameTile() { SetFacets(this, this); }
     void Awake() override;
 
     int CurrentLevel() const override { return levelUpBehaviour->CurrentLevel(); }

@@ -20,6 +20,26 @@ constexpr float kPi = 3.14159265f;
 
 Ref<GameObject> gWinTile; // the tile whose moment runs, if any
 
+// A burst's object goes dark once its last particle is gone, and the next burst takes it.
+class BurstEnd : public Component {
+public:
+    Ref<ParticleSystem> particles;
+    void LateUpdate() override {
+        if (!particles || particles->particleCount() == 0) gameObject()->SetActive(false);
+    }
+};
+
+// A spent burst under `parent`, moved last as a new one would stand; none when every one plays.
+GameObject* spentBurst(GameObject* parent) {
+    for (auto& child : parent->children())
+        if (!child->activeSelf() && child->name == "Burst" && child->GetComponent<BurstEnd>()) {
+            GameObject* o = child.get();
+            o->SetAsLastSibling();
+            return o;
+        }
+    return nullptr;
+}
+
 // The body's picture in white, for the top tile's flash; painted only when first drawn.
 SpritePtr silhouette(const SpritePtr& of) {
     if (!of) return nullptr;
@@ -32,17 +52,18 @@ SpritePtr silhouette(const SpritePtr& of) {
 } // namespace
 
 void TileRenderer::Awake() {
-    gameTile_ = gameObject()->GetComponent<HexGameTile>();
-    levelBehaviour_ = gameObject()->GetComponentInChildren<TileLevelBehaviour>(true);
+    if (!gameTile) gameTile = gameObject()->GetComponent<HexGameTile>();
+    if (!levelBehaviour) levelBehaviour = gameObject()->GetComponentInChildren<TileLevelBehaviour>(true);
     if (GameObject* b = body()) bodyRest_ = b->transform.localPosition;
-    if (!gameTile_) return;
-    destroyed_ = gameTile_->OnTileDestroyed.Subscribe([this](GameTile*) {
+    if (!gameTile) return;
+    destroyed_ = gameTile->OnTileDestroyed.Subscribe([this](GameTile*) {
         if (spriteRenderer) spriteRenderer->gameObject()->SetActive(false);
     });
-    icon_ = gameTile_->OnSetIconVisible.Subscribe([this](bool show) {
+    icon_ = gameTile->OnSetIconVisible.Subscribe([this](bool show) {
+        if (show && !SpriteIcon && makeIcon) SpriteIcon = makeIcon(gameObject());
         if (SpriteIcon) SpriteIcon->gameObject()->SetActive(show);
     });
-    if (levelBehaviour_) level_ = levelBehaviour_->OnLevelChanged().Subscribe([this] { levelChanged(); });
+    if (levelBehaviour) level_ = levelBehaviour->OnLevelChanged().Subscribe([this] { levelChanged(); });
     levelChanged();
 }
 
@@ -51,11 +72,12 @@ void TileRenderer::OnEnable() {
     // little apart.
     if (GameBoard::StepNumber <= 0 || !body()) return;
     const float delay = 0.015f * std::fmod(std::fabs(transform().position().x) * 3, 5.0f);
+    // An apply runs only while its owner lives: it holds `this`, which keeps it small enough
+    // to cost no allocation.
     Ref<TileRenderer> self(this);
-    Tween::Run(self, "drop", {pixels(kDropPixels), 0, kDropSeconds, Ease::In, delay}, [self](float y) {
-        if (!self) return;
-        self->drop_ = {0, y, 0};
-        self->setBody(self->drop_ + self->hop_, self->popScale_);
+    Tween::Run(self, "drop", {pixels(kDropPixels), 0, kDropSeconds, Ease::In, delay}, [this](float y) {
+        drop_ = {0, y, 0};
+        setBody(drop_ + hop_, popScale_);
     }, [self] {
         if (self) self->Land();
     });
@@ -81,9 +103,9 @@ void TileRenderer::setBody(Vec3 offset, Vec3 scale) {
 }
 
 void TileRenderer::levelChanged() {
-    if (!spriteRenderer || !levelBehaviour_) return;
-    spriteRenderer->sprite = levelBehaviour_->Sprite();
-    const int level = levelBehaviour_->CurrentLevel();
+    if (!spriteRenderer || !levelBehaviour) return;
+    spriteRenderer->sprite = levelBehaviour->Sprite();
+    const int level = levelBehaviour->CurrentLevel();
     // A level given while the tile is made is no merge.
     const bool merged = started() && shownLevel_ >= 0 && level > shownLevel_;
     shownLevel_ = level;
@@ -93,38 +115,40 @@ void TileRenderer::levelChanged() {
 }
 
 void TileRenderer::Land() {
-    Ref<TileRenderer> self(this);
-    Tween::Run(self, "hop", {0, pixels(kHopPixels), kHopSeconds, Ease::Bounce}, [self](float y) {
-        if (!self) return;
-        self->hop_ = {0, y, 0};
-        self->setBody(self->drop_ + self->hop_, self->popScale_);
+    Tween::Run(Ref<TileRenderer>(this), "hop", {0, pixels(kHopPixels), kHopSeconds, Ease::Bounce}, [this](float y) {
+        hop_ = {0, y, 0};
+        setBody(drop_ + hop_, popScale_);
     });
 }
 
 void TileRenderer::pop() {
     // Grows past its size and back, flattening a little on the way up and stretching after.
-    Ref<TileRenderer> self(this);
-    Tween::Run(self, "pop", {0, 1, kPopSeconds, Ease::Linear}, [self](float t) {
-        if (!self) return;
+    Tween::Run(Ref<TileRenderer>(this), "pop", {0, 1, kPopSeconds, Ease::Linear}, [this](float t) {
         const float grow = kPopGrowth * Eased(Ease::Bounce, t), squash = 0.05f * std::sin(2 * kPi * t);
-        self->popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
-        self->setBody(self->drop_ + self->hop_, self->popScale_);
+        popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
+        setBody(drop_ + hop_, popScale_);
     });
-    burst(12, 2.5f, levelBehaviour_ ? levelBehaviour_->Color() : Color(1, 1, 1, 1), 0.35f);
+    burst(12, 2.5f, levelBehaviour ? levelBehaviour->Color() : Color(1, 1, 1, 1), 0.35f);
 }
 
 void TileRenderer::burst(int count, float speed, Color color, float lifetime) const {
     if (!Tween::MotionOn() || !gameObject()->parent()) return;
-    GameObject* o = GameObject::Create("Burst", gameObject()->parent());
-    o->SetActive(false);
-    auto* particles = o->AddComponent<ParticleSystem>();
-    particles->playOnAwake = false;
-    particles->emissionRate = 0;
-    particles->simulationSpace = ParticleSystemSimulationSpace::World;
+    GameObject* o = spentBurst(gameObject()->parent());
+    ParticleSystem* particles = o ? o->GetComponent<ParticleSystem>() : nullptr;
+    if (!particles) {
+        o = GameObject::Create("Burst", gameObject()->parent());
+        o->SetActive(false);
+        particles = o->AddComponent<ParticleSystem>();
+        particles->playOnAwake = false;
+        particles->emissionRate = 0;
+        particles->simulationSpace = ParticleSystemSimulationSpace::World;
+        o->AddComponent<BurstEnd>()->particles = particles;
+    }
     particles->startColor = color;
     particles->maxParticles = count;
     particles->sortingOrder = 5;
-    o->transform.SetPosition(transform().position());
+    const Vec3 at = transform().position();
+    o->transform.SetPosition(at);
     o->SetActive(true);
     // An even ring, laid out by hand: a decoration draws nothing from the game's random
     // source, so the boards a seed deals are the same with motion on or off.
@@ -132,14 +156,13 @@ void TileRenderer::burst(int count, float speed, Color color, float lifetime) co
     for (int i = 0; i < count; ++i) {
         const float angle = 2 * kPi * (i + 0.5f * (i % 2)) / count, fast = speed * (0.75f + 0.25f * float(i % 3));
         ParticleSystem::Particle& p = ring[size_t(i)];
-        p.position = transform().position();
+        p.position = at;
         p.velocity = {fast * std::cos(angle), fast * std::sin(angle), 0};
         p.remainingLifetime = p.startLifetime = lifetime * (0.8f + 0.1f * float(i % 3));
         p.startSize = 0.12f;
         p.startColor = color;
     }
     particles->SetParticles(ring, count);
-    GameObject::Destroy(o, lifetime + 0.1f);
 }
 
 void TileRenderer::winMoment() {

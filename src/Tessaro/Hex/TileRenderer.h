@@ -12,7 +12,12 @@ class TileRenderer : public engine::Component {
 public:
     engine::Ref<engine::SpriteRenderer> spriteRenderer; // the body
     engine::Ref<engine::GameObject> textMesh;           // not driven by code
+    // The tile and its level on the same object: found when it wakes, unless the template set them.
+    engine::Ref<HexGameTile> gameTile;
+    engine::Ref<TileLevelBehaviour> levelBehaviour;
     engine::Ref<engine::SpriteRenderer> SpriteIcon;     // on a child object
+    // Makes the icon's child object the first time the icon shows, when SpriteIcon is not set.
+    engine::SpriteRenderer* (*makeIcon)(engine::GameObject* tile) = nullptr;
 
     // Subscribed at creation so that the level given right after spawning shows at once.
     void Awake() override;
@@ -38,8 +43,6 @@ private:
     engine::GameObject* body() const { return spriteRenderer ? spriteRenderer->gameObject() : nullptr; }
     void setBody(engine::Vec3 offset, engine::Vec3 scale);
 
-    engine::Ref<HexGameTile> gameTile_;
-    engine::Ref<TileLevelBehaviour> levelBehaviour_;
     engine::Subscription destroyed_, level_, icon_;
     int shownLevel_ = -1;
     engine::Vec3 bodyRest_;

@@ -1,7 +1,7 @@
 #include "Tessaro/Hex/Operations/FillEmptyCells.h"
 
 #include "Tessaro/Hex/GameBoard.h"
-#include "Tessaro/Hex/GameTileRaycast.h"
+#include "Tessaro/Hex/TileCellIndex.h"
 
 #include <vector>
 
@@ -10,9 +10,10 @@ namespace Tessaro::Hex::Operations {
 engine::Sequence FillEmptyCells::Execute() {
     if (GameBoard::bFillEmptyCells) {
         std::vector<engine::Vec3> empty;
+        const TileCellIndex& cells = grid.Cells();
         for (int x = 0; x < grid.Width(); ++x)
             for (int y = 0; y < grid.Height(); ++y)
-                if (!GameTileRaycast::AtCell(grid, x, y)) empty.push_back(grid.GetPosition(x, y));
+                if (!cells.At(x, y)) empty.push_back(grid.GetPosition(x, y));
         for (engine::Vec3 p : empty) gameTileFactory.Spawn(p);
     }
     co_await engine::Seconds(0.25);

@@ -46,8 +46,8 @@ engine::Sequence MergeSelection::Execute() {
     selection.ClearLine();
     GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Merge);
     engine::Vec3 target = last->transform().position();
-    for (GameTile* tile : selection.Tiles())
-        if (last != tile)
+    for (auto& tile : selection.Selected)
+        if (tile && last != tile.get())
             if (ICanMoveTo* mover = tile->Mover()) mover->MoveTo(target, 0.2f);
     Score::Add(sum);
     co_await WaitForTileMovement(gameBoard);
@@ -56,8 +56,8 @@ engine::Sequence MergeSelection::Execute() {
         co_return;
     }
 
-    for (GameTile* tile : selection.Tiles())
-        if (tile->bshowPpcIcon()) ++GameBoard::popPpcViewTimes;
+    for (auto& tile : selection.Selected)
+        if (tile && tile->bshowPpcIcon()) ++GameBoard::popPpcViewTimes;
     int n = selection.Count();
     if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(popSound(n));
 
