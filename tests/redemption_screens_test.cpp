@@ -57,6 +57,14 @@ protected:
         PlayerPrefs::SetInt("k_exe_nw_recrd_tims_" + std::to_string(tier), status);
         PlayerPrefs::Save();
     }
+    // A gift card asked for with too few coins: the toast on `page` for a second, no request popup.
+    void expectTooFewCoins(GameObject* page) {
+        EXPECT_EQ(textOf(page, "Toast"), "Insufficient gold coins !");
+        EXPECT_TRUE(page->Find("Toast")->activeInHierarchy());
+        EXPECT_FALSE(shown(main()->exchangePop));
+        Run(1.1);
+        EXPECT_FALSE(page->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+    }
     int storedStatus(int tier) const { return PlayerPrefs::GetInt("k_exe_nw_recrd_tims_" + std::to_string(tier), 0); }
     // The request list's rows on show, top first.
     std::vector<GameObject*> requestRows() const {
@@ -192,11 +200,7 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
         // The seventh card, low on the page: the list beneath must not take the tap.
         tap(page->Find("ExchangeItem7/doExchange"));
         if (coins < 295500) {
-            EXPECT_EQ(textOf(page, "Toast"), "Insufficient gold coins !");
-            EXPECT_TRUE(page->Find("Toast")->activeInHierarchy());
-            EXPECT_FALSE(shown(main()->exchangePop));
-            Run(1.1);
-            EXPECT_FALSE(page->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+            expectTooFewCoins(page);
             // Back to the list and out; the page is gone with its catalogue.
             pressNamed("closeExchange");
             EXPECT_FALSE(page->activeInHierarchy());
@@ -252,11 +256,7 @@ TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddl
         EXPECT_NE(second->Find("mBg")->GetComponent<Image>()->sprite, nullptr);
         tap(second->Find("doExchange"));
         if (coins < 295500) {
-            EXPECT_EQ(textOf(browser, "Toast"), "Insufficient gold coins !");
-            EXPECT_TRUE(browser->Find("Toast")->activeInHierarchy());
-            EXPECT_FALSE(shown(main()->exchangePop));
-            Run(1.1);
-            EXPECT_FALSE(browser->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+            expectTooFewCoins(browser);
             pressNamed("closeCardBrowser");
             EXPECT_FALSE(browser->activeSelf());
             EXPECT_TRUE(shown(main()->exchangePanel));

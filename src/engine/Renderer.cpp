@@ -513,17 +513,8 @@ private:
 // The world's drawables in tree order, picked out of the active components again only when
 // that list changes: most of the tree is interface.
 const std::vector<const WorldDrawable*>& worldDrawables() {
-    static std::vector<const WorldDrawable*> items;
-    static uint64_t pickedAt = ~uint64_t(0);
-    uint64_t version = 0;
-    const std::vector<Component*>& active = World::ActiveComponents(version);
-    if (version != pickedAt) {
-        items.clear();
-        for (Component* c : active)
-            if (const WorldDrawable* d = c->AsWorldDrawable()) items.push_back(d);
-        pickedAt = version;
-    }
-    return items;
+    static ActivePick<const WorldDrawable> drawables;
+    return drawables.Get([](Component* c) { return c->AsWorldDrawable(); });
 }
 
 void drawWorld(Painter& painter) {

@@ -33,18 +33,11 @@ void groupState(GameObject* object, float& alpha, bool& blocks, bool& interactab
 // The active canvases in tree order (each its object's first), picked out of the active
 // components again only when that list changes.
 const std::vector<Canvas*>& activeCanvases() {
-    static std::vector<Canvas*> canvases;
-    static uint64_t pickedAt = ~uint64_t(0);
-    uint64_t version = 0;
-    const std::vector<Component*>& active = World::ActiveComponents(version);
-    if (version != pickedAt) {
-        canvases.clear();
-        for (Component* c : active)
-            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && c->gameObject()->GetComponent<Canvas>() == canvas)
-                canvases.push_back(canvas);
-        pickedAt = version;
-    }
-    return canvases;
+    static ActivePick<Canvas> canvases;
+    return canvases.Get([](Component* c) -> Canvas* {
+        auto* canvas = dynamic_cast<Canvas*>(c);
+        return canvas && c->gameObject()->GetComponent<Canvas>() == canvas ? canvas : nullptr;
+    });
 }
 
 // Whether an object above `object` has an enabled canvas.

@@ -81,4 +81,27 @@ T* FindObjectOfType() {
     return nullptr;
 }
 
+// Active components of one kind in tree order, picked out of World::ActiveComponents again only
+// when that list changes: `keep` gives a component as a T, or null to leave it out.
+template <typename T>
+class ActivePick {
+public:
+    template <typename Keep>
+    const std::vector<T*>& Get(Keep keep) {
+        uint64_t version = 0;
+        const std::vector<Component*>& active = World::ActiveComponents(version);
+        if (version != pickedAt_) {
+            items_.clear();
+            for (Component* c : active)
+                if (T* item = keep(c)) items_.push_back(item);
+            pickedAt_ = version;
+        }
+        return items_;
+    }
+
+private:
+    std::vector<T*> items_;
+    uint64_t pickedAt_ = ~uint64_t(0);
+};
+
 } // namespace engine
