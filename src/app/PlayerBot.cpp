@@ -258,8 +258,6 @@ bool PlayerBot::answerPopups(const std::vector<Target>& targets, double now) {
                    n == "showBanaceRecordPanel" || n == "showSettingPanel") {
             // The redemption screens and the settings from the home screen, now and then.
             if (browse) open.emplace_back(&t, 1);
-        } else if (n == "goBack") {
-            shell.emplace_back(&t, 1);
         } else if (n == "NoviceGuideMaskBtn") {
             guide = &t;
         } else if (n == "btnContinue") {

@@ -99,12 +99,6 @@ void contactUs(MainControll* main) {
         ->onClick.Listen(call(main, &MainControll::closeContactUs));
 }
 
-// Screens still to be built have no way back of their own yet.
-void backButtonWhileEmpty(GameObject* panel, MainControll* main) {
-    if (!panel || panel->GetComponentInChildren<Button>(true)) return;
-    MakeButton("goBack", panel, 360, 1180, 260, 80, "Back", kGrey)->onClick.Listen(call(main, &MainControll::goBack));
-}
-
 void debugPanel(MainControll* main) {
     GameObject* panel = main->gm.get();
     auto* gm = panel->AddComponent<GM>();
@@ -134,8 +128,6 @@ void BuildShellScreens(GameObject* controller, MainControll* main) {
     settingsButton(controller, main);
     settingPanel(main);
     contactUs(main);
-    backButtonWhileEmpty(main->exchangeRecordPanel.get(), main);
-    backButtonWhileEmpty(main->banacePanel.get(), main);
     debugPanel(main);
     controller->AddComponent<SysBack>();
 }
