@@ -513,7 +513,10 @@ TEST_F(EmailSubmission, AServiceDownForThreeTriesGetsEachRequestOnceWithItsKeyAn
     EXPECT_EQ(bySubject["PpcExchangeRecord"]["email"], "cash@example.com");
     EXPECT_EQ(bySubject["PpcExchangeRecord"]["content"], "PpcExchangeRecord");
     EXPECT_EQ(bySubject["CoinsExchangeRecord"]["email"], "gift@example.com");
-    EXPECT_EQ(bySubject["PpcExchangeRecord"].size(), 10u) << "no member added: the id travels in the header";
+    for (auto& [key, count] : taken) {
+        auto record = std::find_if(stored.begin(), stored.end(), [&](auto& p) { return p.key == key && !p.failed; });
+        EXPECT_EQ(nlohmann::json::parse(record->body)["requestId"], key) << "the id travels in the record too";
+    }
     pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
     EXPECT_EQ(rowMark(0), "<hidden>");
     EXPECT_EQ(rowMark(1), "<hidden>");
@@ -550,30 +553,33 @@ TEST_F(EmailSubmission, AKillBetweenTheCommitAndThePostLosesNoRequestAndSendsItO
     EXPECT_EQ(postsSoFar().size(), 1u);
 }
 
-TEST_F(EmailSubmission, ARefusalEndsTheRetriesAndTheListSaysItWasNotAccepted) {
+TEST_F(EmailSubmission, AnUnsignedRefusalIsAConfigurationFaultRetriedAndRefundsNothing) {
     Settings::Set(RequestOutbox::kRetrySetting, "0.2");
     replyStatus = 422;
     load();
     setBalance(200);
     openCashTier(0);
     fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
-    Run(3);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return postsSoFar().size() >= 3; }, [this] { Frames(1); }))
+        << "tried again with the back-off";
     settleHttp();
-    EXPECT_EQ(postsSoFar().size(), 1u) << "not sent again";
     auto outbox = RequestOutbox::Stored();
     ASSERT_EQ(outbox.size(), 1u);
-    EXPECT_TRUE(outbox[0].refused);
+    EXPECT_FALSE(outbox[0].refused);
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
-                            [](auto& l) { return l.find("refused by the service (HTTP 422)") != std::string::npos; }));
+                            [](auto& l) { return l.find("a configuration fault") != std::string::npos; }));
+    EXPECT_FLOAT_EQ(cash(), 0) << "nothing given back on an answer anyone could send";
     pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
     GameObject* row = main()->exchangeRecordPanel->Find("ScrollView/Content")->children().at(0).get();
-    EXPECT_EQ(row->Find("Text_delivery")->GetComponent<Text>()->text, "Not accepted");
-    // A later start does not send it either.
+    EXPECT_EQ(row->Find("Text_delivery")->GetComponent<Text>()->text, "Not sent yet");
+    EXPECT_EQ(row->Find("Text_status")->GetComponent<Text>()->text, "Processing");
+    // A later start sends it again.
+    size_t before = postsSoFar().size();
     restartFrom(diskImage());
     load();
     Run(1);
     settleHttp();
-    EXPECT_EQ(postsSoFar().size(), 1u);
+    EXPECT_GT(postsSoFar().size(), before);
 }
 
 TEST_F(EmailSubmission, ADiskFullAtSubmitPostsNothingKeepsTheBalanceAndTheSamePopupTriesAgain) {

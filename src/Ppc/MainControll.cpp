@@ -1,6 +1,7 @@
 #include "Ppc/MainControll.h"
 
 #include "Ppc/AdsSDKManager.h"
+#include "Ppc/InstallIdentity.h"
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
@@ -43,6 +44,7 @@ void MainControll::Awake() {
         if (self) self->showInvideCode();
     });
     DownManager::Instance().startCheckOnce(); // only when a server is named for it
+    InstallIdentity::EnsureMade();            // once, at the first start
     RequestOutbox::Host().Resume();           // requests a kill or a failed post left behind
 }
 

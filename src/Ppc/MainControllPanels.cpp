@@ -3,10 +3,12 @@
 
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RedemptionRecord.h"
 #include "services/MainAudio.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 
@@ -300,7 +302,14 @@ bool MainControll::OnClicked() {
 }
 
 void MainControll::controlGM(bool active) {
-    if (GameObject* panel = gameObject()->Find("GameGM")) panel->SetActive(active);
+    GameObject* panel = gameObject()->Find("GameGM");
+    if (!panel) return;
+    // Every later request says so: money the panel credited is not money earned.
+    if (active && engine::PlayerPrefs::GetInt(RedemptionRecord::kDebugPanelOpenedKey, 0) == 0) {
+        engine::PlayerPrefs::SetInt(RedemptionRecord::kDebugPanelOpenedKey, 1);
+        engine::PlayerPrefs::Save();
+    }
+    panel->SetActive(active);
 }
 
 void MainControll::closeGM() { controlGM(false); }

@@ -1,5 +1,7 @@
 #include "Ppc/PpcManager.h"
 
+#include "Ppc/BalanceEvidence.h"
+
 #include "Ppc/file/FileManager.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Application.h"
@@ -105,6 +107,7 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     float old = getPPC();
     Log::Debug("savePPC oldPpc:" + engine::Format::Shortest(old) + ", ppc:" + engine::Format::Shortest(ppc));
     PlayerPrefs::SetFloat(kPpc, old + ppc);
+    BalanceEvidence::RecordCash(ppc, from);
     FileManager::Instance().appendLineData(from, ppc, true); // committed with the balance
     flush();
     balanceChanged();
@@ -114,6 +117,7 @@ int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
 
 void PpcManager::AddGems(int count, PPCCoinFrom from) {
     PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
+    BalanceEvidence::RecordCoins(count, from);
     FileManager::Instance().appendLineData(from, float(count), false); // committed with the balance
     flush();
     balanceChanged();

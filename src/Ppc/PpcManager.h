@@ -214,6 +214,9 @@ public:
     void saveExchangeNewStatus(const ExchangeNew& exchangeNew); // one step up, the order gets the index
     std::string getExchangeNewOrderIndex() const;
     void saveExchangeNewOrderIndex(int index);
+    // A refused request: the tier's record time and status go and its entries leave the order,
+    // so that the tier is offered again.
+    void clearExchangeNew(int index);
     static void setExchangeNewRecordTime(ExchangeNew& exchangeNew, const std::string& recordTime);
     int getExchangNewStatusTotalDays() const { return ExchangNewStatusProcessingDay + ExchangNewStatusPendingDay; }
     int getAddDayByStatus(int status) const;

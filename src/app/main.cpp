@@ -6,6 +6,7 @@
 #include "app/StallWatch.h"
 #include "content/Scenes.h"
 #include "content/StoreNotice.h"
+#include "Ppc/InstallIdentity.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/file/FileManager.h"
@@ -92,6 +93,7 @@ void setDefaults(bool android) {
 void dumpPrefs() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (auto& e : PlayerPrefs::Entries()) {
+        if (e.key == InstallIdentity::KEY_SECRET) continue; // the install's private key stays in the store
         if (auto* i = std::get_if<int>(&e.value)) out[e.key] = *i;
         else if (auto* f = std::get_if<float>(&e.value)) out[e.key] = std::stod(Format::Shortest(*f));
         else out[e.key] = std::get<std::string>(e.value);

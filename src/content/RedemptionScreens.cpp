@@ -230,6 +230,8 @@ void requestRow(GameObject* o) {
     row->mTxtTime = o->Find("Text_time")->GetComponent<Text>();
     row->mTxtBonus = o->Find("Text_bonus")->GetComponent<Text>();
     row->mTxtStatus->fontSize = 22;
+    row->statusColor = row->mTxtStatus->color;
+    row->problemColor = kDanger;
     RectTransform::Place(row->mTxtStatus->gameObject(), 540, 20, 170, 32);
     row->mTxtDelivery = Label("Text_delivery", o, 540, 52, 170, 32, 22, kDanger);
     row->mTxtDelivery->alignment = TextAnchor::MiddleRight;

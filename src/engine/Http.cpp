@@ -299,6 +299,26 @@ std::string Http::HostOf(const std::string& url) {
     return host;
 }
 
+std::string Http::OriginOf(const std::string& url) {
+    std::string scheme = SchemeOf(url), host = HostOf(url);
+    if (scheme.empty() || host.empty()) return "";
+    std::string rest = url.substr(url.find("://") + 3);
+    std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    size_t hostEnd = authority.front() == '[' ? authority.find(']') + 1 : authority.find(':');
+    std::string port = hostEnd < authority.size() && authority[hostEnd] == ':' ? authority.substr(hostEnd + 1) : "";
+    if (port.empty()) port = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
+    return scheme + "://" + host + ":" + port;
+}
+
+std::string Http::PathOf(const std::string& url) {
+    auto colon = url.find("://");
+    size_t start = colon == std::string::npos ? 0 : url.find_first_of("/?#", colon + 3);
+    if (start == std::string::npos) return "/";
+    std::string path = url.substr(start, url.find('#', start) - start);
+    return path.empty() || path.front() != '/' ? "/" + path : path;
+}
+
 bool Http::IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
 
 void CappedBody::Finish(const HttpResponse& response) {

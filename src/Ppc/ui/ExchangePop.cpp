@@ -3,6 +3,7 @@
 #include "Ppc/ExchangeType.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RedemptionRecord.h"
 #include "Ppc/RequestOutbox.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Format.h"
@@ -53,6 +54,11 @@ void ExchangePop::init(bool showCoinActive) {
     hideTips();
     show(txtExchangeTips.get(), false);
     show(txtCoins.get(), showCoinActive);
+    // Nothing may say Sending where nothing will be sent.
+    const bool service = !PpcManager::FeedbackUrl().empty();
+    if (txtExchangeTips) txtExchangeTips->text = service ? kSendingTip : kSavingTip;
+    if (txtNoServiceTips) txtNoServiceTips->text = kNoServiceTip;
+    show(txtNoServiceTips.get(), !service);
 }
 
 void ExchangePop::delFirstEmail() {
@@ -117,11 +123,26 @@ void ExchangePop::submitRedeem() {
 
 bool ExchangePop::store(const std::string& email) {
     auto& ppc = PpcManager::Instance();
-    const char* subject = isCash() ? "PpcExchangeRecord" : "CoinsExchangeRecord";
+    RedemptionRecord request;
+    request.requestId = RequestOutbox::NewId();
+    request.cash = isCash();
+    request.requestedAt = UIUtil::getCurTime();
+    if (isCash()) {
+        request.tier = exchangeNew->index;
+        request.dollars = exchangeNew->dollor;
+    } else {
+        request.channel = type;
+        request.coins = ppc.exchangePpcBaseCoins;
+    }
+    auto body = request.Body(email);
+    if (!body) return false;
     // The request, its debit and its place in the outbox are one commit: a kill leaves all or
     // none, and the debit never depends on whether a balance counter is on screen.
-    return ppc.CommitAtOnce([&] {
+    bool added = false;
+    bool saved = ppc.CommitAtOnce([&] {
         int record = ppc.countExchaneRecords();
+        added = RequestOutbox::Add({request.requestId, record, request.tier, *body, false});
+        if (!added) return;
         ppc.saveExchangeRecord(type, txtPpc ? txtPpc->text : "");
         ppc.saveUseEmail(email);
         if (isCash()) {
@@ -130,11 +151,12 @@ bool ExchangePop::store(const std::string& email) {
         } else {
             ppc.AddGems(-ppc.exchangePpcBaseCoins, PPCCoinFrom::Exchange);
         }
-        RequestOutbox::Add(record, ppc.FeedbackRecord(subject, email, subject));
     });
+    return added && saved;
 }
 
 engine::Sequence ExchangePop::saveExchangeRecord() {
+    show(txtNoServiceTips.get(), false);
     show(txtExchangeTips.get(), true);
     if (!store(address())) {
         // Nothing was kept and nothing goes out: the popup stays for another try.
