@@ -81,7 +81,7 @@ TEST_F(FeedbackPostTest, OneRecordWithItsMembersInOrder) {
     std::vector<std::string> members;
     for (auto& [key, value] : record.items()) members.push_back(key);
     EXPECT_EQ(members, (std::vector<std::string>{"userId", "userName", "sex", "mobile", "email", "content", "type",
-                                                 "area", "subject", "appId"}));
+                                                 "area", "subject", "appId", "installId"}));
     EXPECT_EQ(record["userId"], "INV-4711");
     EXPECT_EQ(record["userName"], "INV-4711");
     EXPECT_EQ(record["sex"], 0);

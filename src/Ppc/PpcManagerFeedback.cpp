@@ -1,4 +1,5 @@
 #include "Ppc/FeedbackPost.h"
+#include "Ppc/InstallIdentity.h"
 #include "Ppc/PpcManager.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -29,6 +30,7 @@ std::string PpcManager::FeedbackRecord(const std::string& subject, const std::st
     record["area"] = "美国";
     record["subject"] = subject;
     record["appId"] = APPID;
+    record["installId"] = InstallIdentity::Id(); // which install wrote it, as its signature says
     // Typed text may not be valid UTF-8; such bytes are replaced rather than failing the post.
     return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

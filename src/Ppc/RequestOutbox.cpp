@@ -111,7 +111,10 @@ bool RequestOutbox::Add(const Request& request) {
     return true;
 }
 
-std::vector<RequestOutbox::Request> RequestOutbox::Stored() { return Host().requests(); }
+std::vector<RequestOutbox::Request> RequestOutbox::Stored() {
+    Host().refresh();
+    return Host().requests_;
+}
 
 std::string RequestOutbox::DeliveryOf(const std::vector<Request>& stored, int record) {
     for (const Request& r : stored)
@@ -174,7 +177,15 @@ void RequestOutbox::forget(const std::string& id) {
     known_.erase(id);
 }
 
-void RequestOutbox::Resume() {
+void RequestOutbox::Resume(double afterSeconds) {
+    if (afterSeconds > 0) {
+        StartSequence([](RequestOutbox* self, double wait) -> engine::Sequence {
+            co_await engine::Seconds(wait);
+            co_await engine::NextFrame();
+            self->Resume();
+        }(this, afterSeconds));
+        return;
+    }
     refresh();
     for (const Request& r : requests_)
         if (!r.refused && queued_.insert(r.id).second) queue_.push_back(r.id);

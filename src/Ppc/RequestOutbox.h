@@ -35,7 +35,7 @@ public:
         bool refused = false; // the desk refused it and the debit came back: not sent again
     };
 
-    // The stored requests, oldest first.
+    // The stored requests, oldest first, those committed since the last look included.
     static std::vector<Request> Stored();
     // Reads older builds' list; `problem` says what was skipped, empty when nothing was.
     static std::vector<Request> Parse(const std::string& text, std::string& problem);
@@ -57,8 +57,9 @@ public:
 
     // The live outbox, on the feedback post's host.
     static RequestOutbox& Host();
-    // Takes in requests committed since, and starts carrying those not refused nor under way.
-    void Resume();
+    // Takes in requests committed since, and starts carrying those not refused nor under way;
+    // with a delay, from a frame after it.
+    void Resume(double afterSeconds = 0);
 
 private:
     const std::vector<Request>& requests();

@@ -165,7 +165,9 @@ engine::Sequence ExchangePop::saveExchangeRecord() {
         isSubmit = false;
         co_return;
     }
-    RequestOutbox::Host().Resume(); // only now that the request is in the store
+    // Only now that the request is in the store; carried from after the word that it is saved,
+    // so that what the service answers is said after it. The outbox lives on when the popup goes.
+    RequestOutbox::Host().Resume(kSaveSeconds);
     co_await engine::Seconds(kSaveSeconds);
     close();
     if (auto* main = MainControll::MainControl()) main->showGameTip(kSavedTip);
