@@ -16,9 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     std::string text = FuzzText(data, size);
     bool pattern = UIUtil::IsEmail(text);
-    bool mailbox = UIUtil::IsMailboxEmail(text);
+    // What the popup takes once both fields hold this text.
+    bool mailbox = pattern && UIUtil::EmailMailboxFault(text) == UIUtil::MailboxFault::None;
     bool quoted = text.find('"') != std::string::npos;
-    if (mailbox && (!pattern || quoted)) std::abort();
+    if (mailbox && quoted) std::abort();
     // Longer inputs can keep the first pattern busy for a fifth of a second each; without a
     // quote they are compared a little past the longest address, so that the limits are reached.
     constexpr size_t kCompared = 64, kComparedUnquoted = UIUtil::kEmailMaxOctets + 16;

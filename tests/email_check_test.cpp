@@ -95,12 +95,8 @@ TEST(EmailCheck, AMailboxTakesAt254OctetsA64OctetLocalPartAndNoQuotes) {
         SCOPED_TRACE(c.why);
         EXPECT_TRUE(UIUtil::IsEmail(c.address)) << "the pattern takes it: only the mailbox rules judge";
         EXPECT_EQ(UIUtil::EmailMailboxFault(c.address), c.fault);
-        EXPECT_EQ(UIUtil::IsMailboxEmail(c.address), c.fault == Fault::None);
     }
     EXPECT_EQ(cases[9].address.size(), 995u);
-    // Refused by its length before the matcher reads it.
-    EXPECT_FALSE(UIUtil::IsMailboxEmail("a@" + std::string(50 * 1000 * 1000, 'b') + ".com"));
-    EXPECT_FALSE(UIUtil::IsMailboxEmail("abc@example.COM")) << "the pattern still judges the rest";
 }
 
 } // namespace

@@ -48,8 +48,6 @@ public:
     static constexpr size_t kEmailLocalMaxOctets = 64;
     enum class MailboxFault { None, TooLong, LocalTooLong, Quoted };
     static MailboxFault EmailMailboxFault(const std::string& inputData);
-    // The pattern and the mailbox rules together: an address a request may carry.
-    static bool IsMailboxEmail(const std::string& inputData);
     // The address pattern as first written, whose backtracking runs into the matcher's step
     // limit (a fifth of a second) on some inputs of 70 bytes: what IsEmail must answer alike
     // on short inputs. None when the matcher gave up.

@@ -74,11 +74,6 @@ UIUtil::MailboxFault UIUtil::EmailMailboxFault(const std::string& inputData) {
     return MailboxFault::None;
 }
 
-bool UIUtil::IsMailboxEmail(const std::string& inputData) {
-    // The cheap limits first: they also keep a pasted novel away from the matcher.
-    return EmailMailboxFault(inputData) == MailboxFault::None && IsEmail(inputData);
-}
-
 std::optional<bool> UIUtil::MatchesFirstEmailPattern(const std::string& inputData) {
     static Code code = compile(kFirstPattern);
     return matches(code.get(), inputData);
