@@ -273,6 +273,13 @@ TEST_F(EmailSubmission, AGiftCardTakesTheCoinPriceAndSaysSo) {
 }
 
 TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
+    const std::string long255 = std::string(64, 'a') + "@" + std::string(186, 'b') + ".com";
+    const std::string local65 = std::string(65, 'a') + "@example.com";
+    std::string wideLocal65 = "a", emoji995 = "\"";
+    for (int i = 0; i < 31; ++i) wideLocal65 += "\u00EB";
+    wideLocal65 += "bc@example.com";
+    for (int i = 0; i < 247; ++i) emoji995 += "\U0001F600";
+    emoji995 += "\"@a.co";
     struct Case {
         const char* what;
         std::string address, confirm;
@@ -287,10 +294,19 @@ TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
         {"two different addresses", "abc@example.com", "abd@example.com", 200, "The two emails are inconsistent."},
         {"surrounding spaces", " abc@example.com ", " abc@example.com ", 200, "The Email format is incorrect."},
         {"the balance fell meanwhile", "abc@example.com", "abc@example.com", 199.99f, "Insufficient Paypal !"},
-        {"an address of 255 characters", std::string(243, 'a') + "@example.com", "abc@example.com", 200,
-         "The Email is longer than 254 characters."},
-        {"a confirmation of 255 characters", "abc@example.com", std::string(243, 'a') + "@example.com", 200,
-         "The Confirm Email is longer than 254 characters."},
+        {"255 octets twice", long255, long255, 200, "The Email is too long."},
+        {"995 octets: 247 emoji quoted", emoji995, emoji995, 200, "The Email is too long."},
+        {"65 octets before the at sign", local65, local65, 200, "The part before @ is too long."},
+        {"65 octets in 34 characters before the at sign", wideLocal65, wideLocal65, 200,
+         "The part before @ is too long."},
+        {"a quoted space", "\"john doe\"@example.com", "\"john doe\"@example.com", 200,
+         "The Email cannot contain quotes."},
+        {"a quoted right-to-left override", "\"\u202Emoc.x\"@example.com", "\"\u202Emoc.x\"@example.com", 200,
+         "The Email cannot contain quotes."},
+        // The length and quote rules come after the five.
+        {"too long, and a different confirmation", long255, "abc@example.com", 200, "The two emails are inconsistent."},
+        {"a malformed confirmation of a quoted address", "\"a b\"@example.com", "Abc@example.com", 200,
+         "The Confirm Email format is incorrect."},
     };
     load();
     for (const Case& c : cases) {
@@ -317,6 +333,16 @@ TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
     fillAndSubmit(giftPop(), "abc@example.com", "abc@example.com");
     EXPECT_EQ(tip(giftPop()), "Insufficient gold coins !");
     EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 295499);
+    // The address the pattern alone lets through, on a card the coins cover.
+    pressNamed(giftPop(), "closePop");
+    setCoins(295500);
+    openFirstGiftCard();
+    fillAndSubmit(giftPop(), emoji995, emoji995);
+    EXPECT_EQ(tip(giftPop()), "The Email is too long.");
+    Run(0.5);
+    EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 295500);
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_uemail"));
+    EXPECT_TRUE(RequestOutbox::Stored().empty());
     settleHttp();
     EXPECT_TRUE(received().empty());
     EXPECT_TRUE(ledger().empty());

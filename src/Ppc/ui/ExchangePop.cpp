@@ -18,6 +18,16 @@ namespace {
 void show(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
+
+const char* mailboxTip(UIUtil::MailboxFault fault) {
+    switch (fault) {
+    case UIUtil::MailboxFault::TooLong: return "The Email is too long.";
+    case UIUtil::MailboxFault::LocalTooLong: return "The part before @ is too long.";
+    case UIUtil::MailboxFault::Quoted: return "The Email cannot contain quotes.";
+    case UIUtil::MailboxFault::None: break;
+    }
+    return nullptr;
+}
 } // namespace
 
 bool ExchangePop::isCash() const { return type == ToString(ExchangeType::PayPal); }
@@ -89,12 +99,12 @@ bool ExchangePop::checkEmail() {
     const char* tip = nullptr;
     if (email.empty()) tip = "Email cannot be empty.";
     else if (confirm.empty()) tip = "Confirm Email cannot be empty.";
-    // Longer than the mail standard allows: said so, as the field never cuts what was typed.
-    else if (UIUtil::EmailTooLong(email)) tip = "The Email is longer than 254 characters.";
     else if (!checkEmailFormat(email)) tip = "The Email format is incorrect.";
-    else if (UIUtil::EmailTooLong(confirm)) tip = "The Confirm Email is longer than 254 characters.";
     else if (!checkEmailFormat(confirm)) tip = "The Confirm Email format is incorrect.";
     else if (email != confirm) tip = "The two emails are inconsistent.";
+    // Equal from here, so the address speaks for both. The pattern alone lets through what no
+    // mailbox takes.
+    else tip = mailboxTip(UIUtil::EmailMailboxFault(email));
     if (tip) {
         showEmailTips(tip);
         return false;
