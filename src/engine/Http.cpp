@@ -299,6 +299,19 @@ std::string Http::HostOf(const std::string& url) {
     return host;
 }
 
+std::string Http::OriginOf(const std::string& url) {
+    std::string scheme = SchemeOf(url), host = HostOf(url);
+    if (scheme.empty() || host.empty()) return "";
+    std::string authority = url.substr(url.find("://") + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+    std::string port;
+    if (auto colon = authority.rfind(':'); colon != std::string::npos && authority.find(']', colon) == std::string::npos)
+        port = authority.substr(colon + 1);
+    if (port.empty()) port = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
+    return scheme + "://" + host + ":" + port;
+}
+
 bool Http::IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }
 
 void CappedBody::Finish(const HttpResponse& response) {
