@@ -233,6 +233,8 @@ public:
 
     // ---- Feedback post (PpcManagerFeedback.cpp) ----
     static constexpr const char* kFeedbackEndpointSetting = "endpoint.feedback"; // scheme and host
+    // The payout desk's Ed25519 public key (base64) that its signed answers are checked with.
+    static constexpr const char* kDeskKeySetting = "endpoint.deskKey";
     static constexpr const char* kFeedbackMobileSetting = "feedback.mobile";
     static constexpr const char* kFeedbackMobileDefault = "0000000000";
     // The toast when the store refused a save; the values stay pending and go with the next one.
