@@ -27,7 +27,7 @@ public:
     // Reads "key = value" lines of `text` ('#' starts a comment) into `out`, in order; `path`
     // names the text in errors. Returns an error text, empty on success.
     static std::string Parse(const std::string& text, const std::string& path, Entries& out);
-    // The same from a file, read whole first: an error leaves `out` empty.
+    // The same from a file, read whole first: on an error `out` is left as it was.
     static std::string ReadFile(const std::string& path, Entries& out);
     // ReadFile, then every value set in order.
     static std::string LoadFile(const std::string& path);
