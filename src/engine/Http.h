@@ -88,8 +88,8 @@ public:
     // The host an address reaches, in lower case, without user, port or path ("[::1]" keeps
     // its brackets); empty when there is none.
     static std::string HostOf(const std::string& url);
-    // "scheme://host:port" in lower case with the scheme's port when none is written: two
-    // addresses of one origin reach the same server the same way. Empty without scheme or host.
+    // Scheme, host and port ("https://example.org:443"): the port as written, or the scheme's
+    // own (80, 443) when none is. Empty when the address names no scheme or host.
     static std::string OriginOf(const std::string& url);
     // The path and query of an address ("/api/feedback"), "/" when it names none.
     static std::string PathOf(const std::string& url);
