@@ -956,4 +956,20 @@ TEST_F(PayableRequest, AnAnswerThatEchoesTheAddressLeavesItOutOfTheLog) {
     EXPECT_TRUE(replyLogged) << "the reply is logged as its status and length";
 }
 
+TEST_F(PayableRequest, WithTheNetworkOffNothingLeavesAndTheOutboxKeepsIt) {
+    Settings::Set(RequestOutbox::kRetrySetting, "0.05");
+    load();
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    Settings::Set("network", "off"); // the request is in the store; the post is yet to go
+    Run(2);
+    settleHttp();
+    EXPECT_TRUE(postsSoFar().empty());
+    ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
+    Settings::Set("network", "on");
+    ASSERT_TRUE(delivered());
+    EXPECT_EQ(postsSoFar().size(), 1u);
+}
+
 } // namespace
