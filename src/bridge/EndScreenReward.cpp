@@ -31,7 +31,7 @@ void showPpcReward(GameOverUI& screen) {
     auto& ppc = PpcManager::Instance();
     NoviceGuideManage* guide = NoviceGuideManage::MainControl();
     if (guide && guide->guideList.size() > 1 && ppc.getNoviceGuide() == 2 && !ppc.getNoviceGuideState()) {
-        guide->guideList[1].go = screen.PpcOverUI->Find("Panel/GameObject");
+        guide->guideList[1].go = screen.PpcOverUI->FindOrReport("Panel/GameObject");
         guide->showNext(1);
     }
 }

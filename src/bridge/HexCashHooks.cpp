@@ -119,7 +119,7 @@ void HexCashHooks::showSkipButtonGuide(HexGameMode& mode) {
     MainControll* main = MainControll::MainControl();
     if (!main || !mode.ADButton) return;
     main->ShowHightLight(mode.ADButton.get(), true);
-    if (engine::GameObject* btn = main->gameObject()->Find("NoviceGuideMask/NoviceGuideMaskBtn")) btn->SetActive(false);
+    if (main->NoviceGuideMaskBtn) main->NoviceGuideMaskBtn->SetActive(false);
 }
 
 void HexCashHooks::Update(HexGameMode& mode) {

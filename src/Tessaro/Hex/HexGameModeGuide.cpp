@@ -25,13 +25,13 @@ void HexGameMode::ShowMask(int index) {
 
 void HexGameMode::SetADButtonEffects(bool bshow) {
     if (!ADButton) return;
-    for (const char* name : {"effict", "hand"})
-        if (engine::GameObject* child = ADButton->Find(name)) child->SetActive(bshow);
+    for (engine::GameObject* child : {ADButton->FindOrReport("effict"), ADButton->FindOrReport("hand")})
+        if (child) child->SetActive(bshow);
 }
 
 void HexGameMode::ADButtonEffects(bool /*bshow*/) {
     if (!ADButton) return;
-    engine::GameObject* glow = ADButton->Find("effict");
+    engine::GameObject* glow = ADButton->FindOrReport("effict");
     if (!glow || glow->activeSelf()) return;
     int T = StageCounter::Current();
     // Stages 10, 20, ... are harder: the way out is offered sooner.
