@@ -91,7 +91,7 @@ TEST(LayersTest, ARefusedIncludeSaysWhereTheCodeBelongs) {
         {"Ppc/SysBack.cpp", "#include \"content/Palette.h\"",
          {"breaks the arrow cash -> content", "a Ref field"}},
         {"engine/Log.cpp", "#include <services/MainAudio.h>",
-         {"src/engine/Log.cpp:2:", "breaks the arrow engine -> services", "engine may include only nothing of the game",
+         {"src/engine/Log.cpp:2:", "breaks the arrow engine -> services", "engine may include nothing of the game",
           "the engine knows nothing of the game"}},
         {"Tessaro/Hex/GameBoard.cpp", "  #  include \"bridge/HexCashHooks.h\"",
          {"breaks the arrow puzzle -> bridge", "only content and the program include it"}},
@@ -103,6 +103,7 @@ TEST(LayersTest, ARefusedIncludeSaysWhereTheCodeBelongs) {
           "name the header from src/: #include \"Ppc/PanelRegistry.h\"", "breaks the arrow puzzle -> cash"}},
         {"Ppc/SysBack.cpp", "#include \"../Ppc/PpcManager.h\"",
          {"a relative include", "#include \"Ppc/PpcManager.h\""}},
+        {"Ppc/SysBack.cpp", "#include \"../../tests/support/TestWorld.h\"", {"src/Ppc/SysBack.cpp:2:", "reaches out of src/"}},
     };
     for (auto& c : cases) {
         ScratchSources scratch;

@@ -11,7 +11,6 @@
 #include "engine/Random.h"
 
 #include <cstdlib>
-#include <limits>
 #include <utility>
 #include <new>
 
