@@ -111,11 +111,11 @@ void HexCashHooks::ScriptedBoardBuilt(HexGameMode& mode, int stage) {
         }
     } else if (stage == 4) {
         mode.SetADButtonEffects(true);
-        showSkipButtonGuide(mode);
+        ShowADButtonNoviceGuide(mode);
     }
 }
 
-void HexCashHooks::showSkipButtonGuide(HexGameMode& mode) {
+void HexCashHooks::ShowADButtonNoviceGuide(HexGameMode& mode) {
     MainControll* main = MainControll::MainControl();
     if (!main || !mode.ADButton) return;
     main->ShowHightLight(mode.ADButton.get(), true);

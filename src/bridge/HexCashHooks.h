@@ -28,7 +28,7 @@ public:
 
 private:
     // The guide's highlight on the skip button, which teaches it on stage 4.
-    static void showSkipButtonGuide(HexGameMode& mode);
+    static void ShowADButtonNoviceGuide(HexGameMode& mode);
     bool cashPopupOpened_ = false; // the last payout is showing in the cash popup
 };
 
