@@ -185,8 +185,7 @@ void MainControll::checkShowDailyReword() {
 bool MainControll::dailyMustWait() const {
     if (stageAtStart_ <= kLastScriptedStage) return true; // this screen's board is a lesson
     if (curNoviceGuideGo) return true;
-    if (GameObject* guideMask = gameObject()->Find("NoviceGuideMask"); guideMask && guideMask->activeInHierarchy())
-        return true;
+    if (NoviceGuideMask && NoviceGuideMask->activeInHierarchy()) return true;
     for (const PanelEntry& e : panels.Entries())
         if (e.layer == ScreenLayer::EndScreen && panels.IsOpen(e)) return true;
     return false;
@@ -214,8 +213,7 @@ void MainControll::showInvideCode() {
     bool open = ppc.cashLayerOn();
     Log::Debug("MainControll showInvideCode IsOpenPpC:" + trueFalse(open));
     std::string code = ppc.getInviteCode();
-    if (GameObject* line = gameObject()->Find("GameGM/Text_invideCode"))
-        if (auto* text = line->GetComponent<engine::Text>()) text->text = code;
+    if (Text_invideCode) Text_invideCode->text = code;
     if (invideCode) invideCode->text = code;
     if (open) {
         ppc.HasVideo(); // asked once so the plugin starts loading; the answer is not needed here
@@ -226,7 +224,6 @@ void MainControll::showInvideCode() {
 // ---- toast, stage, masks ----
 
 void MainControll::showGameTip(const std::string& tipstr) {
-    if (!GameTip) GameTip = gameObject()->Find("GameTip");
     GameObject* tip = GameTip.get();
     if (!tip) return;
     if (auto* toast = tip->GetComponent<PpcGameTip>()) toast->Show(tipstr);

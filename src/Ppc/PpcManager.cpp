@@ -13,7 +13,6 @@
 #include "engine/Random.h"
 
 #include <cstdlib>
-#include <limits>
 #include <utility>
 #include <new>
 
@@ -133,10 +132,7 @@ bool PpcManager::isWifi() const {
 
 int PpcManager::getTotelLevel() const { return StageCounter::Current(); }
 
-int PpcManager::nextTotelLevel() const {
-    int stage = getTotelLevel();
-    return stage == std::numeric_limits<int>::max() ? stage : stage + 1;
-}
+int PpcManager::nextTotelLevel() const { return StageCounter::Next(); }
 
 void PpcManager::saveTotelLevel() {
     PlayerPrefs::SetInt(kStage, nextTotelLevel());

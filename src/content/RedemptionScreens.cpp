@@ -269,6 +269,8 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
                                 row->creditColor = kMint;
                                 row->debitColor = kDanger;
                                 row->mTxtValue = recordRow(cube, "Text_time", "Text_from", "Text_value");
+                                row->mTxtTime = cube->Find("Text_time")->GetComponent<Text>();
+                                row->mTxtFrom = cube->Find("Text_from")->GetComponent<Text>();
                                 RectTransform::Stretch(cube);
                             }};
     panel->AddComponent<Banance>()->VerticalScroll = list;
