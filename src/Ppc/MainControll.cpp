@@ -45,7 +45,9 @@ void MainControll::Awake() {
     });
     DownManager::Instance().startCheckOnce(); // only when a server is named for it
     InstallIdentity::EnsureMade();            // once, at the first start
-    RequestOutbox::Host().Resume();           // requests a kill or a failed post left behind
+    // Requests a kill or a failed post left behind, once the screen is up: the first post
+    // loads the network library, which a start need not wait for.
+    RequestOutbox::Host().Resume(RequestOutbox::kStartDelaySeconds);
 }
 
 void MainControll::OnEnable() {

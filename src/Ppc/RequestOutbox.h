@@ -26,6 +26,7 @@ public:
     static constexpr double kRetryDefault = 5;
     static constexpr double kRetryMaxSeconds = 600;
     static constexpr int kInFlight = 2;
+    static constexpr double kStartDelaySeconds = 1; // from the start of the Game screen to its first post
 
     struct Request {
         std::string id;
