@@ -972,4 +972,21 @@ TEST_F(PayableRequest, WithTheNetworkOffNothingLeavesAndTheOutboxKeepsIt) {
     EXPECT_EQ(postsSoFar().size(), 1u);
 }
 
+TEST_F(PayableRequest, ARecordThatIsNotUtf8IsNeitherStoredNorDebitedNorSent) {
+    load();
+    PpcManager::Instance().saveInviteCode("INV\xff\xfe"); // what a plugin may hand over
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    Run(ExchangePop::kSaveSeconds + 0.1);
+    EXPECT_TRUE(shown(main()->exchangePopNew)) << "stays, saying so";
+    EXPECT_EQ(tip(cashPop()), ExchangePop::kNotSavedTip);
+    EXPECT_FLOAT_EQ(cash(), 200);
+    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_exchange_record"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_exc_nw_recrd0"));
+    settleHttp();
+    EXPECT_TRUE(postsSoFar().empty());
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// The layers hold: only the engine talks to the platform libraries (SDL, SQLite, curl, JNI),
+// The layers hold: only the engine talks to the platform libraries (SDL, SQLite, curl, libsodium, JNI),
 // and every include between the game's folders follows an arrow of the layers' table, which
 // the layer rule (cmake/LayerRule.cmake) checks before anything compiles.
 #include "support/TestWorld.h"
@@ -28,7 +28,8 @@ std::string includedHeader(const std::string& line) {
 
 bool platformHeader(const std::string& header) {
     return header.rfind("SDL", 0) == 0 || header.rfind("SDL2/", 0) == 0 || header == "sqlite3.h" ||
-           header.rfind("curl/", 0) == 0 || header == "jni.h";
+           header.rfind("curl/", 0) == 0 || header == "jni.h" || header == "sodium.h" ||
+           header.rfind("sodium/", 0) == 0;
 }
 
 // Every include of a platform header in `root` outside src/engine, as "file:line: header".
@@ -138,6 +139,7 @@ TEST(LayersTest, TheHeaderReaderSeesEveryFormOfInclude) {
         {"#include <sqlite3.h>", "sqlite3.h", true},
         {"#include <curl/curl.h>", "curl/curl.h", true},
         {"#include <jni.h>", "jni.h", true},
+        {"#include <sodium.h>", "sodium.h", true},
         {"#include <nlohmann/json.hpp>", "nlohmann/json.hpp", false},
         {"#include <pugixml.hpp>", "pugixml.hpp", false},
         {"#include \"engine/Input.h\"", "engine/Input.h", false},

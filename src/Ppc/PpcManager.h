@@ -7,6 +7,8 @@
 #include "engine/Sequence.h"
 #include "services/StageCounter.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <functional>
 #include <string>
@@ -244,8 +246,9 @@ public:
     static constexpr const char* kStoreHostDefault = "play.google.com";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
-    // The feedback record as JSON text, members in their fixed order.
-    std::string FeedbackRecord(const std::string& subject, const std::string& email, const std::string& content) const;
+    // The feedback record, members in their fixed order; texts as given, valid UTF-8 or not.
+    nlohmann::ordered_json FeedbackRecord(const std::string& subject, const std::string& email,
+                                          const std::string& content) const;
     static std::string FeedbackUrl();
     // ---- end of feedback post ----
 

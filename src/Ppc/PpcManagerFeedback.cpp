@@ -9,15 +9,17 @@
 
 void PpcManager::SendDataToService(const std::string& subject, const std::string& email, const std::string& content) {
     if (subject.empty() || email.empty() || content.empty()) return;
-    std::string json = FeedbackRecord(subject, email, content);
+    // Typed text may not be valid UTF-8; such bytes are replaced rather than failing the post.
+    std::string json = FeedbackRecord(subject, email, content)
+                           .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     FeedbackPost::Host().StartCoroutineWWWPost(json, FeedbackUrl());
     engine::Log::Debug("SendDataToService  json:" + FeedbackPost::LoggedText(json));
 }
 
 std::string PpcManager::FeedbackUrl() { return engine::Http::EndpointUrl(kFeedbackEndpointSetting, "/api/feedback"); }
 
-std::string PpcManager::FeedbackRecord(const std::string& subject, const std::string& email,
-                                       const std::string& content) const {
+nlohmann::ordered_json PpcManager::FeedbackRecord(const std::string& subject, const std::string& email,
+                                                  const std::string& content) const {
     const std::string inviteCode = getInviteCode();
     nlohmann::ordered_json record;
     record["userId"] = inviteCode;
@@ -31,6 +33,5 @@ std::string PpcManager::FeedbackRecord(const std::string& subject, const std::st
     record["subject"] = subject;
     record["appId"] = APPID;
     record["installId"] = InstallIdentity::Id(); // which install wrote it, as its signature says
-    // Typed text may not be valid UTF-8; such bytes are replaced rather than failing the post.
-    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return record;
 }

@@ -20,8 +20,7 @@
 std::optional<std::string> RedemptionRecord::Body(const std::string& email) const {
     auto& ppc = PpcManager::Instance();
     const char* subject = cash ? "PpcExchangeRecord" : "CoinsExchangeRecord";
-    nlohmann::ordered_json record = nlohmann::ordered_json::parse(ppc.FeedbackRecord(subject, email, subject), nullptr, false);
-    if (!record.is_object()) return std::nullopt;
+    nlohmann::ordered_json record = ppc.FeedbackRecord(subject, email, subject);
     record["requestId"] = requestId;
     record["kind"] = cash ? "cash" : "giftCard";
     if (cash) {
