@@ -7,6 +7,7 @@
 #include "Ppc/file/FileManager.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Graphic.h"
+#include "engine/Log.h"
 
 #include <sqlite3.h>
 
@@ -36,16 +37,31 @@ protected:
     }
 };
 
-TEST_F(LedgerFaults, ATornLastLineDoesNotSwallowTheNextEntry) {
-    {
-        std::ofstream out(files.getFileLocalPath(), std::ios::binary);
-        out << "2026/03/01 11:00:00|Daily|$15\n2026/03/01 11:00:01|G"; // cut short by a full disk
+// A piece of a line (a full disk, a kill mid-write) never becomes a line: at start it is cut off
+// before the store's own lines go in, and a piece found later is cut off before the next line.
+TEST_F(LedgerFaults, ALastLineWithoutItsEndIsCutOffAndLogged) {
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at start" : "before the next line");
+        fs::remove(files.getFileLocalPath());
+        PpcManager::Instance().AddGems(1, PPCCoinFrom::GM); // the file is held from here on
+        {
+            std::ofstream out(files.getFileLocalPath(), std::ios::binary | std::ios::trunc);
+            out << "2026/03/01 11:00:00|Daily|$15\n2026/03/01 11:00:01|TreasureBox|$4."; // cut short
+        }
+        std::vector<std::string> logged;
+        int token = Log::Subscribe([&](LogLevel, const std::string& line) { logged.push_back(line); });
+        if (atStart) {
+            files.attachLedger();
+            EXPECT_EQ(ReadLines(files.getFileLocalPath()), std::vector<std::string>{"2026/03/01 11:00:00|Daily|$15"});
+        }
+        PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);
+        Log::Unsubscribe(token);
+        EXPECT_EQ(ReadLines(files.getFileLocalPath()),
+                  (std::vector<std::string>{"2026/03/01 11:00:00|Daily|$15", "2026/03/01 12:00:00|GM|50"}));
+        bool told = false;
+        for (auto& l : logged) told |= l.find("2026/03/01 11:00:01|TreasureBox|$4.") != std::string::npos;
+        EXPECT_TRUE(told) << "the piece cut off is logged";
     }
-    PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);
-    auto lines = ReadLines(files.getFileLocalPath());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "2026/03/01 11:00:01|G");
-    EXPECT_EQ(lines[2], "2026/03/01 12:00:00|GM|50");
 }
 
 // A kill right after the commit, before or after the text append: after the restart the
@@ -134,7 +150,7 @@ TEST_F(LedgerFaults, TheFileStaysOpenFromLineToLineAndFollowsWhatOthersDoToIt) {
          {"2026/02/01 10:00:00|Daily|$15", "2026/03/01 12:00:00|GM|3"}},
         {"cut short mid-line in place",
          [&] { std::ofstream(ledger, std::ios::binary) << "2026/02/01 10:00:00|Daily|$15\n2026/02/01 10:0"; },
-         {"2026/02/01 10:00:00|Daily|$15", "2026/02/01 10:0", "2026/03/01 12:00:00|GM|3"}},
+         {"2026/02/01 10:00:00|Daily|$15", "2026/03/01 12:00:00|GM|3"}},
         {"removed", [&] { fs::remove(ledger); }, {"2026/03/01 12:00:00|GM|3"}},
     };
     for (auto& c : cases) {

@@ -84,6 +84,8 @@ void FileManager::writeFromResource(const std::string& fpath, const std::string&
 FileManager::FileManager() { attachLedger(); }
 
 void FileManager::attachLedger() {
+    std::error_code ec;
+    if (std::string path = ledgerPath(); fs::exists(path, ec)) openLedger(path);
     engine::PlayerPrefs::SetLineWriter(
         [this](const engine::PlayerPrefs::Line& line) { return writeLedgerLine(line.text, line.offset); });
 }
@@ -104,20 +106,32 @@ void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
     engine::PlayerPrefs::QueueLine(line, at + engine::PlayerPrefs::PendingLineBytes());
 }
 
+bool FileManager::openLedger(const std::string& path) {
+    if (!ledger_.Attach(path)) {
+        Log::Error("FileManager appendLineData ERR：cannot open " + path + " (it must be a regular file)");
+        return false;
+    }
+    if (ledger_.EndsInNewline()) return true;
+    std::string cut;
+    if (!ledger_.CutTornLine(cut)) {
+        Log::Error("FileManager appendLineData ERR：cannot cut the unfinished last line off " + path);
+        return false;
+    }
+    Log::Warning("FileManager " + path + ": cut off a last line without its end: \"" + Log::Shortened(cut, 200) + "\"");
+    return true;
+}
+
 // A line found where it was expected is one a kill caught after its append: it stays single.
 bool FileManager::writeLedgerLine(const std::string& text, std::int64_t offset) {
     std::string path = ledgerPath();
     // A folder removed meanwhile is made again, as on the first write.
     if (!ledger_.Holds(path) || !ledger_.Attach(path)) path = getFileLocalPath();
-    if (!ledger_.Attach(path)) {
-        Log::Error("FileManager appendLineData ERR：cannot open " + path);
-        return false;
-    }
+    if (!openLedger(path)) return false;
     std::string want = text + "\n";
     std::string there;
     if (offset >= 0 && ledger_.ReadAt(offset, want.size(), there) && there == want) return true;
-    // A torn last line (a full disk, a power cut) must not swallow the next entry.
-    if (!ledger_.Append(ledger_.EndsInNewline() ? want : "\n" + want)) {
+    // All of it or nothing: a part the disk took is cut off again, and the store keeps the line.
+    if (!ledger_.Append(want)) {
         Log::Error("FileManager appendLineData ERR：cannot write " + path);
         return false;
     }

@@ -32,7 +32,8 @@ public:
     // and appended to the file after the commit.
     void appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc);
     // Makes the store hand its committed lines to the ledger file; lines a kill kept from the
-    // file are appended at once. Done on first use; again after replacing the store's writer.
+    // file are appended at once, after a last line without its end is cut off (logged). Done on
+    // first use; again after replacing the store's writer.
     void attachLedger();
     std::vector<PpcCoinModel> LoadFileForPpcCoinModel();
     // The ledger's line index, brought up to the file: a list reads its rows through it. Kept
@@ -46,6 +47,9 @@ public:
 private:
     FileManager();
     bool writeLedgerLine(const std::string& text, std::int64_t offset);
+    // Opens the ledger at `path` and cuts off a last line without its end: it was never
+    // committed whole (a full disk, a kill), or the store still holds it and writes it again.
+    bool openLedger(const std::string& path);
     // The ledger's path, its folder not looked at: for the file already held, whose own check
     // on each write sees it gone.
     std::string ledgerPath() const;
