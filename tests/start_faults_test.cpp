@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -222,6 +223,83 @@ TEST(StartFaults, AWriteLockTakenDuringPlayStopsTheGameInsteadOfFreezingIt) {
     EXPECT_EQ(status, 1) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
     EXPECT_NE(out.find("locked by another program"), std::string::npos);
     EXPECT_NE(out.find("start the game again"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> named(const std::string& folder, const std::string& part) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(folder, ec))
+        if (e.path().filename().string().find(part) != std::string::npos) out.push_back(e.path().string());
+    return out;
+}
+
+// Read without starting the game, whose start is what is tested.
+std::string storedCoins(const std::string& folder) {
+    sqlite3* db = nullptr;
+    std::string coins;
+    if (sqlite3_open((folder + "/prefs.sqlite").c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "SELECT value FROM prefs WHERE key = 'totCore';",
+            [](void* out, int, char** v, char**) {
+                *static_cast<std::string*>(out) = v[0] ? v[0] : "";
+                return 0;
+            },
+            &coins, nullptr);
+    }
+    sqlite3_close(db);
+    return coins;
+}
+
+// A ledger of another length than the store wrote is never played on in silence: a copy of
+// each is kept, the player is told, the store's balances stay, and the next start is quiet.
+TEST(StartFaults, ALedgerThatDoesNotMatchItsStoreIsToldAndBothAreKept) {
+    struct Case {
+        const char* what;
+        std::function<void(TempDir&, const std::string& backup)> change;
+    } cases[] = {
+        {"a store restored from an older backup",
+         [](TempDir& dir, const std::string& backup) { fs::copy_file(backup, dir.file("prefs.sqlite"),
+                                                                     fs::copy_options::overwrite_existing); }},
+        {"a ledger cut by a line",
+         [](TempDir& dir, const std::string&) {
+             std::string ledger = dir.file("SaveFiles/ppcRecord.txt");
+             std::string text = readAll(ledger);
+             text.erase(text.rfind('\n', text.size() - 2) + 1);
+             std::ofstream(ledger, std::ios::binary | std::ios::trunc) << text;
+         }},
+        {"a ledger added to",
+         [](TempDir& dir, const std::string&) {
+             std::ofstream(dir.file("SaveFiles/ppcRecord.txt"), std::ios::app) << "2026/01/01 00:00:00|GM|$500\n";
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string out;
+        const std::string play = "--bot --frames 3000 --set seed=4 --network on";
+        ASSERT_EQ(RunCommand(game(dir.path(), play), out), 0) << out;
+        EXPECT_EQ(out.find("does not match"), std::string::npos) << "a clean start is quiet: " << out;
+        fs::copy_file(dir.file("prefs.sqlite"), dir.file("backup.sqlite"));
+        ASSERT_EQ(RunCommand(game(dir.path(), play), out), 0) << out;
+        c.change(dir, dir.file("backup.sqlite"));
+        const std::string coins = storedCoins(dir.path());
+        ASSERT_FALSE(coins.empty());
+
+        ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out;
+        EXPECT_NE(out.find("The balance history does not match your saved progress"), std::string::npos) << out;
+        auto stores = named(dir.path(), "prefs.sqlite.unmatched-");
+        auto ledgers = named(dir.path(), "ppcRecord.txt.unmatched-");
+        ASSERT_EQ(stores.size(), 1u) << out;
+        ASSERT_EQ(ledgers.size(), 1u) << out;
+        EXPECT_NE(out.find(stores[0]), std::string::npos) << "says where: " << out;
+        EXPECT_EQ(storedCoins(dir.path()), coins) << "the store's balance stays";
+        ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out;
+        EXPECT_EQ(out.find("does not match"), std::string::npos) << "told once: " << out;
+    }
 }
 
 } // namespace

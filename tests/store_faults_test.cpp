@@ -447,7 +447,7 @@ TEST_F(StoreFaults, AFreshStoreIsMovedInWholeInTheJournalsModeAndMarkedAsOurs) {
     EXPECT_EQ(firstRow(path, "PRAGMA application_id;"), std::to_string(0x48784d67));
     EXPECT_EQ(firstRow(path, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table'"
                              " ORDER BY name);"),
-              "ledger,prefs");
+              "ledger,line_file_end,prefs");
     EXPECT_EQ(firstRow(path, "PRAGMA integrity_check;"), "ok");
 }
 
@@ -559,3 +559,34 @@ TEST_F(StoreFaults, ADiskFaultIsNoLockAndDoesNotCount) {
     }
     EXPECT_FALSE(PlayerPrefs::LockLost());
 }
+
+namespace {
+
+// The length of the line file once every committed line is in goes with each commit that
+// carries lines, and outlives the process; a commit without lines leaves it.
+TEST_F(StoreFaults, EachCommitOfLinesRecordsTheLengthTheLineFileReaches) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetLineFileEnd({}); // the writer stays away: lines wait in the store
+    PlayerPrefs::SetLineWriter([](const PlayerPrefs::Line&) { return false; });
+    EXPECT_EQ(PlayerPrefs::LineFileEnd(), (PlayerPrefs::LineFileLength{0, 0}));
+    PlayerPrefs::SetLineFileEnd({100, 4});
+    PlayerPrefs::SetInt("totCore", 5);
+    PlayerPrefs::QueueLine("t|GM|5", 100);
+    PlayerPrefs::QueueLine("t|Daily|$1.5", 107);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("novice_guide", 3); // no line
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const PlayerPrefs::LineFileLength want{100 + 7 + 13, 6};
+    EXPECT_EQ(PlayerPrefs::LineFileEnd(), want);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(PlayerPrefs::LineFileEnd(), want);
+    EXPECT_EQ(PlayerPrefs::PendingLines().size(), 2u);
+
+    sql(path, "UPDATE line_file_end SET bytes = 'many';");
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_FALSE(PlayerPrefs::SetAside().path.empty()) << "a record that cannot be read is a damaged store";
+}
+
+} // namespace

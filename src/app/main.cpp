@@ -221,6 +221,10 @@ int run(int argc, char** argv) {
         Log::Error("Application " + setAsideNotice);
     }
     FileManager::Instance().attachLedger(); // ledger lines a kill kept from the file go in now
+    if (std::string unmatched = FileManager::Instance().checkLedgerAgainstStore(); !unmatched.empty()) {
+        Log::Error("Application " + unmatched);
+        setAsideNotice += (setAsideNotice.empty() ? "" : " ") + unmatched;
+    }
     std::string seed = Settings::Get("seed", "");
     const uint64_t seedValue = seed.empty() ? uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())
                                             : uint64_t(std::strtoull(seed.c_str(), nullptr, 10));

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -30,6 +31,7 @@ struct Statements {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* addLine = nullptr;
     sqlite3_stmt* dropLine = nullptr;
+    sqlite3_stmt* putEnd = nullptr;
 
     bool prepare(sqlite3* db) {
         // An update in place: a replace would delete and reinsert the row, touching more pages.
@@ -41,13 +43,15 @@ struct Statements {
                    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value;"},
             {&del, "DELETE FROM prefs WHERE key = ?1;"},
             {&addLine, "INSERT INTO ledger (line, pos) VALUES (?1, ?2);"},
-            {&dropLine, "DELETE FROM ledger WHERE id = ?1;"}};
+            {&dropLine, "DELETE FROM ledger WHERE id = ?1;"},
+            {&putEnd, "INSERT INTO line_file_end (id, bytes, lines) VALUES (1, ?1, ?2)"
+                      " ON CONFLICT (id) DO UPDATE SET bytes = excluded.bytes, lines = excluded.lines;"}};
         for (auto& [st, sql] : all)
             if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) != SQLITE_OK) return false;
         return true;
     }
     void finalize() {
-        for (sqlite3_stmt** st : {&begin, &commit, &rollback, &put, &del, &addLine, &dropLine}) {
+        for (sqlite3_stmt** st : {&begin, &commit, &rollback, &put, &del, &addLine, &dropLine, &putEnd}) {
             sqlite3_finalize(*st);
             *st = nullptr;
         }
@@ -70,6 +74,8 @@ struct Store {
     std::vector<PlayerPrefs::Line> committed; // committed, not yet taken by the writer
     std::vector<std::int64_t> written;      // taken by the writer; their rows go with the next commit
     std::int64_t nextMemoryId = 1;          // ids of lines while no file is open
+    std::optional<PlayerPrefs::LineFileLength> fileEnd; // the line file's length once the committed lines are in
+    bool fileEndDirty = false;              // told anew: goes with the next commit
     PlayerPrefs::LineWriter writer;
 };
 
@@ -148,7 +154,8 @@ OpenFailure checkTables(sqlite3* db) {
         const char* sql;
         std::set<std::string> columns;
     } wants[] = {{"prefs", "SELECT name FROM pragma_table_info('prefs');", {"key", "type", "value"}},
-                 {"ledger", "SELECT name FROM pragma_table_info('ledger');", {"id", "line", "pos"}}};
+                 {"ledger", "SELECT name FROM pragma_table_info('ledger');", {"id", "line", "pos"}},
+                 {"line_file_end", "SELECT name FROM pragma_table_info('line_file_end');", {"id", "bytes", "lines"}}};
     for (auto& w : wants) {
         std::vector<std::string> names;
         if (int rc = column(db, w.sql, names)) return failure(db, rc);
@@ -192,7 +199,8 @@ bool readRow(sqlite3_stmt* st, std::string& key, PlayerPrefs::Value& value) {
 
 const char* const kCreateTables =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS ledger (id INTEGER PRIMARY KEY, line TEXT NOT NULL, pos INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS ledger (id INTEGER PRIMARY KEY, line TEXT NOT NULL, pos INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS line_file_end (id INTEGER PRIMARY KEY, bytes INTEGER NOT NULL, lines INTEGER NOT NULL);";
 
 off_t fileSize(const std::string& path) {
     struct stat st {};
@@ -318,6 +326,20 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(failure(db, sqlite3_extended_errcode(db)));
+    s.fileEnd.reset();
+    if (sqlite3_prepare_v2(db, "SELECT bytes, lines FROM line_file_end WHERE id = 1;", -1, &st, nullptr) != SQLITE_OK)
+        return fail(failure(db, sqlite3_extended_errcode(db)));
+    if ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) != SQLITE_INTEGER || sqlite3_column_type(st, 1) != SQLITE_INTEGER ||
+            sqlite3_column_int64(st, 0) < 0 || sqlite3_column_int64(st, 1) < 0) {
+            sqlite3_finalize(st);
+            return fail({Fault::NotOurs, "its record of the ledger's length cannot be read"});
+        }
+        s.fileEnd = PlayerPrefs::LineFileLength{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)};
+        rc = SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(failure(db, sqlite3_extended_errcode(db)));
     if (!s.statements.prepare(db)) {
         OpenFailure f = failure(db, sqlite3_extended_errcode(db));
         s.statements.finalize();
@@ -382,6 +404,8 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     s.queued.clear();
     s.committed.clear();
     s.written.clear();
+    s.fileEnd.reset();
+    s.fileEndDirty = false;
     s.openError.clear();
     s.setAside = {};
     s.lockRefusals = 0;
@@ -450,6 +474,23 @@ void PlayerPrefs::Close() {
     s.lockRefusals = 0;
 }
 
+bool PlayerPrefs::CopyTo(const std::string& path, std::string& error) {
+    auto& s = store();
+    if (!s.db) {
+        error = "no store is open";
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(s.db, "VACUUM INTO ?1;", -1, &st, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_text(st, 1, path.c_str(), int(path.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    if (!ok) error = sqlite3_errmsg(s.db);
+    sqlite3_finalize(st);
+    return ok;
+}
+
 bool PlayerPrefs::IsOpen() { return store().db != nullptr; }
 std::string PlayerPrefs::Path() { return store().path; }
 
@@ -510,6 +551,13 @@ std::vector<PlayerPrefs::Line> PlayerPrefs::PendingLines() {
     std::vector<Line> out = s.committed;
     out.insert(out.end(), s.queued.begin(), s.queued.end());
     return out;
+}
+
+std::optional<PlayerPrefs::LineFileLength> PlayerPrefs::LineFileEnd() { return store().fileEnd; }
+
+void PlayerPrefs::SetLineFileEnd(LineFileLength length) {
+    store().fileEnd = length;
+    store().fileEndDirty = true;
 }
 
 std::int64_t PlayerPrefs::PendingLineBytes() {
@@ -576,8 +624,17 @@ void refused() {
 bool save(bool dropWritten) {
     using Value = PlayerPrefs::Value;
     auto& s = store();
+    // The line file's length once this commit's lines are in, kept with them.
+    std::optional<PlayerPrefs::LineFileLength> end = s.fileEnd;
+    if (end)
+        for (const auto& line : s.queued) {
+            end->bytes += std::int64_t(line.text.size()) + 1;
+            ++end->lines;
+        }
     if (!s.db) {
         s.dirty.clear();
+        s.fileEnd = end;
+        s.fileEndDirty = false;
         for (auto& line : s.queued) {
             line.id = s.nextMemoryId++;
             s.committed.push_back(std::move(line));
@@ -586,7 +643,7 @@ bool save(bool dropWritten) {
         writeLines();
         return true;
     }
-    if (s.dirty.empty() && s.queued.empty()) {
+    if (s.dirty.empty() && s.queued.empty() && !s.fileEndDirty) {
         writeLines(); // lines a writer refused before get another chance
         if (!dropWritten || s.written.empty()) return true;
     }
@@ -638,9 +695,16 @@ bool save(bool dropWritten) {
         sqlite3_bind_int64(q.dropLine, 1, id);
         ok = run(q.dropLine);
     }
+    if (ok && end && (s.fileEndDirty || !s.queued.empty())) {
+        sqlite3_bind_int64(q.putEnd, 1, end->bytes);
+        sqlite3_bind_int64(q.putEnd, 2, end->lines);
+        ok = run(q.putEnd);
+    }
     if (ok) ok = run(q.commit);
     if (ok) {
         ++s.commits;
+        s.fileEnd = end;
+        s.fileEndDirty = false;
         s.lockRefusals = 0;
         s.dirty.clear();
         s.written.clear();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     // Commits what is pending, then folds the journal (WAL) into the file and removes it: a
     // copy of the file alone is then the whole store.
     static void Close();
+    // Writes a whole copy of the open store, as committed, to `path` (a new file); false with
+    // `error` when it could not.
+    static bool CopyTo(const std::string& path, std::string& error);
     static bool IsOpen();
     static std::string Path();
 
@@ -102,6 +106,18 @@ public:
     static std::vector<Line> PendingLines();
     // Their length in the file, a new line each.
     static std::int64_t PendingLineBytes();
+    // The length the line file has once every committed line is in it, kept in the store with
+    // each commit that carries lines: a file of another length was changed behind the store's
+    // back, or the store is not the one that wrote it. Empty until the store is told a length.
+    struct LineFileLength {
+        std::int64_t bytes = 0;
+        std::int64_t lines = 0;
+        bool operator==(const LineFileLength&) const = default;
+    };
+    static std::optional<LineFileLength> LineFileEnd();
+    // Tells the store the length (committed lines not yet written included); kept with the
+    // next commit.
+    static void SetLineFileEnd(LineFileLength length);
 
     // Every key in key order, as the program sees it now.
     static std::vector<Entry> Entries();

@@ -1,12 +1,14 @@
 #include "Ppc/file/FileManager.h"
 
 #include "engine/Application.h"
+#include "engine/BoundedFile.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +16,25 @@ namespace fs = std::filesystem;
 using engine::Log;
 
 namespace {
+// The bytes and line ends of the file at `path` (nothing when it is missing).
+bool measure(const std::string& path, engine::PlayerPrefs::LineFileLength& length, std::string& error) {
+    length = {};
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    auto size = engine::RegularFileSize(path, error);
+    if (!size) return false;
+    std::string chunk;
+    for (std::int64_t at = 0; at < *size; at += std::int64_t(chunk.size())) {
+        if (!engine::ReadFileAt(path, at, std::min<std::int64_t>(1 << 20, *size - at), chunk, error)) return false;
+        if (chunk.empty()) break;
+        length.lines += std::count(chunk.begin(), chunk.end(), '\n');
+    }
+    length.bytes = *size;
+    return true;
+}
+
+std::string plural(std::int64_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
+
 std::string removeAll(std::string text, const std::string& what) {
     for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
     return text;
@@ -164,4 +185,54 @@ std::string FileManager::setLedgerAside(const std::string& stamp) {
         return "";
     }
     return aside;
+}
+
+std::string FileManager::checkLedgerAgainstStore() {
+    using Length = engine::PlayerPrefs::LineFileLength;
+    const std::string path = getFileLocalPath();
+    Length found, unwritten;
+    std::string error;
+    if (!measure(path, found, error)) {
+        Log::Error("FileManager cannot check the ledger against the store: " + error);
+        return "";
+    }
+    for (const auto& line : engine::PlayerPrefs::PendingLines()) { // a disk still full
+        unwritten.bytes += std::int64_t(line.text.size()) + 1;
+        ++unwritten.lines;
+    }
+    const Length now{found.bytes + unwritten.bytes, found.lines + unwritten.lines};
+    const auto recorded = engine::PlayerPrefs::LineFileEnd();
+    if (recorded == now) return "";
+    engine::PlayerPrefs::SetLineFileEnd(now);
+    if (!recorded) {
+        engine::PlayerPrefs::Save();
+        return "";
+    }
+    // Both as they are now, under one stamp never taken before.
+    const std::string base = engine::Application::persistentDataPath() + "/prefs.sqlite.unmatched-";
+    std::string stamp = engine::Clock::Now().Format("yyyyMMdd-HHmmss");
+    for (int n = 2; fs::exists(base + stamp) || fs::exists(path + ".unmatched-" + stamp); ++n)
+        stamp = engine::Clock::Now().Format("yyyyMMdd-HHmmss") + "-" + std::to_string(n);
+    std::string storeCopy = base + stamp, ledgerCopy = path + ".unmatched-" + stamp;
+    if (!engine::PlayerPrefs::CopyTo(storeCopy, error)) {
+        Log::Error("FileManager cannot keep a copy of the store as " + storeCopy + ": " + error);
+        storeCopy.clear();
+    }
+    std::error_code ec;
+    if (found.bytes > 0 && !fs::copy_file(path, ledgerCopy, ec)) {
+        Log::Error("FileManager cannot keep a copy of the ledger as " + ledgerCopy + ": " + ec.message());
+        ledgerCopy.clear();
+    } else if (found.bytes == 0) {
+        ledgerCopy.clear();
+    }
+    engine::PlayerPrefs::Save(); // the ledger as it is now is what the store goes on from
+    std::string kept = storeCopy.empty() && ledgerCopy.empty() ? std::string("No copy could be kept (see the log)")
+                       : "Copies are kept as " + (storeCopy.empty() ? ledgerCopy
+                                                   : ledgerCopy.empty() ? storeCopy
+                                                                        : storeCopy + " and " + ledgerCopy);
+    return "The balance history does not match your saved progress: it has " + plural(found.lines, "line") + " (" +
+           plural(found.bytes, "byte") + "), your progress was saved with " +
+           plural(recorded->lines - unwritten.lines, "line") + " (" + plural(recorded->bytes - unwritten.bytes, "byte") +
+           "). A backup may have been restored, a journal lost, or the history edited. " + kept +
+           ". Your balances are the saved ones; the history never changes them.";
 }

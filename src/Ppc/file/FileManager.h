@@ -43,6 +43,12 @@ public:
     // Moves the ledger aside with the store it belongs to, under the same stamp; the new path,
     // or empty when there was no ledger (or it could not be moved: logged).
     std::string setLedgerAside(const std::string& stamp);
+    // At start, once the store's lines are in: a ledger of another length than the store
+    // recorded (a store restored from a backup, a journal lost, a ledger cut or added to) has
+    // copies of both kept aside and is told in the text that comes back (empty when they
+    // agree). The store's balances stay: the ledger is text anyone can edit. A store that never
+    // recorded a length is told the ledger's.
+    std::string checkLedgerAgainstStore();
 
 private:
     FileManager();
