@@ -590,3 +590,32 @@ TEST_F(StoreFaults, EachCommitOfLinesRecordsTheLengthTheLineFileReaches) {
 }
 
 } // namespace
+
+namespace {
+
+// A file set aside keeps its journal as it was: the checks fold none of it into the file, and
+// the journal goes aside with it, byte for byte.
+TEST_F(StoreFaults, AFileSetAsideKeepsItsJournalUnchanged) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    int keep = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE songs (title TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+                           " INSERT INTO songs SELECT 'song ' || i FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string file = readAll(path), journal = readAll(path + "-wal");
+    ASSERT_GT(journal.size(), 4096u) << "the rows are in the journal only";
+
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    const std::string aside = PlayerPrefs::SetAside().path;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(readAll(aside) == file) << "the file as it was";
+    EXPECT_TRUE(readAll(aside + "-wal") == journal) << "its journal as it was";
+}
+
+} // namespace

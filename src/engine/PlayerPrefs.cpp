@@ -260,6 +260,11 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, lockWaitMs);
+    // Until the file is known to be ours its journal stays as it is: a file set aside keeps it
+    // beside it, and closing it must neither fold the journal in nor delete it.
+    int keep = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     auto fail = [&](OpenFailure f) {
         sqlite3_close(db);
         return f;
@@ -293,8 +298,9 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     // it is kept small (checkpointed every 128 pages) and kept between runs instead of deleted
     // at close: commits then rewrite space the file already has.
     if (!exec(db, "PRAGMA wal_autocheckpoint=128;", &rc, &error)) return fail({classify(rc), error});
-    int keepJournal = 1; // a file system that cannot keep it deletes it at close, as before
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
+    // Ours: a clean close folds the journal in again. It is kept between runs all the same (a
+    // file system that cannot keep it deletes it at close, as before).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     s.values.clear();
     s.committed.clear();
@@ -410,6 +416,7 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     s.setAside = {};
     s.lockRefusals = 0;
     s.path = path;
+    const bool hadJournal = fileSize(path + "-wal") >= 0;
     OpenFailure f = openAndLoad(path, lockWaitMs, s);
     if (f.fault == Fault::None) {
         writeLines();
@@ -432,8 +439,10 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
         Log::Error("PlayerPrefs " + s.openError);
         return false;
     }
-    std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
-    std::rename((path + "-shm").c_str(), (aside + "-shm").c_str());
+    for (const char* end : {"-wal", "-shm"}) {
+        if (hadJournal) std::rename((path + end).c_str(), (aside + end).c_str());
+        else std::remove((path + end).c_str()); // made empty by the open just tried
+    }
     Log::Error("PlayerPrefs " + path + " is not a valid preference store (" + f.message + "); kept as " + aside +
                ", starting a fresh store");
     s.setAside = {f.message, aside, stamp};
