@@ -194,3 +194,35 @@ TEST_F(SaveRefusedInPlay, ThePlayerIsToldAndTheChangeGoesInWithTheNextSave) {
 }
 
 } // namespace
+
+namespace {
+
+// Coins stop at the ends of their kind instead of wrapping round; the line records what was
+// added, so the ledger still sums to the balance.
+TEST_F(LedgerFaults, CoinsStopAtTheLargestBalanceAndTheLineSaysWhatWasAdded) {
+    std::vector<std::string> errors;
+    int token = Log::Subscribe([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    struct Case {
+        int start, add, after;
+        const char* line;
+    } cases[] = {
+        {2147483647 - 5, 100, 2147483647, "2026/03/01 12:00:00|GM|5"},
+        {2147483647, 1, 2147483647, "2026/03/01 12:00:00|GM|0"},
+        {-2147483647 - 1 + 3, -10, -2147483647 - 1, "2026/03/01 12:00:00|GM|-3"},
+    };
+    for (auto& c : cases) {
+        fs::remove(files.getFileLocalPath());
+        errors.clear();
+        PlayerPrefs::SetInt("totCore", c.start);
+        PpcManager::Instance().AddGems(c.add, PPCCoinFrom::GM);
+        EXPECT_EQ(PpcManager::Instance().GetTotalGems(), c.after) << c.start << " + " << c.add;
+        EXPECT_EQ(ReadLines(files.getFileLocalPath()), std::vector<std::string>{c.line});
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("would pass the largest balance"), std::string::npos) << errors[0];
+    }
+    Log::Unsubscribe(token);
+}
+
+} // namespace

@@ -303,3 +303,23 @@ TEST(StartFaults, ALedgerThatDoesNotMatchItsStoreIsToldAndBothAreKept) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StartFaults, ABalanceStoredAsTextSetsTheStoreAsideAndIsTold) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+                           "INSERT INTO prefs VALUES ('totCore', 2, '1000'), ('TotelLevel', 0, 9);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string out;
+    ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out;
+    EXPECT_NE(out.find("its value of \"totCore\" cannot be read"), std::string::npos) << out;
+    EXPECT_EQ(named(dir.path(), "prefs.sqlite.broken-").size(), 1u) << out;
+}
+
+} // namespace

@@ -619,3 +619,40 @@ TEST_F(StoreFaults, AFileSetAsideKeepsItsJournalUnchanged) {
 }
 
 } // namespace
+
+namespace {
+
+// A balance row that cannot be read as its kind is damage, never a balance read as 0 and
+// written over: the file goes aside. Other rows that are not ours are only skipped.
+TEST_F(StoreFaults, ABalanceThatCannotBeReadIsADamagedStore) {
+    struct Case {
+        const char* name;
+        const char* row;
+        bool setAside;
+    } cases[] = {
+        {"coins stored as text", "('totCore', 2, '1000')", true},
+        {"coins of an integer type holding text", "('totCore', 0, 'x')", true},
+        {"coins past the largest int", "('totCore', 0, 2147483648)", true},
+        {"cash past the largest float", "('bm_PPC', 1, 1e39)", true},
+        {"cash stored as a whole number", "('bm_PPC', 0, 12)", true},
+        {"coins that read", "('totCore', 0, 2147483647)", false},
+        {"a row without a key", "(NULL, 0, 5)", false},
+    };
+    PlayerPrefs::SetVitalKeys({{"totCore", 0}, {"bm_PPC", 0.0f}});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        std::string file = d.file("prefs.sqlite");
+        sql(file, std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+                              "INSERT INTO prefs VALUES ") + c.row + ";");
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(!PlayerPrefs::SetAside().path.empty(), c.setAside) << PlayerPrefs::SetAside().reason;
+        if (c.setAside) {
+            EXPECT_NE(PlayerPrefs::SetAside().reason.find("cannot be read"), std::string::npos);
+        }
+        PlayerPrefs::Close();
+    }
+    PlayerPrefs::SetVitalKeys({});
+}
+
+} // namespace

@@ -206,6 +206,7 @@ int run(int argc, char** argv) {
     Application::SetStreamingAssetsPath(Settings::Get("resources"));
     Application::headless = options->headless;
     Log::SetFile(dataDir + "/hexmerge.log", kLogFileBytes, kLogFiles);
+    PpcManager::declareBalances();
     // A store that cannot be opened stops the start: playing on would show stage 1 and save nothing.
     if (!PlayerPrefs::Open(dataDir + "/prefs.sqlite")) {
         ReportStartFailure(PlayerPrefs::OpenError() + "; your progress is kept and the file is left as it is",

@@ -77,6 +77,7 @@ struct Store {
     std::optional<PlayerPrefs::LineFileLength> fileEnd; // the line file's length once the committed lines are in
     bool fileEndDirty = false;              // told anew: goes with the next commit
     PlayerPrefs::LineWriter writer;
+    std::map<std::string, std::size_t> vital; // key -> the index of its kind in Value
 };
 
 Store& store() {
@@ -311,7 +312,12 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key;
         PlayerPrefs::Value value;
-        if (readRow(st, key, value)) s.values[key] = std::move(value);
+        const bool read = readRow(st, key, value);
+        if (auto vital = s.vital.find(key); vital != s.vital.end() && (!read || value.index() != vital->second)) {
+            sqlite3_finalize(st);
+            return fail({Fault::NotOurs, "its value of \"" + key + "\" cannot be read"});
+        }
+        if (read) s.values[key] = std::move(value);
         else ++skipped;
     }
     sqlite3_finalize(st);
@@ -453,6 +459,12 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
         return false;
     }
     return true;
+}
+
+void PlayerPrefs::SetVitalKeys(std::vector<Entry> kinds) {
+    auto& vital = store().vital;
+    vital.clear();
+    for (const Entry& e : kinds) vital[e.key] = e.value.index();
 }
 
 const std::string& PlayerPrefs::OpenError() { return store().openError; }
@@ -756,5 +768,6 @@ bool PlayerPrefs::RollBack(const Checkpoint& to) {
 namespace {
 const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 3, [] {
     engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::SetVitalKeys({});
 });
 } // namespace

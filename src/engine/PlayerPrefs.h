@@ -39,6 +39,10 @@ public:
     // disk or a read-only file leave the file untouched and return false with OpenError()
     // saying why (values then live in memory).
     static bool Open(const std::string& path, int lockWaitMs = 5000);
+    // Keys the game cannot do without (its balances), each with a value of its kind: a row of
+    // one that cannot be read as that kind (another type, out of range) makes the file a
+    // damaged store, set aside by Open, instead of a value silently read as absent.
+    static void SetVitalKeys(std::vector<Entry> kinds);
     static const std::string& OpenError();
     struct SetAsideFile {
         std::string reason; // why the file could not be used
