@@ -3,7 +3,9 @@
 # a full disk answers a write), and the ledger starts just below it, so that a line of the game
 # meets the limit part of the way in. After the game has started once more without the limit,
 # the ledger holds every change once and no piece of a line: the check of the kill test agrees
-# with the store. A few rounds put the limit at other points of a line.
+# with the store. A few rounds put the limit at other points of a line. Then a limit the
+# store's journal meets: saves that keep failing stop play with a message, and what was saved
+# before still checks.
 set -uo pipefail
 bin="$HEXMERGE_BINARY"
 check="$HEXMERGE_LEDGER_CHECK"
@@ -46,4 +48,20 @@ for round in 1 2 3; do
     fi
     echo "round $round: $out"
 done
+
+data="$work/store"
+"$bin" --headless --bot --seed 9 --frames 3000 --network on --data-dir "$data" >/dev/null 2>&1
+(
+    ulimit -f 64 # the store's journal has room for a few commits only
+    trap '' XFSZ
+    exec "$bin" --headless --bot --seed 9 --frames 100000 --network on --data-dir "$data"
+) >"$work/store.out" 2>&1
+status=$?
+if [ "$status" != 1 ] || ! grep -q "hexmerge: the data folder .* cannot be written" "$work/store.out"; then
+    echo "saves that kept failing did not stop play (status $status):"; tail -5 "$work/store.out"; bad=1
+elif ! "$bin" --headless --frames 1 --network on --data-dir "$data" >/dev/null 2>&1 || ! out=$("$check" "$data"); then
+    echo "after the stop: ${out:-the game does not start again}"; bad=1
+else
+    echo "saves refused: play stopped; $out"
+fi
 exit $bad

@@ -548,16 +548,26 @@ TEST_F(StoreFaults, RepeatedRefusalsForALockDuringPlaySayTheStoreIsLost) {
     EXPECT_FALSE(PlayerPrefs::LockLost()) << "a save that goes through ends the count";
 }
 
-TEST_F(StoreFaults, ADiskFaultIsNoLockAndDoesNotCount) {
+// A fault of the file is no lock, and saves it keeps refusing say that the folder cannot be
+// written; one save that goes through ends the count.
+TEST_F(StoreFaults, SavesRefusedForAnotherReasonThanALockSayTheFolderCannotBeWritten) {
     ASSERT_TRUE(PlayerPrefs::Open(path));
     // The prefs table replaced under the store by one that refuses every row.
     sql(path, "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
               " value NOT NULL CHECK (0));");
-    for (int i = 0; i < PlayerPrefs::kLockRefusalsToStop + 1; ++i) {
-        PlayerPrefs::SetInt("coins", i + 1);
+    for (int i = 1; i <= PlayerPrefs::kWriteRefusalsToStop; ++i) {
+        EXPECT_FALSE(PlayerPrefs::WritesFailing()) << i;
+        PlayerPrefs::SetInt("coins", i);
         EXPECT_FALSE(PlayerPrefs::Save());
     }
     EXPECT_FALSE(PlayerPrefs::LockLost());
+    EXPECT_TRUE(PlayerPrefs::WritesFailing());
+    EXPECT_NE(PlayerPrefs::OpenError().find("the data folder " + dir.path() + "/ cannot be written"), std::string::npos)
+        << PlayerPrefs::OpenError();
+    sql(path, "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+              " value NOT NULL);");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::WritesFailing());
 }
 
 namespace {

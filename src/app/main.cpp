@@ -290,11 +290,14 @@ int run(int argc, char** argv) {
         World::Frame(dt, dt);
         starting.reset();
         if (bot) report.AfterFrame(*bot, watch, Time::time);
-        if (PlayerPrefs::LockLost()) {
+        if (PlayerPrefs::LockLost() || PlayerPrefs::WritesFailing()) {
             // Playing on would save nothing: stop the way a start on a locked store stops.
-            ReportStartFailure(PlayerPrefs::OpenError() + "; close it and start the game again. Your progress up to "
-                                                          "the last save is kept",
-                               !options->headless);
+            ReportPlayStopped(PlayerPrefs::OpenError() +
+                                  (PlayerPrefs::LockLost() ? "; close it and start the game again"
+                                                           : "; free some space on the disk or make the folder "
+                                                             "writable, then start the game again") +
+                                  ". Your progress up to the last save is kept",
+                              !options->headless);
             return 1;
         }
         if (Application::QuitRequested()) break;

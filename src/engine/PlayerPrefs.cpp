@@ -68,6 +68,7 @@ struct Store {
     std::string openError;
     PlayerPrefs::SetAsideFile setAside;
     int lockRefusals = 0; // saves refused in a row for a lock held elsewhere
+    int writeRefusals = 0; // saves refused in a row for any other reason
     std::map<std::string, PlayerPrefs::Value> values;
     std::set<std::string> dirty;            // keys changed or deleted since the last Save
     std::vector<PlayerPrefs::Line> queued;    // lines waiting for the next commit
@@ -420,7 +421,7 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     s.fileEndDirty = false;
     s.openError.clear();
     s.setAside = {};
-    s.lockRefusals = 0;
+    s.lockRefusals = s.writeRefusals = 0;
     s.path = path;
     const bool hadJournal = fileSize(path + "-wal") >= 0;
     OpenFailure f = openAndLoad(path, lockWaitMs, s);
@@ -470,6 +471,7 @@ void PlayerPrefs::SetVitalKeys(std::vector<Entry> kinds) {
 const std::string& PlayerPrefs::OpenError() { return store().openError; }
 const PlayerPrefs::SetAsideFile& PlayerPrefs::SetAside() { return store().setAside; }
 bool PlayerPrefs::LockLost() { return store().lockRefusals >= kLockRefusalsToStop; }
+bool PlayerPrefs::WritesFailing() { return store().writeRefusals >= kWriteRefusalsToStop; }
 
 void PlayerPrefs::Close() {
     auto& s = store();
@@ -492,7 +494,7 @@ void PlayerPrefs::Close() {
         s.db = nullptr;
     }
     s.setAside = {};
-    s.lockRefusals = 0;
+    s.lockRefusals = s.writeRefusals = 0;
 }
 
 bool PlayerPrefs::CopyTo(const std::string& path, std::string& error) {
@@ -634,8 +636,15 @@ void refused() {
     Log::Error("PlayerPrefs Could not store preference value: " + error);
     if (!isLock(rc)) {
         s.lockRefusals = 0;
+        if (++s.writeRefusals == PlayerPrefs::kWriteRefusalsToStop) {
+            const std::string folder = s.path.substr(0, s.path.find_last_of('/') + 1);
+            s.openError = "the data folder " + (folder.empty() ? std::string(".") : folder) +
+                          " cannot be written: the preference store refused " + std::to_string(s.writeRefusals) +
+                          " saves in a row (" + error + ")";
+        }
         return;
     }
+    s.writeRefusals = 0;
     if (++s.lockRefusals == PlayerPrefs::kLockRefusalsToStop)
         s.openError = "the preference store " + s.path + " is locked by another program, which refused " +
                       std::to_string(s.lockRefusals) + " saves in a row";
@@ -726,7 +735,7 @@ bool save(bool dropWritten) {
         ++s.commits;
         s.fileEnd = end;
         s.fileEndDirty = false;
-        s.lockRefusals = 0;
+        s.lockRefusals = s.writeRefusals = 0;
         s.dirty.clear();
         s.written.clear();
         for (size_t i = 0; i < s.queued.size(); ++i) {

@@ -99,6 +99,10 @@ public:
     // nothing. The store then says so in OpenError() and the game should stop.
     static constexpr int kLockRefusalsToStop = 3;
     static bool LockLost();
+    // The file refused this many saves in a row for any other reason (a full disk, an I/O
+    // error): the data folder cannot be written, OpenError() says so, and the game should stop.
+    static constexpr int kWriteRefusalsToStop = 3;
+    static bool WritesFailing();
     // Transactions committed to the file since the process started (a Save() with nothing
     // to write commits none).
     static std::uint64_t Commits();
