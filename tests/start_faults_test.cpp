@@ -323,3 +323,48 @@ TEST(StartFaults, ABalanceStoredAsTextSetsTheStoreAsideAndIsTold) {
 }
 
 } // namespace
+
+namespace {
+
+// A named pipe where the game writes a file is refused by name, never waited on for ever:
+// the files of the data folder let the game play on, the files asked for on the command line
+// end the run with status 1.
+TEST(StartFaults, APipeForAnyFileIsRefusedByNameAndNothingHangs) {
+    struct Case {
+        const char* what;
+        const char* pipe; // in the data folder
+        std::string extra;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"the log", "hexmerge.log", "", 0, "cannot open the log file"},
+        {"the plugin's record", "plugin.jsonl", "", 0, "cannot append to"},
+        {"the ledger", "SaveFiles/ppcRecord.txt", "--bot --frames 3000 --network on", 0, "appendLineData ERR"},
+        {"a screenshot", "shot.png", "--screenshot DIR/shot.png", 1, "cannot save the screenshot"},
+        {"a script's shot", "shot.png", "--script DIR/shot.txt --frames 60", 1, "cannot save the screenshot"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir.file("SaveFiles"));
+        ASSERT_EQ(::mkfifo(dir.file(c.pipe).c_str(), 0644), 0);
+        std::ofstream(dir.file("shot.txt")) << "at 0.1 shot " << dir.file("shot.png") << "\nat 0.2 quit\n";
+        std::string extra = c.extra;
+        if (auto at = extra.find("DIR"); at != std::string::npos) extra.replace(at, 3, dir.path());
+        std::string out;
+        EXPECT_EQ(RunCommand("timeout 60 " + game(dir.path(), extra), out), c.status) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find(dir.file(c.pipe)), std::string::npos) << "names it: " << out;
+        EXPECT_NE(out.find("not a regular file"), std::string::npos) << out;
+    }
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("config.xml").c_str(), 0644), 0);
+    std::string out;
+    EXPECT_EQ(RunCommand("timeout 60 " + std::string(HEXMERGE_BINARY) + " --export-config " + dir.file("config.xml") +
+                             " 2>&1",
+                         out),
+              1);
+    EXPECT_NE(out.find(dir.file("config.xml") + ": it is not a regular file"), std::string::npos) << out;
+}
+
+} // namespace

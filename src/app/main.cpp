@@ -120,9 +120,12 @@ private:
     int stage_ = -1;
 };
 
-void screenshot(bool headless, const std::string& path) {
+// A picture that could not be written is said on stderr, and the run ends with status 1.
+bool screenshot(bool headless, const std::string& path) {
     if (headless) Renderer::Render();
-    Renderer::SaveScreenshot(path);
+    if (Renderer::SaveScreenshot(path)) return true;
+    std::cerr << "hexmerge: cannot save the screenshot \"" << path << "\" (see the log)\n";
+    return false;
 }
 
 // A simulation plays on throwaway folders: the player's own settings and data stay out of it,
@@ -259,7 +262,8 @@ int run(int argc, char** argv) {
 
     InputScript::Hooks hooks;
     hooks.cellToScreen = content::CellScreenPosition;
-    hooks.screenshot = [&](const std::string& path) { screenshot(options->headless, path); };
+    bool shotsSaved = true;
+    hooks.screenshot = [&](const std::string& path) { shotsSaved &= screenshot(options->headless, path); };
     // Headless runs stop on their own: after --frames, or a moment after the script ends.
     long frameLimit = options->frames >= 0 ? options->frames : (options->headless && !script ? 600 : -1);
     double scriptDoneAt = -1;
@@ -315,7 +319,7 @@ int run(int argc, char** argv) {
         }
     }
     starting.reset();
-    if (!options->screenshot.empty()) screenshot(options->headless, options->screenshot);
+    if (!options->screenshot.empty()) shotsSaved &= screenshot(options->headless, options->screenshot);
     if (!options->screenshot.empty() && !options->headless) Renderer::Render();
     if (bot)
         std::cout << "bot: " << Format::TwoDecimals(float(Time::time)) << " s played, " << bot->Drags() << " drags; "
@@ -336,7 +340,7 @@ int run(int argc, char** argv) {
     Renderer::Close();
     Renderer::Shutdown();
     PlayerPrefs::Close();
-    return 0;
+    return shotsSaved ? 0 : 1;
 }
 
 // A file system fault not foreseen ends with a message, not an abort.

@@ -129,7 +129,7 @@ void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
 
 bool FileManager::openLedger(const std::string& path) {
     if (!ledger_.Attach(path)) {
-        Log::Error("FileManager appendLineData ERR：cannot open " + path + " (it must be a regular file)");
+        Log::Error("FileManager appendLineData ERR：cannot open " + path + " (not a regular file, or not writable)");
         return false;
     }
     if (ledger_.EndsInNewline()) return true;
