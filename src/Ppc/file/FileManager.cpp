@@ -96,10 +96,8 @@ void FileManager::writeFromResource(const std::string& fpath, const std::string&
         Log::Error("FileManager writeFromResource err:no packaged resource TextXml/" + xmlFileName);
         return;
     }
-    std::ofstream out(fpath, std::ios::binary | std::ios::trunc);
-    out << *text;
-    out.close();
-    if (!out) Log::Error("FileManager writeFromResource err:cannot write " + fpath);
+    if (std::string error; !engine::WriteRegularFile(fpath, *text, error))
+        Log::Error("FileManager writeFromResource err:" + error);
 }
 
 FileManager::FileManager() { attachLedger(); }
