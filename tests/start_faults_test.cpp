@@ -368,3 +368,23 @@ TEST(StartFaults, APipeForAnyFileIsRefusedByNameAndNothingHangs) {
 }
 
 } // namespace
+
+namespace {
+
+// The data folder moved away while the bot plays: the game stops at its next save with a
+// message, and makes no new folder in its place.
+TEST(StartFaults, ADataFolderRemovedWhilePlayingStopsTheGame) {
+    TempDir dir;
+    const std::string data = dir.file("data");
+    pid_t pid = spawn("--headless --bot --frames 100000000 --network on --data-dir '" + data + "'", dir.file("out.txt"));
+    for (int i = 0; i < 500 && !fs::exists(data + "/SaveFiles/ppcRecord.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(data + "/SaveFiles/ppcRecord.txt")) << readAll(dir.file("out.txt"));
+    fs::rename(data, dir.file("moved"));
+    EXPECT_EQ(waitFor(pid, 60), 1);
+    const std::string out = readAll(dir.file("out.txt"));
+    EXPECT_NE(out.find("hexmerge: the data folder " + data + "/ was removed or replaced"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(data)) << "no folder made anew in its place";
+}
+
+} // namespace

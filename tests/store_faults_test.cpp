@@ -666,3 +666,47 @@ TEST_F(StoreFaults, ABalanceThatCannotBeReadIsADamagedStore) {
 }
 
 } // namespace
+
+namespace {
+
+// A save that finds its file unlinked or its folder replaced commits nothing more, says so
+// and writes no line: nothing goes beside the files of whatever took the folder's place.
+TEST_F(StoreFaults, AStoreUnlinkedOrAFolderReplacedStopsTheSaves) {
+    for (bool replaceFolder : {false, true}) {
+        SCOPED_TRACE(replaceFolder ? "the folder replaced" : "the file unlinked");
+        TempDir d;
+        const std::string folder = d.file("data"), file = folder + "/prefs.sqlite";
+        fs::create_directories(folder);
+        std::vector<std::string> written;
+        PlayerPrefs::SetLineWriter([&](const PlayerPrefs::Line& l) {
+            written.push_back(l.text);
+            return true;
+        });
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        PlayerPrefs::SetInt("totCore", 1);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        if (replaceFolder) {
+            fs::rename(folder, d.file("moved"));
+            fs::create_directories(folder); // a second copy's folder, say
+        } else {
+            fs::remove(file);
+        }
+        PlayerPrefs::SetInt("totCore", 2);
+        PlayerPrefs::QueueLine("t|GM|1", 0);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_TRUE(PlayerPrefs::StoreGone());
+        EXPECT_NE(PlayerPrefs::OpenError().find("was removed or replaced while the game was running"), std::string::npos)
+            << PlayerPrefs::OpenError();
+        EXPECT_TRUE(written.empty());
+        PlayerPrefs::Close();
+        EXPECT_TRUE(fs::is_empty(folder) || !replaceFolder) << "nothing was written into the new folder";
+        if (replaceFolder) {
+            ASSERT_TRUE(PlayerPrefs::Open(d.file("moved/prefs.sqlite")));
+            EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 1);
+            EXPECT_FALSE(PlayerPrefs::StoreGone());
+            PlayerPrefs::Close();
+        }
+    }
+}
+
+} // namespace

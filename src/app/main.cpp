@@ -294,14 +294,16 @@ int run(int argc, char** argv) {
         World::Frame(dt, dt);
         starting.reset();
         if (bot) report.AfterFrame(*bot, watch, Time::time);
-        if (PlayerPrefs::LockLost() || PlayerPrefs::WritesFailing()) {
+        if (PlayerPrefs::LockLost() || PlayerPrefs::WritesFailing() || PlayerPrefs::StoreGone()) {
             // Playing on would save nothing: stop the way a start on a locked store stops.
-            ReportPlayStopped(PlayerPrefs::OpenError() +
-                                  (PlayerPrefs::LockLost() ? "; close it and start the game again"
-                                                           : "; free some space on the disk or make the folder "
-                                                             "writable, then start the game again") +
-                                  ". Your progress up to the last save is kept",
-                              !options->headless);
+            const char* advice =
+                PlayerPrefs::StoreGone() ? "; the progress saved until then is in the folder that was moved, if it "
+                                           "was moved: put it back and start the game again"
+                : PlayerPrefs::LockLost() ? "; close it and start the game again. Your progress up to the last save is "
+                                            "kept"
+                                          : "; free some space on the disk or make the folder writable, then start the "
+                                            "game again. Your progress up to the last save is kept";
+            ReportPlayStopped(PlayerPrefs::OpenError() + advice, !options->headless);
             return 1;
         }
         if (Application::QuitRequested()) break;

@@ -69,6 +69,8 @@ struct Store {
     PlayerPrefs::SetAsideFile setAside;
     int lockRefusals = 0; // saves refused in a row for a lock held elsewhere
     int writeRefusals = 0; // saves refused in a row for any other reason
+    struct stat file {}, folder {}; // the store's file and folder as opened
+    bool gone = false;              // either is no longer where it was
     std::map<std::string, PlayerPrefs::Value> values;
     std::set<std::string> dirty;            // keys changed or deleted since the last Save
     std::vector<PlayerPrefs::Line> queued;    // lines waiting for the next commit
@@ -359,6 +361,9 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
         return fail(f);
     }
     sqlite3_busy_timeout(db, kPlayLockWaitMs);
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    if (::stat(path.c_str(), &s.file) != 0 || ::stat(folder.empty() ? "." : folder.c_str(), &s.folder) != 0)
+        return fail({Fault::Io, std::string("cannot look at the file: ") + std::strerror(errno)});
     s.db = db;
     return {};
 }
@@ -373,10 +378,29 @@ std::string describe(const OpenFailure& f, const std::string& path, int lockWait
     }
 }
 
+// Whether the store's file and its folder are still the ones opened; once they are not, the
+// store says so and commits nothing more.
+bool inPlace() {
+    auto& s = store();
+    if (s.gone) return false;
+    const std::string folder = s.path.substr(0, s.path.find_last_of('/') + 1);
+    struct stat file {}, dir {};
+    const bool same = ::stat(s.path.c_str(), &file) == 0 && file.st_dev == s.file.st_dev &&
+                      file.st_ino == s.file.st_ino && ::stat(folder.empty() ? "." : folder.c_str(), &dir) == 0 &&
+                      dir.st_dev == s.folder.st_dev && dir.st_ino == s.folder.st_ino;
+    if (same) return true;
+    s.gone = true;
+    s.openError = "the data folder " + (folder.empty() ? std::string(".") : folder) +
+                  " was removed or replaced while the game was running (its preference store " + s.path +
+                  " is gone), so nothing more can be saved there";
+    Log::Error("PlayerPrefs " + s.openError);
+    return false;
+}
+
 // Hands committed lines to the writer in order; the first refusal stops it (order matters).
 void writeLines() {
     auto& s = store();
-    if (!s.writer) return;
+    if (!s.writer || (s.db && !inPlace())) return;
     size_t done = 0;
     while (done < s.committed.size() && s.writer(s.committed[done])) s.written.push_back(s.committed[done++].id);
     s.committed.erase(s.committed.begin(), s.committed.begin() + static_cast<long>(done));
@@ -422,6 +446,7 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     s.openError.clear();
     s.setAside = {};
     s.lockRefusals = s.writeRefusals = 0;
+    s.gone = false;
     s.path = path;
     const bool hadJournal = fileSize(path + "-wal") >= 0;
     OpenFailure f = openAndLoad(path, lockWaitMs, s);
@@ -472,6 +497,7 @@ const std::string& PlayerPrefs::OpenError() { return store().openError; }
 const PlayerPrefs::SetAsideFile& PlayerPrefs::SetAside() { return store().setAside; }
 bool PlayerPrefs::LockLost() { return store().lockRefusals >= kLockRefusalsToStop; }
 bool PlayerPrefs::WritesFailing() { return store().writeRefusals >= kWriteRefusalsToStop; }
+bool PlayerPrefs::StoreGone() { return store().gone; }
 
 void PlayerPrefs::Close() {
     auto& s = store();
@@ -495,6 +521,7 @@ void PlayerPrefs::Close() {
     }
     s.setAside = {};
     s.lockRefusals = s.writeRefusals = 0;
+    s.gone = false;
 }
 
 bool PlayerPrefs::CopyTo(const std::string& path, std::string& error) {
@@ -677,6 +704,7 @@ bool save(bool dropWritten) {
         writeLines(); // lines a writer refused before get another chance
         if (!dropWritten || s.written.empty()) return true;
     }
+    if (!inPlace()) return false;
     Statements& q = s.statements;
     // Every statement is reset after its step: a statement left active would hold the file.
     auto run = [&](sqlite3_stmt* st) {

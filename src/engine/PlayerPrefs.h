@@ -103,6 +103,10 @@ public:
     // error): the data folder cannot be written, OpenError() says so, and the game should stop.
     static constexpr int kWriteRefusalsToStop = 3;
     static bool WritesFailing();
+    // A save found the store's file unlinked, or its folder replaced by another: nothing more
+    // is committed (a commit would go to a file no one will read, or beside another copy's
+    // files), OpenError() says so, and the game should stop.
+    static bool StoreGone();
     // Transactions committed to the file since the process started (a Save() with nothing
     // to write commits none).
     static std::uint64_t Commits();
