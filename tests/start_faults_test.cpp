@@ -388,3 +388,36 @@ TEST(StartFaults, ADataFolderRemovedWhilePlayingStopsTheGame) {
 }
 
 } // namespace
+
+namespace {
+
+// What a start that cannot go on says: what is wrong, with its name, and what to do.
+TEST(StartFaults, AStartThatCannotGoOnSaysWhatIsWrongAndWhatToDo) {
+    struct Case {
+        const char* what;
+        const char* folder; // made in the data folder before the start
+        std::string extra;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"a network mode that is none", nullptr, "--network banana", 2, "--network takes auto, on or off, not \"banana\""},
+        {"a lock file that is a folder", "hexmerge.lock", "", 1, "hexmerge.lock\" is not a regular file"},
+        {"a journal index that is a folder", "prefs.sqlite-shm", "", 1, "prefs.sqlite-shm is not a regular file"},
+        {"a journal that is a folder", "prefs.sqlite-wal", "", 1, "prefs.sqlite-wal is not a regular file"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string out;
+        ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out; // a store with its progress
+        if (c.folder) {
+            fs::remove(dir.file(c.folder));
+            fs::create_directories(dir.file(c.folder));
+        }
+        EXPECT_EQ(RunCommand("timeout 60 " + game(dir.path(), c.extra), out), c.status) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_EQ(out.find("readonly"), std::string::npos) << out;
+    }
+}
+
+} // namespace

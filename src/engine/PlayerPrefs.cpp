@@ -254,6 +254,12 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     } else if (file.st_size == 0 && fileSize(path + "-wal") <= 0) {
         return {Fault::NotOurs, "it is empty (zero bytes)"};
     }
+    // SQLite would name a journal that is a folder a read-only database, and wait on a pipe.
+    for (const char* end : {"-wal", "-shm"})
+        if (struct stat journal {}; ::stat((path + end).c_str(), &journal) == 0 && !S_ISREG(journal.st_mode))
+            return {Fault::Io, "its journal file " + path + end +
+                                   " is not a regular file (a folder, a pipe or a device); move it away and start "
+                                   "the game again"};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
