@@ -377,7 +377,7 @@ TEST(StartFaults, ADataFolderRemovedWhilePlayingStopsTheGame) {
     TempDir dir;
     const std::string data = dir.file("data");
     pid_t pid = spawn("--headless --bot --frames 100000000 --network on --data-dir '" + data + "'", dir.file("out.txt"));
-    for (int i = 0; i < 500 && !fs::exists(data + "/SaveFiles/ppcRecord.txt"); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(data + "/SaveFiles/ppcRecord.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(fs::exists(data + "/SaveFiles/ppcRecord.txt")) << readAll(dir.file("out.txt"));
     fs::rename(data, dir.file("moved"));

@@ -56,7 +56,11 @@ std::string FileManager::getPath(const std::string& path) {
 }
 
 std::string FileManager::getFilePersistentDataPath() {
-    return getPath(engine::Application::persistentDataPath() + "/SaveFiles/");
+    // The app's own folder is never made here: one removed while the game runs must not come
+    // back empty beside another copy's files.
+    const std::string app = engine::Application::persistentDataPath();
+    if (std::error_code ec; !app.empty() && !fs::is_directory(app, ec)) return app + "/SaveFiles/";
+    return getPath(app + "/SaveFiles/");
 }
 
 std::string FileManager::getFilePersistentDataPath(const std::string& xmlFileName, const std::string& sufix) {
