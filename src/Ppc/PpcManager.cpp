@@ -1,5 +1,7 @@
 #include "Ppc/PpcManager.h"
 
+#include "Ppc/BalanceEvidence.h"
+
 #include "Ppc/file/FileManager.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Application.h"
@@ -106,6 +108,7 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     float old = getPPC();
     Log::Debug("savePPC oldPpc:" + engine::Format::Shortest(old) + ", ppc:" + engine::Format::Shortest(ppc));
     PlayerPrefs::SetFloat(kPpc, old + ppc);
+    BalanceEvidence::RecordCash(ppc, from);
     FileManager::Instance().appendLineData(from, ppc, true); // committed with the balance
     flush();
     balanceChanged();
@@ -124,6 +127,7 @@ void PpcManager::AddGems(int count, PPCCoinFrom from) {
         Log::Error("PpcManager AddGems: " + std::to_string(old) + " + " + std::to_string(count) +
                    " coins would pass the largest balance; it stays at " + std::to_string(coins));
     PlayerPrefs::SetInt(kCoins, coins);
+    BalanceEvidence::RecordCoins(std::int64_t(coins) - old, from);
     FileManager::Instance().appendLineData(from, float(std::int64_t(coins) - old), false); // committed with the balance
     flush();
     balanceChanged();
@@ -139,10 +143,7 @@ bool PpcManager::isWifi() const {
 
 int PpcManager::getTotelLevel() const { return StageCounter::Current(); }
 
-int PpcManager::nextTotelLevel() const {
-    int stage = getTotelLevel();
-    return stage == std::numeric_limits<int>::max() ? stage : stage + 1;
-}
+int PpcManager::nextTotelLevel() const { return StageCounter::Next(); }
 
 void PpcManager::saveTotelLevel() {
     PlayerPrefs::SetInt(kStage, nextTotelLevel());
