@@ -308,11 +308,9 @@ int RunConfigCheck(const std::string& path, std::ostream& out, std::ostream& err
 }
 
 int ExportConfig(const std::string& path, std::ostream& err) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << Config::XML;
-    out.close();
-    if (!out) {
-        err << "hexmerge: cannot write \"" << path << "\"\n";
+    std::string error;
+    if (!engine::WriteRegularFile(path, Config::XML, error)) {
+        err << "hexmerge: " << error << "\n";
         return 1;
     }
     return 0;

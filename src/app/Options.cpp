@@ -43,7 +43,13 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         else if (flag == "--help" || flag == "-h") o.help = true;
         else if (flag == "--data-dir") o.settings.emplace_back("data.dir", value);
         else if (flag == "--seed") o.settings.emplace_back("seed", value);
-        else if (flag == "--network") o.settings.emplace_back("network", value);
+        else if (flag == "--network") {
+            if (value != "auto" && value != "on" && value != "off") {
+                error = "--network takes auto, on or off, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            o.settings.emplace_back("network", value);
+        }
         else if (flag == "--screenshot") o.screenshot = value;
         else if (flag == "--script") o.script = value;
         else if (flag == "--settings") o.settingsFile = value;

@@ -1,6 +1,7 @@
 #include "app/SimulatedPlayer.h"
 
 #include "app/CashOutDriver.h"
+#include "app/FileTail.h"
 #include "app/PlayerBot.h"
 #include "app/StallWatch.h"
 #include "content/Scenes.h"
@@ -44,29 +45,6 @@ constexpr double kDt = 1.0 / 60;
 // The bot's pauses at 0.05 make a stage of about 14 s; the scale is then steered, stage by
 // stage, towards the stage time asked for.
 constexpr double kSecondsAtBaseScale = 14 / 0.05;
-
-// The lines a file has grown by since the last look.
-class FileTail {
-public:
-    explicit FileTail(std::string path) : path_(std::move(path)) {}
-    std::vector<std::string> NewLines() {
-        std::vector<std::string> lines;
-        std::ifstream in(path_, std::ios::binary);
-        if (!in) return lines;
-        in.seekg(std::streamoff(offset_));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (in.eof()) break; // a line still being written waits for the next look
-            offset_ += line.size() + 1;
-            lines.push_back(line);
-        }
-        return lines;
-    }
-
-private:
-    std::string path_;
-    size_t offset_ = 0;
-};
 
 void addLedgerLine(StageRecord& r, const std::string& line) {
     // time|source|amount, "$" before cash
