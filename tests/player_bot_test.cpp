@@ -91,6 +91,40 @@ TEST_F(PlayerBotTest, APanelLeftUnansweredOnTopIsClosedByTheBackKey) {
     EXPECT_FALSE(engine::Application::QuitRequested());
 }
 
+// A screen that the back key leaves standing gets the key once, never again while it stays.
+TEST_F(PlayerBotTest, TheBackKeyIsPressedOnceForAScreenThatIgnoresIt) {
+    MainControll* main = MainControll::MainControl();
+    engine::GameObject* sheet = engine::GameObject::Create("Stubborn");
+    engine::RectTransform::Stretch(sheet);
+    sheet->AddComponent<engine::Canvas>();
+    sheet->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.5f);
+    main->panels.Register({"Stubborn", engine::Ref<engine::GameObject>(sheet), ScreenLayer::Popup, false, [] {}});
+    play(20);
+    EXPECT_TRUE(sheet->activeInHierarchy());
+    EXPECT_EQ(bot.Taps("back"), 1);
+    EXPECT_FALSE(engine::Application::QuitRequested());
+}
+
+// The back key is queued for a screen; if that screen closes before the key lands, the key is
+// dropped: it would close what stood below, or with nothing open quit the game.
+TEST_F(PlayerBotTest, ABackKeyWhoseScreenClosedBeforeItLandedIsDropped) {
+    MainControll* main = MainControll::MainControl();
+    main->showSettingPanel();
+    main->settingPanel->AddComponent<engine::CanvasGroup>()->interactable = false;
+    for (double end = engine::Time::time + 10; bot.Taps("back") == 0 && engine::Time::time < end;) {
+        bot.Update(engine::Time::time);
+        Frames(1);
+    }
+    ASSERT_EQ(bot.Taps("back"), 1) << "the key was queued";
+    main->closeSettingPanel(); // the screen goes by another route before the key is delivered
+    const PanelEntry* under = main->panels.TopModal(); // nothing, or what stood below it
+    bot.Update(engine::Time::time);
+    Frames(2);
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    EXPECT_EQ(main->panels.TopModal(), under) << "the key was not spent on what stood below";
+    EXPECT_EQ(bot.Taps("back"), 1);
+}
+
 // Left to play, the bot looks into each screen the home screen and the settings lead to, now and
 // then, and leaves each again by its own button (the gift cards stay shut: the cash layer is off).
 TEST_F(PlayerBotTest, LooksIntoEveryScreenNowAndThenAndLeavesItByItsButton) {

@@ -187,6 +187,26 @@ TEST(Simulate, AStalledPlayerIsReportedAndKeptWhileTheOthersAreWritten) {
     EXPECT_NE(out.find("1 of 3 players did not finish"), std::string::npos) << out;
 }
 
+// Seed 7's sixth player wins its stages in two or three long chains. Its stages still take a
+// minute: the pauses before those moves carry the time, not the taps through the menus, which
+// once made a look at the gift cards outlast the stall watch.
+TEST(Simulate, APlayerOfFewLongChainsBrowsesTheMenusWithoutBeingTakenForStuck) {
+    TempDir dir;
+    std::string out;
+    const int status = RunCommand(std::string(HEXMERGE_BINARY) + " simulate --worker 5 --folder " + dir.file("p") +
+                                      " --seed 7 --stages 40 2>&1",
+                                  out);
+    ASSERT_EQ(status, 0) << out.substr(out.size() > 600 ? out.size() - 600 : 0);
+    std::vector<StageRecord> rows;
+    std::istringstream lines(out);
+    for (std::string l; std::getline(lines, l);)
+        if (auto r = StageRecord::FromCsv(l)) rows.push_back(*r);
+    ASSERT_EQ(rows.size(), 40u);
+    double seconds = 0;
+    for (const StageRecord& r : rows) seconds += r.gameSeconds;
+    EXPECT_NEAR(seconds / 40, 60, 6) << "the stage time asked for, within a tenth";
+}
+
 TEST(Simulate, TheSameSeedPlaysTheSameGames) {
     TempDir dir;
     int status = 0;

@@ -44,6 +44,8 @@ constexpr double kDt = 1.0 / 60;
 // The bot's pauses at 0.05 make a stage of about 14 s; the scale is then steered, stage by
 // stage, towards the stage time asked for.
 constexpr double kSecondsAtBaseScale = 14 / 0.05;
+// A board of long chains is won in two or three moves: the pauses before them carry the stage.
+constexpr double kMinPauseScale = 0.002, kMaxPauseScale = 1000;
 
 // The lines a file has grown by since the last look.
 class FileTail {
@@ -163,14 +165,14 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
     content::RegisterScenes();
     World::LoadScene("Game");
 
-    double pauseScale = std::clamp(setup_.stageSeconds / kSecondsAtBaseScale, 0.002, 20.0);
+    double pauseScale = std::clamp(setup_.stageSeconds / kSecondsAtBaseScale, kMinPauseScale, kMaxPauseScale);
     PlayerBot bot(setup_.seed, pauseScale);
     std::mt19937_64 redeemDice(setup_.seed ^ 0x5EED0CA5Full); // apart from the game's and the bot's draws
     std::set<int> tiersSeen, tiersWanted; // opened; to be requested
     std::optional<CashOutDriver> cashOut;
     const std::string email = "player" + std::to_string(setup_.index + 1) + "@example.com";
     double stageStartedAt = 0;
-    StallWatch watch(kStallSeconds);
+    StallWatch watch(StallSeconds(setup_.stageSeconds));
     FileTail ledger(FileManager::Instance().getFileLocalPath());
     FileTail journal(VelarixNS::PluginJournal::Path());
     Ref<MainControll> screen;
@@ -191,7 +193,7 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
         World::Frame(kDt, kDt);
         if (watch.Update(Time::time)) {
             recordStall(watch.Describe(), bot.OnTop());
-            error = "stuck for " + std::to_string(int(kStallSeconds)) + " s at " + stall_->where + "; on top: " + stall_->onTop;
+            error = "stuck for " + std::to_string(int(StallSeconds(setup_.stageSeconds))) + " s at " + stall_->where + "; on top: " + stall_->onTop;
             ok = false;
             break;
         }
@@ -212,7 +214,8 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
             records_.push_back(r);
             onStage(r);
             if (r.gameSeconds > 0) {
-                pauseScale = std::clamp(pauseScale * std::clamp(std::sqrt(setup_.stageSeconds / r.gameSeconds), 0.5, 2.0), 0.002, 20.0);
+                pauseScale = std::clamp(pauseScale * std::clamp(std::sqrt(setup_.stageSeconds / r.gameSeconds), 0.5, 2.0),
+                                        kMinPauseScale, kMaxPauseScale);
                 bot.SetPauseScale(pauseScale);
             }
             // A tier that has just opened is requested, by some players, before the next stage.

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/StageRecord.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,6 +42,8 @@ public:
     const std::optional<Stall>& Stalled() const { return stall_; }
 
     static constexpr double kStallSeconds = 120; // game time with nothing moving: stuck
+    // A slow player's pause before a move may be most of a stage: that is not being stuck.
+    static double StallSeconds(double stageSeconds) { return std::max(kStallSeconds, 2 * stageSeconds); }
     static constexpr const char* kDayStart = "2026/03/02 09:00:00";
 
 private:
