@@ -97,6 +97,17 @@ std::optional<SimulateOptions> SimulateOptions::Parse(const std::vector<std::str
         error = "--out needs a folder";
         return std::nullopt;
     }
+    if (o.days > 0 && o.pace * o.stageSeconds > kPlaySecondsADay) {
+        // The clock would run into the next morning: days would overlap and their figures with them.
+        std::ostringstream why;
+        why.setf(std::ios::fixed);
+        why.precision(1);
+        why << "--pace " << o.pace << " at --stage-seconds " << o.stageSeconds << " is " << o.pace * o.stageSeconds / 3600
+            << " hours of play a day, but a day's play starts at 09:00 and ends by midnight (15 hours): at most "
+            << int(kPlaySecondsADay / o.stageSeconds) << " stages a day at that pace";
+        error = why.str();
+        return std::nullopt;
+    }
     if (o.worker >= 0 && o.folder.empty()) {
         error = "--worker needs --folder";
         return std::nullopt;
@@ -127,7 +138,8 @@ std::string SimulateOptions::Usage() {
     return "usage: hexmerge simulate [options]\n"
            "  Plays the real game headless with the player bot and reports what it paid.\n"
            "  --stages N        stages per player (default 200)\n"
-           "  --days D          play D days instead, --pace stages a day, the clock moving a day between\n"
+           "  --days D          play D days instead, --pace stages a day, each day from 09:00; without it\n"
+           "                    the days pass as the stages take their game time\n"
            "  --pace K          stages a day with --days (default 20)\n"
            "  --players P       players, each with its own seed drawn from --seed (default 8)\n"
            "  --seed S          the run's seed (default 1); the same seed plays the same games\n"

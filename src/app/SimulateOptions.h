@@ -25,6 +25,8 @@ struct SimulateOptions {
     int worker = -1;        // the player's index
     std::string folder;     // its throwaway data folder
 
+    static constexpr double kPlaySecondsADay = 15 * 3600; // a day's play: from 09:00 to midnight
+
     int StagesPerPlayer() const { return days > 0 ? days * pace : stages; }
 
     // Reads the arguments after "simulate"; an error text names what is wrong.

@@ -4,6 +4,7 @@
 #include "app/PlayerBot.h"
 #include "app/StallWatch.h"
 #include "content/Scenes.h"
+#include "Ppc/ExchangeTimeline.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/FileManager.h"
@@ -97,6 +98,20 @@ void addJournalLine(StageRecord& r, const std::string& line) {
     else if (method == "onReward") ++r.videosWatched;
 }
 
+// The tiers as the catalogue would show them now: the status by the days since the request,
+// the video bar by the game's own sharing of the videos among the requested tiers.
+void readTiers(StageRecord& r) {
+    auto& ppc = PpcManager::Instance();
+    for (const ExchangeNew& tier : PpcProperties::Instance().exchangeNews) {
+        if (tier.index < 0 || tier.index >= StageRecord::kTiers) continue;
+        const std::string stamped = ppc.getExchangeNewsTime(tier);
+        if (stamped.empty()) continue;
+        auto status = ExchangeTimeline::Evaluate(stamped);
+        r.tierStatus[size_t(tier.index)] = status ? status->status : 0;
+        r.tierBar[size_t(tier.index)] = ppc.getProgressVideoTimesTotal(tier);
+    }
+}
+
 } // namespace
 
 bool SimulatedPlayer::prepareFolder(std::string& error) {
@@ -176,7 +191,7 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
     FileTail ledger(FileManager::Instance().getFileLocalPath());
     FileTail journal(VelarixNS::PluginJournal::Path());
     Ref<MainControll> screen;
-    int day = 1, stageOfDay = 0, playing = 0;
+    int day = 1, stageOfDay = 0, playing = 0; // the day the stage being played falls on
     bool ok = true;
     while (int(records_.size()) < setup_.stages) {
         if (cashOut) {
@@ -211,6 +226,7 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
             r.cashBalance = ppc.getPPC();
             r.coinBalance = ppc.GetTotalGems();
             r.gameSeconds = Time::time - stageStartedAt;
+            readTiers(r);
             records_.push_back(r);
             onStage(r);
             if (r.gameSeconds > 0) {
@@ -228,12 +244,14 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
                 if (!cashOut && tiersWanted.count(tier.index)) cashOut.emplace(tier.index, tier.dollor, email, Time::time);
             }
             if (setup_.pace > 0 && ++stageOfDay == setup_.pace) {
-                // The day's play is over: the next session starts the next morning.
+                // The day's play is over: the next session starts the next morning (never an
+                // earlier one, whatever the day's stages took).
                 stageOfDay = 0;
-                ++day;
-                DateTime next = morning.AddDays(day - 1);
+                DateTime next = Clock::Now().Date().AddDays(1).AddSeconds(double(morning.Milliseconds() - morning.Date().Milliseconds()) / 1000);
                 Clock::Advance(double(next.Milliseconds() - Clock::Now().Milliseconds()) / 1000);
             }
+            // The day of play is the calendar's: without a pace, days pass as the stages take their time.
+            day = int(Clock::Now().DayNumber() - morning.DayNumber()) + 1;
         }
         playing = ppc.getTotelLevel();
         stageStartedAt = Time::time;

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -184,11 +185,14 @@ double workerSeconds() {
 }
 
 // A test hook, read by the worker alone: HEXMERGE_TEST_STALL="P:S" makes player P (numbered
-// as its folder) hold still from stage S on, so that a run with a stuck player can be tried.
-int heldStage(int player) {
+// as its folder) hold still from stage S on, so that a run with a stuck player can be tried;
+// "P:S:NAME" only while it plays the document of that file name (one side of a compare).
+int heldStage(int player, const std::string& document) {
     const char* hook = std::getenv("HEXMERGE_TEST_STALL");
     int p = 0, stage = 0;
-    if (!hook || std::sscanf(hook, "%d:%d", &p, &stage) != 2 || p != player + 1) return 0;
+    char name[256] = "";
+    if (!hook || std::sscanf(hook, "%d:%d:%255s", &p, &stage, name) < 2 || p != player + 1) return 0;
+    if (*name && fs::path(document).filename() != name) return 0;
     return stage;
 }
 
@@ -202,7 +206,7 @@ int Simulation::RunWorker(const SimulateOptions& options, std::ostream& out, std
     setup.pace = options.days > 0 ? options.pace : 0;
     setup.folder = options.folder;
     setup.document = options.config;
-    setup.holdAt = heldStage(options.worker);
+    setup.holdAt = heldStage(options.worker, options.config);
     setup.stageSeconds = options.stageSeconds;
     setup.redeemShare = options.redeemShare;
     SimulatedPlayer player(setup);
@@ -370,17 +374,28 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
             unfinished.push_back(line);
         }
 
+    // Every player's rows go into the figures, a stopped one's up to where it stopped; each
+    // figure says how many players it covers.
     std::vector<SimulationSummary> summaries;
     std::vector<std::vector<StageRecord>> played;
-    for (PlaySet& set : sets) {
+    std::vector<std::set<int>> finished(sets.size());
+    for (size_t k = 0; k < sets.size(); ++k) {
+        PlaySet& set = sets[k];
         std::vector<StageRecord> records;
-        for (int i = 0; i < o.players; ++i)
-            if (set.trouble[i].empty()) records.insert(records.end(), set.byPlayer[i].begin(), set.byPlayer[i].end());
+        std::vector<std::string> stopped;
+        for (int i = 0; i < o.players; ++i) {
+            records.insert(records.end(), set.byPlayer[i].begin(), set.byPlayer[i].end());
+            if (set.trouble[i].empty()) finished[k].insert(i + 1);
+            else
+                stopped.push_back("player " + std::to_string(i + 1) + " at stage " +
+                                  std::to_string(set.stalls[i].is_null() ? int(set.byPlayer[i].size()) + 1
+                                                                         : set.stalls[i]["stage"].get<int>()));
+        }
         if (!writeCsv(records, set.folder + "/stages.csv")) {
             err << "hexmerge simulate: cannot write \"" << set.folder << "/stages.csv\"\n";
             return 1;
         }
-        summaries.push_back(SimulationSummary::Of(records));
+        summaries.push_back(SimulationSummary::Of(records, stopped));
         played.push_back(records);
         std::string error;
         if (!o.noCharts && !records.empty() && !DrawSimulationCharts(records, set.folder, error)) {
@@ -389,7 +404,9 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         }
     }
 
-    const SimulationCompare compare = played.size() > 1 ? SimulationCompare::Of(played[0], played[1]) : SimulationCompare{};
+    const SimulationCompare compare = played.size() > 1
+                                          ? SimulationCompare::Of(played[0], played[1], finished[0], finished[1], o.revenuePerVideo)
+                                          : SimulationCompare{};
     const std::vector<std::string> unread =
         sets.size() > 1 ? unreadSectionLines(sets[0].document, sets[1].document) : std::vector<std::string>();
     auto describe = [&](const PlaySet& set, const SimulationSummary& s) {
@@ -437,6 +454,8 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         for (const std::string& line : unread) against << line << "\n";
         report.push_back({"Against " + documentName(sets[1]), against.str()});
     }
+    out << "played: " << documentName(sets[0]) << (sets.size() > 1 ? " against " + documentName(sets[1]) : "") << ", seed "
+        << o.seed << ", " << o.players << " players of " << o.StagesPerPlayer() << " stages\n\n";
     for (size_t i = 0; i < report.size(); ++i) out << (i ? "\n" : "") << report[i].text;
     if (!unfinished.empty()) {
         std::string lines;
