@@ -295,9 +295,10 @@ TEST(Simulate, DoubledLadderTableLeavesTheStagesToTwoHundredDollarsWhereTheyWere
     // And the run says why: no rule reads that table.
     EXPECT_NE(out.find("\n<ladderRule> changed, and it moves nothing: "), std::string::npos) << out;
     EXPECT_NE(out.find("\n<stars> the same in both, and it moves nothing: "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n<probability> of <bonus> feeds nothing: "), std::string::npos) << out;
+    EXPECT_NE(out.find("\nboth documents played identically; they differ in <ladderRule>\n"), std::string::npos) << out;
     ASSERT_TRUE(summary["differences"]["unreadSections"].is_array());
-    EXPECT_EQ(summary["differences"]["unreadSections"].size(), 3u);
-    for (const auto& row : summary["differences"]["bySource"]) {
+    for (const auto& row : summary["differences"]["tables"][0]["rows"]) {
         EXPECT_EQ(row["change"], 0) << row.dump();
         EXPECT_EQ(row["noiseBand"], 0) << row.dump();
     }

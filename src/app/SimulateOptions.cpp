@@ -88,6 +88,7 @@ std::optional<SimulateOptions> SimulateOptions::Parse(const std::vector<std::str
         else if (flag == "--folder") o.folder = value;
         else if (flag == "--no-charts") o.noCharts = true;
         else if (flag == "--keep") o.keep = true;
+        else if (flag == "--strict") o.strict = true;
         else {
             error = "unknown simulate option \"" + flag + "\" (see simulate --help)";
             return std::nullopt;
@@ -155,6 +156,7 @@ std::string SimulateOptions::Usage() {
            "  --out DIR         where stages.csv, summary.json and the charts go (default ./simulation)\n"
            "  --keep            keep each player's data folder (store, ledger, plugin record) in DIR/players\n"
            "  --no-charts       write no PNG charts\n"
+           "  --strict          a warning of the document check stops the run before play, as an error does\n"
            "  A player stuck for two minutes of game time is reported, its folder kept in DIR/players with\n"
            "  a picture of its screen (stall.png); the others' figures are still written. Exit status: 0\n"
            "  when every player finished, 3 when some did not, 2 for a wrong command line, 1 otherwise.\n";

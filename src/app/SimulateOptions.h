@@ -17,6 +17,7 @@ struct SimulateOptions {
     std::string out = "simulation";
     bool noCharts = false;
     bool keep = false;      // keep the players' data folders in OUT/players
+    bool strict = false;    // the document check's warnings stop the run
     double stageSeconds = 60; // game time a stage takes, as a person plays it
     double revenuePerVideo = 0; // what a watched video earns, for the margin; 0: not given
     double redeemShare = 0.5; // the chance that a player requests a cash tier once it opens

@@ -42,6 +42,7 @@ struct PlaySet {
     std::vector<std::vector<StageRecord>> byPlayer;
     std::vector<std::string> trouble; // by player: why it did not finish; empty when it did
     std::vector<nlohmann::ordered_json> stalls; // by player: the stall's details, when it stalled
+    std::vector<std::string> warnings; // the document check's findings
 };
 
 struct Worker {
@@ -145,25 +146,51 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
-// "<name ...>...</name>" of a document, or empty.
+// Every "<name ...>...</name>" of a document, one after the other, or empty.
 std::string sectionText(const std::string& text, const std::string& name) {
-    size_t from = text.find("<" + name), to = text.find("</" + name + ">", from);
-    return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from, to - from);
+    std::string all;
+    for (size_t from = 0; (from = text.find("<" + name, from)) != std::string::npos;) {
+        const char next = from + name.size() + 1 < text.size() ? text[from + name.size() + 1] : 0;
+        if (next != '>' && next != ' ' && next != '/') { // another element whose name starts so
+            from += name.size() + 1;
+            continue;
+        }
+        size_t to = text.find("</" + name + ">", from);
+        if (to == std::string::npos) break;
+        all += text.substr(from, to - from);
+        from = to;
+    }
+    return all;
 }
 
-// A line for each section of either document that no rule reads: a change there moves nothing.
+// A line for each section or field of either document that feeds nothing the game reads: a
+// change there moves nothing.
 std::vector<std::string> unreadSectionLines(const std::string& a, const std::string& b) {
     const std::string textA = fileText(a), textB = fileText(b);
-    std::map<std::string, std::string> why;
+    std::map<std::string, ConfigFinding> found; // "section" or "section/field"
     for (const std::string* text : {&textA, &textB})
-        for (const ConfigFinding& f : UnreadSections(*text)) why[f.section] = f.text;
+        for (const ConfigFinding& f : UnreadSections(*text))
+            if (f.text.rfind("this <", 0) != 0) found.emplace(f.field.empty() ? f.section : f.section + "/" + f.field, f);
     std::vector<std::string> lines;
-    for (auto& [section, words] : why) {
-        const bool same = sectionText(textA, section) == sectionText(textB, section);
-        lines.push_back("<" + section + "> " + (same ? "the same in both" : "changed") + ", and it moves nothing: " +
-                        words.substr(words.find(": ") + 2));
+    for (auto& [key, f] : found) {
+        const bool same = sectionText(textA, f.section) == sectionText(textB, f.section);
+        if (f.field.empty())
+            lines.push_back("<" + f.section + "> " + (same ? "the same in both" : "changed") + ", and it moves nothing: " +
+                            f.text.substr(f.text.find(": ") + 2));
+        else
+            lines.push_back("<" + f.field + "> of <" + f.section + "> feeds nothing: " + f.text.substr(f.text.find(": ") + 2));
     }
     return lines;
+}
+
+// The sections whose text differs between two documents, as "<daily>, <bonus>".
+std::string differingSections(const std::string& a, const std::string& b) {
+    const std::string textA = fileText(a), textB = fileText(b);
+    std::string out;
+    for (const char* name : {"whiteBag", "chestBoxGapTime", "exchangeBoxGapTime", "reward", "bonus", "treasureBox", "stars",
+                             "daily", "exchange", "ladderRule"})
+        if (sectionText(textA, name) != sectionText(textB, name)) out += std::string(out.empty() ? "" : ", ") + "<" + name + ">";
+    return out;
 }
 
 std::string documentName(const PlaySet& set) {
@@ -269,9 +296,13 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
             bool broken = false;
             for (const ConfigFinding& f : *found) {
                 err << "hexmerge simulate: " << f.Line(set.document) << "\n";
-                broken |= f.error;
+                broken |= f.error || o.strict;
+                set.warnings.push_back(f.Line(set.document));
             }
-            if (broken) return 2;
+            if (broken) {
+                if (o.strict) err << "hexmerge simulate: --strict: the document's warnings stop the run\n";
+                return 2;
+            }
         }
         fs::remove_all(set.folder + "/players", ec);
         fs::create_directories(set.folder, ec);
@@ -452,6 +483,11 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
         summaries[0].PrintAgainst(summaries[1], against);
         compare.Print(against);
         for (const std::string& line : unread) against << line << "\n";
+        if (!compare.AnythingMoved()) {
+            const std::string differ = differingSections(sets[0].document, sets[1].document);
+            against << "both documents played identically" << (differ.empty() ? ", and they hold the same sections" : "; they differ in " + differ)
+                    << "\n";
+        }
         report.push_back({"Against " + documentName(sets[1]), against.str()});
     }
     out << "played: " << documentName(sets[0]) << (sets.size() > 1 ? " against " + documentName(sets[1]) : "") << ", seed "

@@ -149,7 +149,7 @@ int run(int argc, char** argv) {
     }
     if (!options->checkConfig.empty()) {
         Log::SetStderr(false); // the check reports the error itself, once
-        return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
+        return RunConfigCheck(options->checkConfig, std::cout, std::cerr, options->strict);
     }
     if (!options->exportConfig.empty()) return ExportConfig(options->exportConfig, std::cerr);
     setDefaults(android);
