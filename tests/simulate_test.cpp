@@ -65,14 +65,14 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     EXPECT_EQ(ReadLines(dir.file("run/stages.csv")).front(), StageRecord::CsvHeader());
     auto summary = readJson(dir.file("run/summary.json"));
     ASSERT_FALSE(summary.is_discarded());
-    ASSERT_EQ(summary["folders"].size(), static_cast<size_t>(players));
+    ASSERT_EQ(summary["run"]["folders"].size(), static_cast<size_t>(players));
 
     long coins = 0;
     double cash = 0; // paid less debited
     std::map<int, const StageRecord*> last;
     for (const StageRecord& r : records) last[r.player] = &r;
     for (int p = 1; p <= players; ++p) {
-        std::string folder = summary["folders"][p - 1];
+        std::string folder = summary["run"]["folders"][p - 1];
         auto ledger = testing_support::ReadLedger(folder + "/SaveFiles/ppcRecord.txt");
         ASSERT_GT(ledger.lines, 200) << folder;
         coins += ledger.coins;
@@ -94,7 +94,7 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     // e-mail popup, was stored and debited.
     EXPECT_GE(cents(redeemed), cents(200.0 * players)) << out;
     for (int p = 1; p <= players; ++p) {
-        const std::string folder = summary["folders"][p - 1];
+        const std::string folder = summary["run"]["folders"][p - 1];
         std::string prefs;
         ASSERT_EQ(RunCommand("sqlite3 " + folder + "/prefs.sqlite \"SELECT value FROM prefs WHERE key='k_uemail'\"", prefs), 0);
         EXPECT_EQ(prefs, "player" + std::to_string(p) + "@example.com\n") << "the address typed into the popup";
@@ -120,7 +120,7 @@ TEST(Simulate, TwoHundredStagesOfEightPlayersAddUpToTheirLedgers) {
     // The bar as the game keeps it: every video asked for is the first requested tier's, up to
     // its count, and the next requested tier's after that.
     for (int p = 1; p <= players; ++p) {
-        const std::string folder = summary["folders"][p - 1];
+        const std::string folder = summary["run"]["folders"][p - 1];
         std::string order, times;
         ASSERT_EQ(RunCommand("sqlite3 " + folder + "/prefs.sqlite \"SELECT value FROM prefs WHERE key='k_exc_order_indx'\"", order), 0);
         ASSERT_EQ(RunCommand("sqlite3 " + folder + "/prefs.sqlite \"SELECT value FROM prefs WHERE key='K_video_tims'\"", times), 0);
@@ -222,6 +222,49 @@ TEST(Simulate, APlayerOfFewLongChainsBrowsesTheMenusWithoutBeingTakenForStuck) {
     double seconds = 0;
     for (const StageRecord& r : rows) seconds += r.gameSeconds;
     EXPECT_NEAR(seconds / 40, 60, 6) << "the stage time asked for, within a tenth";
+}
+
+// summary.json without its `run` member (times and places), as comparisons read it.
+std::string withoutRun(const std::string& path) {
+    auto j = readJson(path);
+    j.erase("run");
+    return j.dump(1);
+}
+
+// A study planned in three shards, played shard by shard (one of them stopped by SIGTERM halfway
+// and started again) and merged, writes what a whole run of the same options writes.
+TEST(Simulate, PlanWorkerAndMergeWriteWhatAWholeRunWrites) {
+    TempDir dir;
+    const std::string options = " --stages " + std::string(kSanitized ? "15" : "40") + " --players 5 --seed 3 --no-charts";
+    int status = 0;
+    std::string out = simulate(options + " --out " + dir.file("whole"), status);
+    ASSERT_EQ(status, 0) << out;
+    out = simulate("plan --study " + dir.file("S") + " --shards 3" + options, status);
+    ASSERT_EQ(status, 0) << out;
+    auto study = readJson(dir.file("S/study.json"));
+    EXPECT_EQ(study["shards"], 3);
+    EXPECT_EQ(study["sides"][0]["sha256"].get<std::string>().size(), 64u) << "the document is named by its hash";
+
+    // Shard 0 stopped while its two players play: what finished stays, the rest goes on later.
+    std::string said;
+    const std::string shard0 = std::string(HEXMERGE_BINARY) + " simulate worker --study " + dir.file("S") + " --shard 0 --jobs 1";
+    const int stopped = RunCommand("( " + shard0 + " 2>&1 & p=$!; while [ ! -e " + dir.file("S/players/run/p001.json") +
+                                       " ]; do sleep 0.05; done; kill -TERM $p; wait $p )",
+                                   said);
+    EXPECT_EQ(stopped, 143) << said;
+    EXPECT_NE(said.find("stopped by SIGTERM; 1 of 2 players of this shard finished"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("S/players/run/p001.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("S/players/run/p004.json"))) << "the player stopped is played again";
+    for (int shard : {0, 1, 2}) {
+        out = simulate("worker --study " + dir.file("S") + " --shard " + std::to_string(shard), status);
+        ASSERT_EQ(status, 0) << out;
+    }
+    out = simulate("merge --study " + dir.file("S") + " --out " + dir.file("merged"), status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(readText(dir.file("merged/stages.csv")), readText(dir.file("whole/stages.csv")));
+    EXPECT_EQ(withoutRun(dir.file("merged/summary.json")), withoutRun(dir.file("whole/summary.json")));
+    EXPECT_EQ(readText(dir.file("merged/report.html")), readText(dir.file("whole/report.html")));
+    EXPECT_TRUE(readJson(dir.file("merged/summary.json")).contains("run"));
 }
 
 TEST(Simulate, TheSameSeedPlaysTheSameGames) {

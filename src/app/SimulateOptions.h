@@ -22,6 +22,12 @@ struct SimulateOptions {
     double revenuePerVideo = 0; // what a watched video earns, for the margin; 0: not given
     double redeemShare = 0.5; // the chance that a player requests a cash tier once it opens
 
+    // simulate plan / worker / merge: a study played in shards, on one machine or many.
+    std::string mode;       // "plan", "worker", "merge"; empty: a whole run here
+    std::string study;      // the study's folder
+    int shards = 1;         // plan: how many shards the players are dealt into (player i to shard i % shards)
+    int shard = -1;         // worker: which one to play
+
     // The worker a simulation starts for one player (not for people).
     int worker = -1;        // the player's index
     std::string folder;     // its throwaway data folder
