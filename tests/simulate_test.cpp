@@ -202,6 +202,12 @@ TEST(Simulate, AStalledPlayerIsReportedAndKeptWhileTheOthersAreWritten) {
     EXPECT_TRUE(progressLine) << out;
     EXPECT_TRUE(finalLine) << out;
     EXPECT_NE(out.find("1 of 3 players did not finish"), std::string::npos) << out;
+
+    // The report: its tables as tables, and the stuck screen in it.
+    const std::string report = readText(dir.file("run/report.html"));
+    EXPECT_NE(report.find("<tr><th>stages</th><th>players</th>"), std::string::npos);
+    EXPECT_NE(report.find("<img class=\"stall\" alt=\"" + dir.file("run/players/p002/stall.png") + "\" src=\"data:image/png;base64,"),
+              std::string::npos);
 }
 
 // Seed 7's sixth player wins its stages in two or three long chains. Its stages still take a

@@ -715,10 +715,20 @@ int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& t
     out << "played: " << documentName(sets[0]) << (sets.size() > 1 ? " against " + documentName(sets[1]) : "") << ", seed "
         << o.seed << ", " << o.players << " players of " << o.StagesPerPlayer() << " stages\n\n";
     for (size_t i = 0; i < report.size(); ++i) out << (i ? "\n" : "") << report[i].text;
+    for (const PlaySet& set : sets)
+        if (!set.warnings.empty()) {
+            std::string lines;
+            for (const std::string& line : set.warnings) lines += line + "\n";
+            report.push_back({"What the check says of " + documentName(set), lines});
+        }
     if (!unfinished.empty()) {
         std::string lines;
+        std::vector<std::string> pictures;
         for (const std::string& line : unfinished) lines += line + "\n";
-        report.push_back({"Players who did not finish", lines});
+        for (const PlaySet& set : sets)
+            for (const auto& stall : set.stalls)
+                if (!stall.is_null() && stall["screenshot"].is_string()) pictures.push_back(stall["screenshot"]);
+        report.push_back({"Players who did not finish", lines, pictures});
     }
     std::vector<std::pair<std::string, std::string>> charts = {{sets[0].folder, documentName(sets[0])}};
     if (sets.size() > 1) charts.emplace_back(sets[1].folder, documentName(sets[1]));

@@ -2,6 +2,7 @@
 
 #include "app/Chart.h"
 #include "app/SimulationSummary.h"
+#include "Ppc/file/PpcProperties.h"
 #include "engine/PngFile.h"
 
 #include <algorithm>
@@ -41,6 +42,10 @@ struct Bins {
     bool Log() const { return first.back() > 60; }
 };
 
+// The balance on a scale where the cash tiers ($200 to $600) are read: up to $1,000, a balance
+// above it drawn along the top edge (the title says so).
+constexpr double kBalanceTop = 1000;
+
 bool cashBalance(const std::vector<StageRecord>& records, const std::string& path) {
     std::map<int, std::vector<Chart::Point>> byPlayer;
     for (const StageRecord& r : records) {
@@ -48,7 +53,7 @@ bool cashBalance(const std::vector<StageRecord>& records, const std::string& pat
         line.push_back({double(line.size() + 1), r.cashBalance});
     }
     size_t longest = 0;
-    double top = SimulationSummary::kCashTarget;
+    double top = 700;
     for (auto& [p, line] : byPlayer) {
         longest = std::max(longest, line.size());
         for (auto& pt : line) top = std::max(top, pt.y);
@@ -60,18 +65,27 @@ bool cashBalance(const std::vector<StageRecord>& records, const std::string& pat
             if (i < line.size()) at.push_back(line[i].y);
         median.push_back({double(i + 1), Percentile(at, 0.5)});
     }
+    const bool pinned = top > kBalanceTop;
+    top = std::min(top, kBalanceTop);
+    auto pin = [&](std::vector<Chart::Point> line) {
+        for (auto& pt : line) pt.y = std::min(pt.y, top);
+        return line;
+    };
     const bool log = longest > 60;
-    Chart chart(kWidth, kHeight, "Cash balance by stage", log ? "stages played (log scale)" : "stages played", "cash ($)");
+    Chart chart(kWidth, kHeight, pinned ? "Cash balance by stage (above $1000 drawn at the top edge)" : "Cash balance by stage",
+                log ? "stages played (log scale)" : "stages played", "cash ($)");
     chart.SetLogX(log);
-    chart.SetRange(log ? 1 : 0, double(std::max<size_t>(longest, 2)), 0, top * 1.05);
+    chart.SetRange(log ? 1 : 0, double(std::max<size_t>(longest, 2)), 0, top);
     int k = 0;
-    for (auto& [p, line] : byPlayer) chart.Line(line, SeriesColor(k++, 0.45f), 1.5f);
-    chart.Line({{log ? 1.0 : 0.0, SimulationSummary::kCashTarget}, {double(longest), SimulationSummary::kCashTarget}},
-               {0.84f, 0.15f, 0.16f, 0.7f}, 1.5f);
-    chart.Line(median, {0.1f, 0.1f, 0.12f, 1}, 4);
+    for (auto& [p, line] : byPlayer) chart.Line(pin(line), SeriesColor(k++, 0.45f), 1.5f);
+    PpcProperties offer;
+    offer.createExchangeNew();
+    for (const ExchangeNew& tier : offer.exchangeNews)
+        chart.Line({{log ? 1.0 : 0.0, tier.dollor}, {double(longest), tier.dollor}}, {0.84f, 0.15f, 0.16f, 0.45f}, 1.5f);
+    chart.Line(pin(median), {0.1f, 0.1f, 0.12f, 1}, 4);
     chart.AddLegend("each player", SeriesColor(0));
     chart.AddLegend("median", {0.1f, 0.1f, 0.12f, 1});
-    chart.AddLegend("$200 tier", {0.84f, 0.15f, 0.16f, 1});
+    chart.AddLegend("cash tiers $200 to $600", {0.84f, 0.15f, 0.16f, 1});
     return chart.Save(path);
 }
 

@@ -322,7 +322,7 @@ void SimulationSummary::Print(std::ostream& out, double revenuePerVideo) const {
         << " coins credited, " << videosWatched << " of " << videosAsked << " videos asked for watched\n\n";
     // A p90 of $100.00 keeps a space before it.
     out << "  stages    | players |" << pad("cash/stage median", 19) << pad("p90", 10) << " |" << pad("coins/stage median", 19)
-        << pad("p90", 8) << " |" << pad("videos/stage asked", 19) << pad("watched", 8) << "\n";
+        << pad("p90", 8) << " |" << pad("videos/stage asked", 19) << pad("watched", 9) << "\n";
     out << "  ----------+---------+" << std::string(30, '-') << "+" << std::string(28, '-') << "+" << std::string(27, '-') << "\n";
     for (const Band& b : bands) {
         std::string range = std::to_string(b.first) + "-" + std::to_string(b.last);
