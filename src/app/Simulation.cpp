@@ -534,12 +534,11 @@ int playShard(const Study& study, int shard, int jobsWanted, Timing& timing, std
     return 0;
 }
 
-int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& timing, long done, std::ostream& out,
-                 std::ostream& err);
+int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& timing, std::ostream& out, std::ostream& err);
 
 // Reads the finished players of every shard into `sets`; a player with no result yet counts as
 // not finished ("not played").
-void loadPlayers(const Study& study, const std::string& outFolder, std::vector<PlaySet>& sets, long& done) {
+void loadPlayers(const Study& study, const std::string& outFolder, std::vector<PlaySet>& sets) {
     const SimulateOptions& o = study.options;
     sets.assign(study.sides.size(), PlaySet{});
     for (size_t k = 0; k < study.sides.size(); ++k) {
@@ -551,7 +550,6 @@ void loadPlayers(const Study& study, const std::string& outFolder, std::vector<P
         set.warnings = side.warnings;
         set.folder = k == 0 ? outFolder : outFolder + "/" + side.key;
         set.scratch = sideFolder(study, side);
-        set.byPlayer.resize(o.players);
         set.trouble.resize(o.players);
         set.stalls.resize(o.players);
         for (int i = 0; i < o.players; ++i) {
@@ -562,8 +560,6 @@ void loadPlayers(const Study& study, const std::string& outFolder, std::vector<P
                 set.trouble[i] = "not played: its shard (" + std::to_string(i % study.shards) + ") has not finished it";
                 continue;
             }
-            set.byPlayer[i] = ReadStageRecords(base + ".csv");
-            done += long(set.byPlayer[i].size());
             set.trouble[i] = j.value("trouble", "");
             if (j.contains("stall")) set.stalls[i] = j["stall"];
         }
@@ -572,8 +568,7 @@ void loadPlayers(const Study& study, const std::string& outFolder, std::vector<P
 
 int merge(const Study& study, const std::string& outFolder, Timing timing, std::ostream& out, std::ostream& err) {
     std::vector<PlaySet> sets;
-    long done = 0;
-    loadPlayers(study, outFolder, sets, done);
+    loadPlayers(study, outFolder, sets);
     for (PlaySet& set : sets) {
         std::error_code ec;
         fs::remove_all(set.folder + "/players", ec);
@@ -583,11 +578,10 @@ int merge(const Study& study, const std::string& outFolder, Timing timing, std::
             return 1;
         }
     }
-    return writeResults(study, sets, timing, done, out, err);
+    return writeResults(study, sets, timing, out, err);
 }
 
-int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& timing, long done, std::ostream& out,
-                 std::ostream& err) {
+int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& timing, std::ostream& out, std::ostream& err) {
     const SimulateOptions& o = study.options;
     // A player that did not finish keeps its folder, its own rows and its picture; the others'
     // figures are still worth the run.
@@ -608,7 +602,9 @@ int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& t
                     set.stalls[i]["screenshot"] = set.folder + "/players/" + playerName(i) + "/stall.png";
             }
             const std::string folder = set.folder + "/players/" + playerName(i);
-            writeCsv(set.byPlayer[i], folder + "/stages.csv");
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            writeCsv(ReadStageRecords(set.scratch + "/" + playerName(i) + ".csv"), folder + "/stages.csv");
             std::string line = "player " + std::to_string(i + 1) + " of " + documentName(set) + " " + set.trouble[i] +
                                "; its folder: " + folder;
             if (!set.stalls[i].is_null() && set.stalls[i]["screenshot"].is_string())
@@ -617,38 +613,54 @@ int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& t
         }
 
     // Every player's rows go into the figures, a stopped one's up to where it stopped; each
-    // figure says how many players it covers.
-    std::vector<SimulationSummary> summaries;
-    std::vector<std::vector<StageRecord>> played;
+    // figure says how many players it covers. Read one player at a time, both sides together.
     std::vector<std::set<int>> finished(sets.size());
-    for (size_t k = 0; k < sets.size(); ++k) {
-        PlaySet& set = sets[k];
-        std::vector<StageRecord> records;
-        std::vector<std::string> stopped;
+    std::vector<std::vector<std::string>> stopped(sets.size());
+    auto rowsOf = [&](const PlaySet& set, int i) { return ReadStageRecords(set.scratch + "/" + playerName(i) + ".csv"); };
+    for (size_t k = 0; k < sets.size(); ++k)
         for (int i = 0; i < o.players; ++i) {
-            records.insert(records.end(), set.byPlayer[i].begin(), set.byPlayer[i].end());
-            if (set.trouble[i].empty()) finished[k].insert(i + 1);
+            if (sets[k].trouble[i].empty()) finished[k].insert(i + 1);
             else
-                stopped.push_back("player " + std::to_string(i + 1) + " at stage " +
-                                  std::to_string(set.stalls[i].is_null() ? int(set.byPlayer[i].size()) + 1
-                                                                         : set.stalls[i]["stage"].get<int>()));
+                stopped[k].push_back("player " + std::to_string(i + 1) + " at stage " +
+                                     std::to_string(sets[k].stalls[i].is_null() ? int(rowsOf(sets[k], i).size()) + 1
+                                                                                : sets[k].stalls[i]["stage"].get<int>()));
         }
-        if (!writeCsv(records, set.folder + "/stages.csv")) {
-            err << "hexmerge simulate: cannot write \"" << set.folder << "/stages.csv\"\n";
+    std::vector<SimulationSummary::Builder> builders;
+    std::vector<SimulationCharts> drawings(sets.size());
+    std::vector<std::ofstream> csv;
+    for (size_t k = 0; k < sets.size(); ++k) {
+        builders.emplace_back(stopped[k]);
+        csv.emplace_back(sets[k].folder + "/stages.csv", std::ios::trunc);
+        csv.back() << StageRecord::CsvHeader() << "\n";
+    }
+    SimulationCompare::Builder comparing(o.revenuePerVideo);
+    long done = 0;
+    for (int i = 0; i < o.players; ++i) {
+        std::vector<std::vector<StageRecord>> rows(sets.size());
+        for (size_t k = 0; k < sets.size(); ++k) {
+            rows[k] = rowsOf(sets[k], i);
+            for (const StageRecord& r : rows[k]) csv[k] << r.CsvLine() << "\n";
+            done += long(rows[k].size());
+            builders[k].AddPlayer(rows[k]);
+            if (!o.noCharts) drawings[k].AddPlayer(rows[k]);
+        }
+        if (sets.size() > 1) comparing.AddPlayer(rows[0], rows[1], finished[0].count(i + 1) && finished[1].count(i + 1));
+    }
+    std::vector<SimulationSummary> summaries;
+    for (size_t k = 0; k < sets.size(); ++k) {
+        csv[k].close();
+        if (!csv[k]) {
+            err << "hexmerge simulate: cannot write \"" << sets[k].folder << "/stages.csv\"\n";
             return 1;
         }
-        summaries.push_back(SimulationSummary::Of(records, stopped));
-        played.push_back(records);
+        summaries.push_back(builders[k].Finish());
         std::string error;
-        if (!o.noCharts && !records.empty() && !DrawSimulationCharts(records, set.folder, error)) {
+        if (!o.noCharts && summaries.back().stages > 0 && !drawings[k].Draw(sets[k].folder, error)) {
             err << "hexmerge simulate: " << error << "\n";
             return 1;
         }
     }
-
-    const SimulationCompare compare = played.size() > 1
-                                          ? SimulationCompare::Of(played[0], played[1], finished[0], finished[1], o.revenuePerVideo)
-                                          : SimulationCompare{};
+    const SimulationCompare compare = sets.size() > 1 ? comparing.Finish() : SimulationCompare{};
     const std::vector<std::string> unread =
         sets.size() > 1 ? unreadSectionLines(sets[0].document, sets[1].document) : std::vector<std::string>();
     auto describe = [&](const PlaySet& set, const SimulationSummary& s) {

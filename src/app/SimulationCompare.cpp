@@ -72,6 +72,57 @@ Figures figuresOf(const std::vector<StageRecord>& rows, double revenuePerVideo) 
 
 bool SimulationCompare::Row::AboveNoise() const { return std::abs(Change()) > band + (unit == Unit::Dollars ? 0.005 : 0.05); }
 
+void SimulationCompare::Builder::AddPlayer(const std::vector<StageRecord>& before, const std::vector<StageRecord>& after,
+                                           bool finishedBoth) {
+    if (!finishedBoth) {
+        ++dropped_;
+        return;
+    }
+    ++players_;
+    const Figures a = figuresOf(before, revenuePerVideo_), b = figuresOf(after, revenuePerVideo_);
+    std::map<std::pair<int, int>, const Figure*> keys;
+    for (const Figures* f : {&a, &b})
+        for (auto& [key, figure] : *f) keys.emplace(key, &figure);
+    for (auto& [key, figure] : keys) {
+        auto get = [&](const Figures& f) -> std::optional<double> {
+            auto it = f.find(key);
+            // A sum missing is 0; a cash-out moment missing was never reached.
+            if (it == f.end() || !it->second.value) return key.first == CashOut ? std::nullopt : std::optional<double>(0);
+            return it->second.value;
+        };
+        auto x = get(a), y = get(b);
+        Sums& s = sums_[key];
+        s.what = figure->what;
+        s.unit = figure->unit;
+        if (!x || !y) continue;
+        s.x += *x, s.y += *y, s.d += *y - *x, s.dd += (*y - *x) * (*y - *x);
+        ++s.n;
+    }
+}
+
+SimulationCompare SimulationCompare::Builder::Finish() const {
+    SimulationCompare c;
+    c.players = players_;
+    c.dropped = dropped_;
+    for (int t = 0; t < int(std::size(kTables)); ++t) c.tables.push_back({kTables[t], {}});
+    for (auto& [key, s] : sums_) {
+        Row r;
+        r.what = s.what;
+        r.unit = s.unit;
+        // A sum is over every paired player (0 where it paid nothing); a moment over those who got there on both sides.
+        const int n = key.first == CashOut ? s.n : players_;
+        r.players = n;
+        if (n > 0) {
+            r.before = s.x / n;
+            r.after = s.y / n;
+            const double mean = s.d / n, sq = std::max(0.0, s.dd - n * mean * mean);
+            r.band = n > 1 ? 2 * std::sqrt(sq / (n - 1) / n) : 0;
+        }
+        c.tables[size_t(key.first)].rows.push_back(r);
+    }
+    return c;
+}
+
 SimulationCompare SimulationCompare::Of(const std::vector<StageRecord>& before, const std::vector<StageRecord>& after,
                                         const std::set<int>& finishedBefore, const std::set<int>& finishedAfter,
                                         double revenuePerVideo) {
@@ -81,51 +132,9 @@ SimulationCompare SimulationCompare::Of(const std::vector<StageRecord>& before, 
     std::set<int> everyone;
     for (auto* side : {&rowsA, &rowsB})
         for (auto& [p, rows] : *side) everyone.insert(p);
-    SimulationCompare c;
-    std::map<int, std::pair<Figures, Figures>> paired;
-    for (int p : everyone) {
-        if (!finishedBefore.count(p) || !finishedAfter.count(p)) {
-            ++c.dropped;
-            continue;
-        }
-        paired[p] = {figuresOf(rowsA[p], revenuePerVideo), figuresOf(rowsB[p], revenuePerVideo)};
-    }
-    c.players = int(paired.size());
-
-    std::map<std::pair<int, int>, Figure> keys; // every figure either side has
-    for (auto& [p, both] : paired)
-        for (const Figures* f : {&both.first, &both.second})
-            for (auto& [key, figure] : *f) keys.emplace(key, figure);
-    for (int t = 0; t < int(std::size(kTables)); ++t) c.tables.push_back({kTables[t], {}});
-    for (auto& [key, figure] : keys) {
-        Row r;
-        r.what = figure.what;
-        r.unit = figure.unit;
-        std::vector<double> d;
-        for (auto& [p, both] : paired) {
-            auto get = [&](const Figures& f) -> std::optional<double> {
-                auto it = f.find(key);
-                if (it == f.end() || !it->second.value) return key.first == CashOut ? std::nullopt : std::optional<double>(0);
-                return it->second.value;
-            };
-            auto x = get(both.first), y = get(both.second);
-            if (!x || !y) continue;
-            r.before += *x;
-            r.after += *y;
-            d.push_back(*y - *x);
-        }
-        const double n = double(d.size());
-        r.players = int(d.size());
-        if (n > 0) {
-            r.before /= n;
-            r.after /= n;
-            double mean = r.after - r.before, sq = 0;
-            for (double x : d) sq += (x - mean) * (x - mean);
-            r.band = n > 1 ? 2 * std::sqrt(sq / (n - 1) / n) : 0;
-        }
-        c.tables[size_t(key.first)].rows.push_back(r);
-    }
-    return c;
+    Builder builder(revenuePerVideo);
+    for (int p : everyone) builder.AddPlayer(rowsA[p], rowsB[p], finishedBefore.count(p) && finishedAfter.count(p));
+    return builder.Finish();
 }
 
 const SimulationCompare::Row* SimulationCompare::Find(const std::string& table, const std::string& what) const {

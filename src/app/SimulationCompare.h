@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -35,6 +36,25 @@ struct SimulationCompare {
     static SimulationCompare Of(const std::vector<StageRecord>& before, const std::vector<StageRecord>& after,
                                 const std::set<int>& finishedBefore, const std::set<int>& finishedAfter,
                                 double revenuePerVideo = 0);
+    // The same, one player at a time: what it keeps grows with the figures, not the players.
+    class Builder {
+    public:
+        explicit Builder(double revenuePerVideo = 0) : revenuePerVideo_(revenuePerVideo) {}
+        // A player's rows on both sides; `finishedBoth`: it played every stage on both.
+        void AddPlayer(const std::vector<StageRecord>& before, const std::vector<StageRecord>& after, bool finishedBoth);
+        SimulationCompare Finish() const;
+
+    private:
+        struct Sums {
+            std::string what;
+            Unit unit = Unit::Dollars;
+            double x = 0, y = 0, d = 0, dd = 0; // sums of before, after, the difference and its square
+            int n = 0;                          // players it was taken over
+        };
+        double revenuePerVideo_;
+        std::map<std::pair<int, int>, Sums> sums_; // (table, order)
+        int players_ = 0, dropped_ = 0;
+    };
     const Row* Find(const std::string& table, const std::string& what) const;
     // Whether any row moved at all (identical play moves none).
     bool AnythingMoved() const;

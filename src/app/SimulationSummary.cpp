@@ -107,10 +107,52 @@ double SimulationSummary::RequestableAtMost(const StageRecord& r) {
     return best + double(r.coinBalance / kCoinTarget) * kGiftCardDollars;
 }
 
-SimulationSummary SimulationSummary::Of(const std::vector<StageRecord>& records, std::vector<std::string> unfinished) {
+namespace {
+// Values and how often each came: the percentiles of a sorted list, without the list.
+struct Counted {
+    std::map<double, long> counts;
+    long n = 0;
+    void Add(double v) { ++counts[v], ++n; }
+    double at(long index) const {
+        long seen = 0;
+        for (auto& [v, c] : counts)
+            if ((seen += c) > index) return v;
+        return counts.empty() ? 0 : counts.rbegin()->first;
+    }
+    // As Percentile() over the values.
+    double Percentile(double p) const {
+        if (n == 0) return 0;
+        double rank = std::clamp(p, 0.0, 1.0) * double(n - 1);
+        long lo = long(std::floor(rank)), hi = long(std::ceil(rank));
+        double a = at(lo), b = at(hi);
+        return a + (b - a) * (rank - double(lo));
+    }
+};
+} // namespace
+
+struct SimulationSummary::Builder::State {
     SimulationSummary s;
-    s.unfinished = std::move(unfinished);
+    using First = std::map<int, std::optional<int>>;
+    struct Moments {
+        First stage, day, requested, bar, barDay, succeed, succeedDay;
+    };
+    struct BandSums {
+        Counted cash, coins;
+        double asked = 0, watched = 0;
+        BySource bySource{};
+        int highest = 0, samples = 0;
+        std::set<int> players;
+    };
+    std::vector<Moments> moments;
+    std::map<int, int> playersByDay;
     std::map<int, std::optional<int>> toCash, toCoins;
+    std::map<size_t, BandSums> bands;
+    std::set<int> players;
+};
+
+SimulationSummary::Builder::Builder(std::vector<std::string> unfinished) : state_(std::make_unique<State>()) {
+    SimulationSummary& s = state_->s;
+    s.unfinished = std::move(unfinished);
     // The tiers as the game offers them.
     PpcProperties offer;
     offer.createExchangeNew();
@@ -125,22 +167,24 @@ SimulationSummary SimulationSummary::Of(const std::vector<StageRecord>& records,
     card.name = "gift card";
     card.coins = kCoinTarget;
     s.tiers.push_back(card);
-    // By tier, by player: the stage (and day) each moment first came.
-    using First = std::map<int, std::optional<int>>;
-    struct Moments {
-        First stage, day, requested, bar, barDay, succeed, succeedDay;
-    };
-    std::vector<Moments> moments(s.tiers.size());
-    std::map<int, std::set<int>> playersByDay;
-    std::map<int, int> played;
-    std::map<int, const StageRecord*> lastOf;
-    std::map<int, std::map<int, const StageRecord*>> lastOfDay; // day -> player -> its last stage that day
-    std::map<size_t, std::vector<const StageRecord*>> byBand;
-    auto mark = [](First& first, int player, bool now, int value) {
+    state_->moments.resize(s.tiers.size());
+}
+
+SimulationSummary::Builder::~Builder() = default;
+SimulationSummary::Builder::Builder(Builder&&) noexcept = default;
+SimulationSummary::Builder& SimulationSummary::Builder::operator=(Builder&&) noexcept = default;
+
+void SimulationSummary::Builder::AddPlayer(const std::vector<StageRecord>& rows) {
+    State& st = *state_;
+    SimulationSummary& s = st.s;
+    auto mark = [](State::First& first, int player, bool now, int value) {
         auto& f = first[player];
         if (!f && now) f = value;
     };
-    for (const StageRecord& r : records) {
+    std::map<int, const StageRecord*> lastOfDay;
+    int n = 0;
+    for (const StageRecord& r : rows) {
+        st.players.insert(r.player);
         ++s.stages;
         s.coinsPaid += r.Coins();
         s.cashPaid += r.Cash();
@@ -149,7 +193,7 @@ SimulationSummary SimulationSummary::Of(const std::vector<StageRecord>& records,
         s.gameSeconds += r.gameSeconds;
         for (size_t t = 0; t < s.tiers.size(); ++t) {
             const Tier& tier = s.tiers[t];
-            Moments& m = moments[t];
+            State::Moments& m = st.moments[t];
             const int p = r.player;
             if (tier.coins) {
                 const bool open = r.coinBalance + r.coinsRedeemed >= tier.coins;
@@ -159,12 +203,14 @@ SimulationSummary SimulationSummary::Of(const std::vector<StageRecord>& records,
             const int status = r.tierStatus[t], bar = r.tierBar[t];
             // Covered by the balance, or requested in this stage (the request was covered then).
             const bool open = r.cashBalance + 1e-6 >= tier.dollars || status > 0;
+            const bool full = status > 0 && bar >= tier.videos;
             mark(m.stage, p, open, r.stage), mark(m.day, p, open, r.day);
             mark(m.requested, p, status > 0, r.stage);
-            mark(m.bar, p, status > 0 && bar >= tier.videos, r.stage), mark(m.barDay, p, status > 0 && bar >= tier.videos, r.day);
+            mark(m.bar, p, full, r.stage), mark(m.barDay, p, full, r.day);
             mark(m.succeed, p, status == 3, r.stage), mark(m.succeedDay, p, status == 3, r.day);
         }
-        playersByDay[r.day].insert(r.player);
+        if (!lastOfDay.count(r.day)) ++st.playersByDay[r.day];
+        lastOfDay[r.day] = &r;
         auto& today = s.dayCash[r.day];
         auto& todayCoins = s.dayCoins[r.day];
         for (int k = 0; k < StageRecord::kSources; ++k) {
@@ -176,38 +222,49 @@ SimulationSummary SimulationSummary::Of(const std::vector<StageRecord>& records,
         cost.cash += r.Cash();
         cost.coins += double(r.Coins());
         cost.requested += r.cashRedeemed + double(r.coinsRedeemed) * kGiftCardDollars / double(kCoinTarget);
-        lastOf[r.player] = &r;
-        lastOfDay[r.day][r.player] = &r;
         s.videosAsked += r.videosAsked;
         s.videosWatched += r.videosWatched;
-        int n = ++played[r.player];
-        auto& cash = toCash[r.player];
+        ++n;
+        auto& cash = st.toCash[r.player];
         if (!cash && r.cashBalance + 1e-6 >= kCashTarget) cash = n;
-        auto& coins = toCoins[r.player];
+        auto& coins = st.toCoins[r.player];
         if (!coins && r.coinBalance >= kCoinTarget) coins = n;
         size_t band = 0;
         while (band + 1 < std::size(kBandStarts) && r.stage >= kBandStarts[band + 1]) ++band;
-        byBand[band].push_back(&r);
+        State::BandSums& b = st.bands[band];
+        for (int k = 0; k < StageRecord::kSources; ++k) b.bySource[size_t(k)] += r.cash[size_t(k)];
+        b.cash.Add(r.Cash());
+        b.coins.Add(double(r.Coins()));
+        b.asked += r.videosAsked;
+        b.watched += r.videosWatched;
+        b.highest = std::max(b.highest, r.stage);
+        ++b.samples;
+        b.players.insert(r.player);
     }
-    s.players = int(played.size());
+    for (auto& [day, last] : lastOfDay) s.dayCost[day].atMost += RequestableAtMost(*last);
+    if (!rows.empty()) s.atMost += RequestableAtMost(rows.back());
+}
+
+SimulationSummary SimulationSummary::Builder::Finish() {
+    State& st = *state_;
+    SimulationSummary s = std::move(st.s);
+    s.players = int(st.players.size());
     if (s.stages) s.gameSeconds /= s.stages;
     for (auto& [day, cash] : s.dayCash) {
-        const double n = double(playersByDay[day].size());
+        const double n = double(st.playersByDay[day]);
         for (double& d : cash) d /= n;
         for (double& c : s.dayCoins[day]) c /= n;
         DayCost& cost = s.dayCost[day];
         cost.players = int(n);
-        for (auto& [player, last] : lastOfDay[day]) cost.atMost += RequestableAtMost(*last);
         cost.cash /= n, cost.coins /= n, cost.requested /= n, cost.atMost /= n;
     }
-    for (auto& [player, last] : lastOf) s.atMost += RequestableAtMost(*last);
     if (s.players) {
         s.atMost /= s.players;
         for (double& c : s.coinsBySource) c /= s.players;
     }
     for (size_t t = 0; t < s.tiers.size(); ++t) {
         Tier& tier = s.tiers[t];
-        Moments& m = moments[t];
+        State::Moments& m = st.moments[t];
         tier.stage = reach(m.stage);
         tier.day = reach(m.day);
         if (tier.coins) continue;
@@ -217,39 +274,41 @@ SimulationSummary SimulationSummary::Of(const std::vector<StageRecord>& records,
         tier.succeedStage = reach(m.succeed);
         tier.succeedDay = reach(m.succeedDay);
     }
-    for (auto& [band, rows] : byBand) {
+    for (auto& [band, sums] : st.bands) {
         Band b;
         b.first = kBandStarts[band];
         b.last = band + 1 < std::size(kBandStarts) ? kBandStarts[band + 1] - 1 : 0;
-        int highest = 0;
-        std::vector<double> cash, coins;
-        std::set<int> who;
-        double asked = 0, watched = 0;
-        BySource bySource{};
-        for (const StageRecord* r : rows) {
-            for (int k = 0; k < StageRecord::kSources; ++k) bySource[size_t(k)] += r->cash[size_t(k)] / double(rows.size());
-            cash.push_back(r->Cash());
-            coins.push_back(double(r->Coins()));
-            asked += r->videosAsked;
-            watched += r->videosWatched;
-            highest = std::max(highest, r->stage);
-            who.insert(r->player);
-        }
-        b.last = b.last ? std::min(b.last, highest) : highest;
-        b.samples = int(rows.size());
-        b.players = int(who.size());
-        b.cashMedian = Percentile(cash, 0.5);
-        b.cashP90 = Percentile(cash, 0.9);
-        b.coinsMedian = Percentile(coins, 0.5);
-        b.coinsP90 = Percentile(coins, 0.9);
-        b.videosAsked = asked / b.samples;
-        b.videosWatched = watched / b.samples;
+        b.last = b.last ? std::min(b.last, sums.highest) : sums.highest;
+        b.samples = sums.samples;
+        b.players = int(sums.players.size());
+        b.cashMedian = sums.cash.Percentile(0.5);
+        b.cashP90 = sums.cash.Percentile(0.9);
+        b.coinsMedian = sums.coins.Percentile(0.5);
+        b.coinsP90 = sums.coins.Percentile(0.9);
+        b.videosAsked = sums.asked / b.samples;
+        b.videosWatched = sums.watched / b.samples;
+        BySource bySource = sums.bySource;
+        for (double& c : bySource) c /= double(b.samples);
         s.bands.push_back(b);
         s.bandCash.push_back(bySource);
     }
-    s.toCash = reach(toCash);
-    s.toCoins = reach(toCoins);
+    s.toCash = reach(st.toCash);
+    s.toCoins = reach(st.toCoins);
     return s;
+}
+
+SimulationSummary SimulationSummary::Of(const std::vector<StageRecord>& records, std::vector<std::string> unfinished) {
+    Builder builder(std::move(unfinished));
+    std::vector<StageRecord> player;
+    for (const StageRecord& r : records) {
+        if (!player.empty() && player.back().player != r.player) {
+            builder.AddPlayer(player);
+            player.clear();
+        }
+        player.push_back(r);
+    }
+    if (!player.empty()) builder.AddPlayer(player);
+    return builder.Finish();
 }
 
 nlohmann::ordered_json SimulationSummary::ToJson(double revenuePerVideo) const {

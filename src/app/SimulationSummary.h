@@ -5,6 +5,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -92,6 +93,22 @@ struct SimulationSummary {
     static double RequestableAtMost(const StageRecord& r);
 
     static SimulationSummary Of(const std::vector<StageRecord>& records, std::vector<std::string> unfinished = {});
+
+    // The same figures, taken one player at a time: what it keeps grows with the players (a few
+    // numbers each) and with the distinct values of a stage, never with the stages played.
+    class Builder {
+    public:
+        explicit Builder(std::vector<std::string> unfinished = {});
+        ~Builder();
+        Builder(Builder&&) noexcept;
+        Builder& operator=(Builder&&) noexcept;
+        void AddPlayer(const std::vector<StageRecord>& rows); // one player's, in the order played
+        SimulationSummary Finish();
+
+    private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
     nlohmann::ordered_json ToJson(double revenuePerVideo = 0) const;
     void Print(std::ostream& out, double revenuePerVideo = 0) const;
     // Both side by side, with what changed from this one to `other`.
