@@ -468,7 +468,7 @@ TEST(Simulate, ACoinsOnlyChangeIsShownByItsSource) {
     ASSERT_FALSE(cash.is_null()) << out;
     EXPECT_EQ(cash["change"], 0) << cash.dump();
     EXPECT_GT(row("coins by day", "day 2")["change"].get<double>(), 0);
-    EXPECT_NE(out.find("  coins by source "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  coins by source, a player's on average"), std::string::npos) << out;
 }
 
 TEST(Simulate, ABrokenCommandLineOrAMissingDocumentStopsBeforePlay) {

@@ -22,7 +22,7 @@ std::string amount(double v, SimulationCompare::Unit unit, bool sign = false) {
 }
 
 const char* kTables[] = {"cash by source", "coins by source", "cash by day", "coins by day", "cost",
-                         "cash-out (a player's stage, or day, where it got there on both sides)"};
+                         "cash-out timings: the stage, or day, of the players who got there on both sides"};
 enum { CashBySource, CoinsBySource, CashByDay, CoinsByDay, Cost, CashOut };
 
 // One player's figures: (table, order) -> what, unit, value. A figure missing is 0 in the sums,
@@ -173,8 +173,10 @@ void SimulationCompare::Print(std::ostream& out) const {
     out << "\n";
     for (const Table& t : tables) {
         if (t.rows.empty()) continue;
-        out << "\n  " << t.title << " (a player's, on average; noise: +- twice the standard error)\n";
+        out << "\n  " << t.title << (t.title.rfind("cash-out", 0) == 0 ? "" : ", a player's on average")
+            << " (noise: +- twice the standard error)\n";
         for (const Row& r : t.rows) {
+            if (r.players == 0) continue; // nobody got there on both sides: summary.json still has the row
             std::string what = r.what + (r.players != players ? " (" + std::to_string(r.players) + " players)" : "");
             out << "  " << what << std::string(what.size() < 30 ? 30 - what.size() : 0, ' ') << pad(amount(r.before, r.unit), 13)
                 << " -> " << pad(amount(r.after, r.unit), 13) << pad(amount(r.Change(), r.unit, true), 12) << "  +- "

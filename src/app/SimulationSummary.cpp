@@ -411,7 +411,7 @@ void SimulationSummary::Print(std::ostream& out, double revenuePerVideo) const {
         out << pad(share(t.requestedStage), 10) << " |" << pad(when(t.barStage, t.barDay), 25) << " |"
             << pad(when(t.succeedStage, t.succeedDay), 24) << "\n";
     }
-    out << "  (stage and p90: the median and 90th percentile stage among the players who got there; day: the median day)\n";
+    out << "  (stage, p90 and day over all the players, those who never got there counted last: \"-\" where too few got there)\n";
 
     // Where the money comes from: a stage's cash by source in each band.
     std::vector<int> sources, coinSources;
@@ -447,11 +447,12 @@ void SimulationSummary::Print(std::ostream& out, double revenuePerVideo) const {
             out << "\n";
         }
         out << "\n  what a player was owed by day (mean): credited, requested, and what it could still request at most\n";
-        out << "  day       |       cash credited  coins credited |   requested | at most still\n";
+        out << "  day       |       cash credited  coins credited   coins as $ |   requested | at most still\n";
         for (auto& [day, c] : dayCost) {
             std::string d = std::to_string(day);
             out << "  " << d << std::string(10 - std::min<size_t>(d.size(), 10), ' ') << "|" << pad("$" + fixed(c.cash, 2), 20)
-                << pad(fixed(c.coins, 0), 16) << " |" << pad("$" + fixed(c.requested, 2), 12) << " |" << pad("$" + fixed(c.atMost, 2), 14)
+                << pad(fixed(c.coins, 0), 16) << pad("$" + fixed(c.coins * kGiftCardDollars / double(kCoinTarget), 2), 13) << " |"
+                << pad("$" + fixed(c.requested, 2), 12) << " |" << pad("$" + fixed(c.atMost, 2), 14)
                 << "\n";
         }
     }
