@@ -1,9 +1,9 @@
 # Debian packages the game needs, and the check that installs them. Sourced by play and test.
 HEXMERGE_BUILD_PACKAGES="build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libsdl2-mixer-dev fonts-dejavu-core libsqlite3-dev libpugixml-dev nlohmann-json3-dev libpcre2-dev
-  libcurl4-openssl-dev libpixman-1-dev"
+  libcurl4-openssl-dev libpixman-1-dev libsodium-dev"
 HEXMERGE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev sqlite3
-  default-jdk-headless chromium lld munge slurm-wlm"
+  default-jdk-headless chromium lld python3 munge slurm-wlm"
 
 # Installs what is missing with apt-get when root; otherwise prints the line to run and fails.
 hexmerge_install() {
@@ -24,8 +24,11 @@ hexmerge_install() {
 }
 
 # Configures the build folder with extra CMake flags: once, and again whenever the flags change.
+# The scripts' builds are test builds (HEXMERGE_TEST_BUILD: the tests move the endpoints); a
+# release is configured without it.
 hexmerge_configure() {
     local dir="$1"; shift
+    set -- -DHEXMERGE_TEST_BUILD=ON "$@"
     local root; root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
     local flags="$*"
     if [ -f "$dir/build.ninja" ] && [ "$(cat "$dir/.hexmerge-flags" 2>/dev/null)" = "$flags" ]; then

@@ -212,4 +212,20 @@ TEST(HttpEndpoint, UrlFromASetting) {
     engine::Settings::Reset();
 }
 
+TEST(HttpOrigin, SchemeHostAndPortWithTheSchemesOwnPortWhenNoneIsWritten) {
+    struct Case {
+        const char* url;
+        const char* origin;
+    } cases[] = {
+        {"https://Flags.Example.org/zelts/findLast.json", "https://flags.example.org:443"},
+        {"https://flags.example.org:443/x", "https://flags.example.org:443"},
+        {"HTTP://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"http://user:secret@127.0.0.1/x?y=1", "http://127.0.0.1:80"},
+        {"http://[::1]:9000/x", "http://[::1]:9000"},
+        {"http://[::1]/x", "http://[::1]:80"},
+        {"/moved.json", ""},
+    };
+    for (auto& tc : cases) EXPECT_EQ(Http::OriginOf(tc.url), tc.origin) << tc.url;
+}
+
 } // namespace

@@ -178,7 +178,7 @@ TEST_F(AppConfigCheckTest, BadRepliesAndBadDocumentsAreLoggedAndChangeNothing) {
     }
 }
 
-TEST_F(AppConfigCheckTest, OnlyHttpsIsAskedAndNoRedirectLeavesTheHost) {
+TEST_F(AppConfigCheckTest, OnlyHttpsIsAskedAndNoRedirectLeavesTheServer) {
     // Plain http goes to this machine only, and only with the tests' setting.
     setReply(replyWith("3", "1"));
     struct Refused {
@@ -199,7 +199,8 @@ TEST_F(AppConfigCheckTest, OnlyHttpsIsAskedAndNoRedirectLeavesTheHost) {
     }
     EXPECT_EQ(DownManager::RefusalOf("https://flags.example.com/zelts/findLast.json"), "");
 
-    // A redirect is followed within the host only.
+    // A redirect is followed within its scheme, host and port only: another port of this
+    // machine is another server.
     LoopbackServer other;
     std::atomic<int> otherRequests{0};
     other.routes().Get("/zelts/findLast.json", [&](const httplib::Request&, httplib::Response& res) {
@@ -211,20 +212,34 @@ TEST_F(AppConfigCheckTest, OnlyHttpsIsAskedAndNoRedirectLeavesTheHost) {
     });
     other.Start();
     useServer();
-    {
-        std::lock_guard lock(mutex);
-        redirectTo = "http://localhost:" + std::to_string(other.port()) + "/zelts/findLast.json";
+    const std::string port = std::to_string(server.port()), otherPort = std::to_string(other.port());
+    struct Redirect {
+        const char* name;
+        std::string to;
+        bool followed;
+    } redirects[] = {
+        {"another host", "http://localhost:" + otherPort + "/zelts/findLast.json", false},
+        {"another port of the same host", "http://127.0.0.1:" + otherPort + "/zelts/findLast.json", false},
+        {"another scheme on the same port", "https://127.0.0.1:" + port + "/moved.json", false},
+        {"a path of the same server", "/moved.json", true},
+        {"the same server in full", "HTTP://127.0.0.1:" + port + "/moved.json", true},
+    };
+    for (auto& tc : redirects) {
+        SCOPED_TRACE(tc.name);
+        DownManager::Instance().setShowGM(0);
+        {
+            std::lock_guard lock(mutex);
+            redirectTo = tc.to;
+        }
+        size_t errors = errorLines.size();
+        check();
+        EXPECT_EQ(otherRequests, 0);
+        EXPECT_EQ(DownManager::Instance().checShowGM(), tc.followed);
+        if (!tc.followed) {
+            ASSERT_GT(errorLines.size(), errors);
+            EXPECT_NE(errorLines.back().find("is not followed"), std::string::npos) << errorLines.back();
+        }
     }
-    check();
-    EXPECT_EQ(configRequests, 1);
-    EXPECT_EQ(otherRequests, 0) << "not followed to another host";
-    EXPECT_FALSE(DownManager::Instance().checShowGM());
-    {
-        std::lock_guard lock(mutex);
-        redirectTo = "/moved.json";
-    }
-    check();
-    EXPECT_TRUE(DownManager::Instance().checShowGM()) << "followed within the host";
     other.Stop();
 }
 

@@ -59,26 +59,44 @@ TEST(EmailCheck, TheAddressPatternAcceptsAndRefusesAsOnItsHomePlatform) {
     }
 }
 
-TEST(EmailCheck, UpTo254CharactersAnAddressIsJudgedWholeAndALongerOneIsRefused) {
-    const std::string domain = "@example.com"; // 12 characters
+std::string repeat(const std::string& piece, size_t times) {
+    std::string s;
+    for (size_t i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+TEST(EmailCheck, AMailboxTakesAt254OctetsA64OctetLocalPartAndNoQuotes) {
+    using Fault = UIUtil::MailboxFault;
+    const std::string e = "\u00EB";        // two octets, one character
+    const std::string emoji = "\U0001F600"; // four octets, one character
     struct Case {
         std::string address;
-        bool ok;
+        Fault fault;
         const char* why;
     } cases[] = {
-        {std::string(242, 'a') + domain, true, "254 characters"},
-        {std::string(243, 'a') + domain, false, "255 characters"},
-        {"a" + std::string(120, 'b') + "\u00EB" + std::string(119, 'c') + "d" + domain, true,
-         "254 characters, one of two bytes"},
-        {"a" + std::string(2 * 120, 'b') + "\u00EB\u00EB" + domain, false, "255 characters in more bytes"},
-        {"a@" + std::string(50 * 1000 * 1000, 'b') + ".com", false, "50 MB"},
+        {"abc@example.com", Fault::None, "plain"},
+        {std::string(64, 'a') + "@example.com", Fault::None, "a local part of 64 octets"},
+        {std::string(65, 'a') + "@example.com", Fault::LocalTooLong, "a local part of 65 octets"},
+        {"a" + repeat(e, 31) + "b@example.com", Fault::None, "64 octets in 33 characters before the at sign"},
+        {"a" + repeat(e, 31) + "bc@example.com", Fault::LocalTooLong, "65 octets in 34 characters before the at sign"},
+        {std::string(64, 'a') + "@" + std::string(185, 'b') + ".com", Fault::None, "254 octets"},
+        {std::string(64, 'a') + "@" + std::string(186, 'b') + ".com", Fault::TooLong, "255 octets"},
+        {"abc@b" + repeat(e, 122) + "b.com", Fault::None, "254 octets in 132 characters"},
+        {"abc@b" + repeat(e, 123) + "b.com", Fault::TooLong, "256 octets in 133 characters"},
+        {"\"" + repeat(emoji, 247) + "\"@a.co", Fault::TooLong, "995 octets in 254 characters, quoted"},
+        {"\"" + std::string(70, 'a') + "\"@example.com", Fault::LocalTooLong, "length is told before quotes"},
+        {"\"john doe\"@example.com", Fault::Quoted, "a quoted space"},
+        {"\"a,b\"@example.com", Fault::Quoted, "a quoted comma"},
+        {"\"<a@b.co>\"@example.com", Fault::Quoted, "quoted angle brackets and an at sign"},
+        {"\"\u202Emoc.elpmaxe\"@example.com", Fault::Quoted, "a quoted right-to-left override"},
+        {"\"a\"@example.com", Fault::Quoted, "a quoted plain letter"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UIUtil::IsEmail(c.address), c.ok) << c.why;
-        EXPECT_EQ(UIUtil::EmailTooLong(c.address), !c.ok) << c.why;
+        SCOPED_TRACE(c.why);
+        EXPECT_TRUE(UIUtil::IsEmail(c.address)) << "the pattern takes it: only the mailbox rules judge";
+        EXPECT_EQ(UIUtil::EmailMailboxFault(c.address), c.fault);
     }
-    // The first pattern has no such limit: the cap, not the pattern, refuses these.
-    EXPECT_EQ(UIUtil::MatchesFirstEmailPattern(cases[1].address), true);
+    EXPECT_EQ(cases[9].address.size(), 995u);
 }
 
 } // namespace

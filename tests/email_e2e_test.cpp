@@ -140,6 +140,21 @@ TEST_F(EmailEndToEnd, ACashTierAndAGiftCardAreRequestedStoredDebitedAndReported)
         EXPECT_EQ(record["subject"], c.subject);
         EXPECT_EQ(record["content"], c.subject);
         EXPECT_EQ(record["email"], "player.one@example.com");
+        // The install's private key stays in the store: not in the dump, not in the log.
+        EXPECT_TRUE(prefs.contains("k_install_id"));
+        EXPECT_FALSE(prefs.contains("k_install_key")) << "dumped";
+        std::string secret;
+        ASSERT_EQ(RunCommand("sqlite3 " + dir.file("data/prefs.sqlite") +
+                                 " \"SELECT value FROM prefs WHERE key = 'k_install_key'\"",
+                             secret),
+                  0);
+        secret = secret.substr(0, secret.find('\n'));
+        ASSERT_GT(secret.size(), 40u) << "the key is kept";
+        EXPECT_EQ(out.find(secret), std::string::npos) << "printed";
+        std::ifstream logFile(dir.file("data/hexmerge.log"));
+        std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(log.find(secret), std::string::npos) << "logged";
     }
 }
 
@@ -180,7 +195,8 @@ TEST_F(EmailEndToEnd, AKillWhileThePostIsAwayLeavesItToTheNextStartWhichSendsItW
     EXPECT_EQ(keys[0].size(), 32u);
     EXPECT_EQ(keys[1], keys[0]);
     EXPECT_EQ(bodies[1], bodies[0]);
-    EXPECT_EQ(prefs.value("k_exc_outbox", ""), "[]") << "delivered: nothing left to send";
+    for (auto& [key, value] : prefs.items())
+        EXPECT_NE(key.rfind("k_exc_outbox.", 0), 0u) << key << ": delivered, nothing left to send";
     EXPECT_FLOAT_EQ(prefs["bm_PPC"].get<float>(), 0) << "debited once";
     EXPECT_EQ(prefs.value("k_exchange_record", "").substr(19), "|PayPal $200");
     EXPECT_EQ(ReadLines(dir.file("data/SaveFiles/ppcRecord.txt")).size(), 1u);

@@ -4,6 +4,9 @@
 #include "support/RewardScreenFixture.h"
 #include "support/SmallDisk.h"
 
+#include "Ppc/DeskAnswer.h"
+#include "Ppc/FeedbackPost.h"
+#include "Ppc/InstallIdentity.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/RequestOutbox.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
@@ -16,6 +19,7 @@
 #include "engine/InputField.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
+#include "engine/Signing.h"
 #include "engine/World.h"
 
 #include <nlohmann/json.hpp>
@@ -39,12 +43,15 @@ protected:
     void SetUp() override {
         RewardScreenFixture::SetUp();
         prepare();
-        server.routes().Post("/api/feedback", [this](const httplib::Request& req, httplib::Response& res) {
+        server.routes().Post(R"(/api/feedback\d*)", [this](const httplib::Request& req, httplib::Response& res) {
             if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
             std::lock_guard lock(mutex);
             bool failing = failFirst > 0;
             if (failing) --failFirst;
-            posts.push_back({req.get_header_value("Idempotency-Key"), req.body, failing});
+            posts.push_back({req.get_header_value("Idempotency-Key"), req.body, failing, req.path,
+                             req.get_header_value(InstallIdentity::kIdHeader),
+                             req.get_header_value(InstallIdentity::kTimestampHeader),
+                             req.get_header_value(InstallIdentity::kSignatureHeader)});
             if (failing) {
                 res.status = 503;
                 return;
@@ -52,6 +59,7 @@ protected:
             bodies.push_back(req.body);
             res.status = replyStatus;
             res.set_content("{}", "application/json");
+            if (answer) answer(req, res);
         });
         server.Start();
         Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
@@ -66,8 +74,8 @@ protected:
     }
     // The data folder as a kill would leave it: only what reached the files (the store's
     // shared-memory index is rebuilt by the next opening).
-    std::string diskImage() {
-        std::string image = imageDir.file("image");
+    std::string diskImage(const std::string& name = "image") {
+        std::string image = imageDir.file(name);
         std::filesystem::remove_all(image);
         std::filesystem::create_directories(image);
         for (auto& e : std::filesystem::recursive_directory_iterator(dir->path())) {
@@ -154,6 +162,7 @@ protected:
         std::string key; // its Idempotency-Key
         std::string body;
         bool failed;     // answered 503
+        std::string path, install, timestamp, signature;
     };
     std::vector<Post> postsSoFar() {
         std::lock_guard lock(mutex);
@@ -167,6 +176,8 @@ protected:
     std::atomic<int> failFirst = 0;  // this many posts are answered 503 first
     std::atomic<int> replyStatus = 200;
     std::atomic<int> delayMs = 0;
+    // Replaces the answer of a post taken (under the lock, on the server's thread).
+    std::function<void(const httplib::Request&, httplib::Response&)> answer;
     TempDir imageDir;
 };
 
@@ -184,7 +195,8 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
     pressNamed(cashPop(), "submitRedeem"); // during the save
     EXPECT_EQ(tip(cashPop()), "<hidden>") << "the debit already made is no shortfall";
     EXPECT_FALSE(shown(main()->GameTip)) << "nothing is said before the request is in";
-    Run(ExchangePop::kSaveSeconds + 0.1);
+    // Read the frame the save ends: the service's own answer is told from the frame after.
+    Run(ExchangePop::kSaveSeconds + 0.02);
     EXPECT_FALSE(shown(main()->exchangePopNew)) << "closes after the save";
     EXPECT_TRUE(shown(main()->GameTip)) << "and says it was saved";
     EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
@@ -243,7 +255,7 @@ TEST_F(EmailSubmission, AGiftCardTakesTheCoinPriceAndSaysSo) {
     EXPECT_EQ(text(giftPop()->Find("txtCoins")->GetComponent<Text>()), "295500");
     fillAndSubmit(giftPop(), "gift@example.org", "gift@example.org");
     const std::string stamped = UIUtil::getCurTime();
-    Run(ExchangePop::kSaveSeconds + 0.1);
+    Run(ExchangePop::kSaveSeconds + 0.02);
     EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
     settleHttp();
     EXPECT_FALSE(shown(main()->exchangePop));
@@ -261,6 +273,13 @@ TEST_F(EmailSubmission, AGiftCardTakesTheCoinPriceAndSaysSo) {
 }
 
 TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
+    const std::string long255 = std::string(64, 'a') + "@" + std::string(186, 'b') + ".com";
+    const std::string local65 = std::string(65, 'a') + "@example.com";
+    std::string wideLocal65 = "a", emoji995 = "\"";
+    for (int i = 0; i < 31; ++i) wideLocal65 += "\u00EB";
+    wideLocal65 += "bc@example.com";
+    for (int i = 0; i < 247; ++i) emoji995 += "\U0001F600";
+    emoji995 += "\"@a.co";
     struct Case {
         const char* what;
         std::string address, confirm;
@@ -275,10 +294,19 @@ TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
         {"two different addresses", "abc@example.com", "abd@example.com", 200, "The two emails are inconsistent."},
         {"surrounding spaces", " abc@example.com ", " abc@example.com ", 200, "The Email format is incorrect."},
         {"the balance fell meanwhile", "abc@example.com", "abc@example.com", 199.99f, "Insufficient Paypal !"},
-        {"an address of 255 characters", std::string(243, 'a') + "@example.com", "abc@example.com", 200,
-         "The Email is longer than 254 characters."},
-        {"a confirmation of 255 characters", "abc@example.com", std::string(243, 'a') + "@example.com", 200,
-         "The Confirm Email is longer than 254 characters."},
+        {"255 octets twice", long255, long255, 200, "The Email is too long."},
+        {"995 octets: 247 emoji quoted", emoji995, emoji995, 200, "The Email is too long."},
+        {"65 octets before the at sign", local65, local65, 200, "The part before @ is too long."},
+        {"65 octets in 34 characters before the at sign", wideLocal65, wideLocal65, 200,
+         "The part before @ is too long."},
+        {"a quoted space", "\"john doe\"@example.com", "\"john doe\"@example.com", 200,
+         "The Email cannot contain quotes."},
+        {"a quoted right-to-left override", "\"\u202Emoc.x\"@example.com", "\"\u202Emoc.x\"@example.com", 200,
+         "The Email cannot contain quotes."},
+        // The length and quote rules come after the five.
+        {"too long, and a different confirmation", long255, "abc@example.com", 200, "The two emails are inconsistent."},
+        {"a malformed confirmation of a quoted address", "\"a b\"@example.com", "Abc@example.com", 200,
+         "The Confirm Email format is incorrect."},
     };
     load();
     for (const Case& c : cases) {
@@ -305,6 +333,16 @@ TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
     fillAndSubmit(giftPop(), "abc@example.com", "abc@example.com");
     EXPECT_EQ(tip(giftPop()), "Insufficient gold coins !");
     EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 295499);
+    // The address the pattern alone lets through, on a card the coins cover.
+    pressNamed(giftPop(), "closePop");
+    setCoins(295500);
+    openFirstGiftCard();
+    fillAndSubmit(giftPop(), emoji995, emoji995);
+    EXPECT_EQ(tip(giftPop()), "The Email is too long.");
+    Run(0.5);
+    EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 295500);
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_uemail"));
+    EXPECT_TRUE(RequestOutbox::Stored().empty());
     settleHttp();
     EXPECT_TRUE(received().empty());
     EXPECT_TRUE(ledger().empty());
@@ -513,7 +551,10 @@ TEST_F(EmailSubmission, AServiceDownForThreeTriesGetsEachRequestOnceWithItsKeyAn
     EXPECT_EQ(bySubject["PpcExchangeRecord"]["email"], "cash@example.com");
     EXPECT_EQ(bySubject["PpcExchangeRecord"]["content"], "PpcExchangeRecord");
     EXPECT_EQ(bySubject["CoinsExchangeRecord"]["email"], "gift@example.com");
-    EXPECT_EQ(bySubject["PpcExchangeRecord"].size(), 10u) << "no member added: the id travels in the header";
+    for (auto& [key, count] : taken) {
+        auto record = std::find_if(stored.begin(), stored.end(), [&](auto& p) { return p.key == key && !p.failed; });
+        EXPECT_EQ(nlohmann::json::parse(record->body)["requestId"], key) << "the id travels in the record too";
+    }
     pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
     EXPECT_EQ(rowMark(0), "<hidden>");
     EXPECT_EQ(rowMark(1), "<hidden>");
@@ -550,30 +591,33 @@ TEST_F(EmailSubmission, AKillBetweenTheCommitAndThePostLosesNoRequestAndSendsItO
     EXPECT_EQ(postsSoFar().size(), 1u);
 }
 
-TEST_F(EmailSubmission, ARefusalEndsTheRetriesAndTheListSaysItWasNotAccepted) {
+TEST_F(EmailSubmission, AnUnsignedRefusalIsAConfigurationFaultRetriedAndRefundsNothing) {
     Settings::Set(RequestOutbox::kRetrySetting, "0.2");
     replyStatus = 422;
     load();
     setBalance(200);
     openCashTier(0);
     fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
-    Run(3);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return postsSoFar().size() >= 3; }, [this] { Frames(1); }))
+        << "tried again with the back-off";
     settleHttp();
-    EXPECT_EQ(postsSoFar().size(), 1u) << "not sent again";
     auto outbox = RequestOutbox::Stored();
     ASSERT_EQ(outbox.size(), 1u);
-    EXPECT_TRUE(outbox[0].refused);
+    EXPECT_FALSE(outbox[0].refused);
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
-                            [](auto& l) { return l.find("refused by the service (HTTP 422)") != std::string::npos; }));
+                            [](auto& l) { return l.find("a configuration fault") != std::string::npos; }));
+    EXPECT_FLOAT_EQ(cash(), 0) << "nothing given back on an answer anyone could send";
     pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
     GameObject* row = main()->exchangeRecordPanel->Find("ScrollView/Content")->children().at(0).get();
-    EXPECT_EQ(row->Find("Text_delivery")->GetComponent<Text>()->text, "Not accepted");
-    // A later start does not send it either.
+    EXPECT_EQ(row->Find("Text_delivery")->GetComponent<Text>()->text, "Not sent yet");
+    EXPECT_EQ(row->Find("Text_status")->GetComponent<Text>()->text, "Processing");
+    // A later start sends it again.
+    size_t before = postsSoFar().size();
     restartFrom(diskImage());
     load();
     Run(1);
     settleHttp();
-    EXPECT_EQ(postsSoFar().size(), 1u);
+    EXPECT_GT(postsSoFar().size(), before);
 }
 
 TEST_F(EmailSubmission, ADiskFullAtSubmitPostsNothingKeepsTheBalanceAndTheSamePopupTriesAgain) {
@@ -627,6 +671,322 @@ TEST_F(EmailSubmission, ADiskFullAtSubmitPostsNothingKeepsTheBalanceAndTheSamePo
     EXPECT_EQ(postsSoFar().size(), 1u);
     EXPECT_FLOAT_EQ(cash(), 0);
     EXPECT_EQ(ledger().size(), 1u);
+}
+
+// ---- what the service receives, and what its answers do ----
+
+class PayableRequest : public EmailSubmission {
+protected:
+    void SetUp() override {
+        EmailSubmission::SetUp();
+        desk = *Signing::NewKeyPair();
+        Settings::Set(DeskAnswer::kKeySetting, Signing::Base64(desk.publicKey));
+    }
+    // What the desk answers about the request `post` carried, signed with `key`.
+    static void deskAnswer(httplib::Response& res, const std::string& key, const std::string& requestId,
+                           const std::string& installId, int status) {
+        std::string body = nlohmann::json{{"requestId", requestId}, {"installId", installId}, {"decision", "refused"},
+                                          {"note", "address bounced"}}
+                               .dump();
+        res.status = status;
+        res.set_content(body, "application/json");
+        res.set_header(FeedbackPost::kDeskSignatureHeader, Signing::Base64(Signing::Sign(key, DeskAnswer::SignedText(body))));
+    }
+    GameObject* catalogueItem(int tier) {
+        pressNamed(main()->gameObject(), "Out_Panel/showExchangeNew1");
+        auto* list = main()->exchangeNew1->Find("ScrollView")->GetComponent<ExchangeScriptNew>();
+        return list->listUnit.at(size_t(tier))->gameObject();
+    }
+    std::string rowText(int row, const std::string& name) {
+        GameObject* o = main()->exchangeRecordPanel->Find("ScrollView/Content")->children().at(size_t(row))->Find(name);
+        return o->activeSelf() ? o->GetComponent<Text>()->text : "<hidden>";
+    }
+    std::string toast() { return text(main()->GameTip->Find("TipText")->GetComponent<Text>()); }
+
+    Signing::KeyPair desk;
+};
+
+TEST_F(PayableRequest, TheRecordSaysWhatToPayToWhomOnWhatEvidenceAndIsSigned) {
+    load();
+    PpcManager::Instance().savePPC(230, PPCCoinFrom::Daily); // earned, so the evidence has something to show
+    PpcManager::Instance().AddGems(295500, PPCCoinFrom::MenuComplete);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "cash@example.com", "cash@example.com");
+    Run(ExchangePop::kSaveSeconds + 0.1);
+    openFirstGiftCard();
+    fillAndSubmit(giftPop(), "gift@example.com", "gift@example.com");
+    ASSERT_TRUE(delivered());
+    EXPECT_EQ(toast(), RequestOutbox::kReceivedTip) << "the player is told the service has it";
+
+    auto posted = postsSoFar();
+    ASSERT_EQ(posted.size(), 2u);
+    std::vector<nlohmann::ordered_json> records;
+    for (auto& p : posted) records.push_back(nlohmann::ordered_json::parse(p.body));
+    auto& cashRecord = records[0];
+    auto& cardRecord = records[1];
+    std::vector<std::string> members;
+    for (auto& [key, value] : cashRecord.items()) members.push_back(key);
+    EXPECT_EQ(members, (std::vector<std::string>{"userId", "userName", "sex", "mobile", "email", "content", "type", "area",
+                                                 "subject", "appId", "installId", "requestId", "kind", "tier", "amount",
+                                                 "requestedAt", "appVersion", "configSha256", "debugPanelOpened",
+                                                 "publicKey", "evidence"}));
+    struct Expect {
+        nlohmann::ordered_json& record;
+        const Post& post;
+        const char* kind;
+    };
+    for (const Expect& e : {Expect{cashRecord, posted[0], "cash"}, Expect{cardRecord, posted[1], "giftCard"}}) {
+        SCOPED_TRACE(e.kind);
+        EXPECT_EQ(e.record["kind"], e.kind);
+        EXPECT_EQ(e.record["requestId"], e.post.key);
+        EXPECT_EQ(e.record["installId"], InstallIdentity::Id());
+        EXPECT_EQ(e.record["installId"].get<std::string>().size(), 32u);
+        EXPECT_EQ(e.record["requestedAt"].get<std::string>().rfind("2024-03-01T10:00:0", 0), 0u) << e.record["requestedAt"];
+        EXPECT_EQ(e.record["configSha256"].get<std::string>().size(), 64u);
+        EXPECT_FALSE(e.record["debugPanelOpened"].get<bool>());
+        EXPECT_NEAR(e.record["evidence"]["credits"]["cash"]["Daily"].get<double>(), 230, 1e-9);
+        EXPECT_EQ(e.record["evidence"]["credits"]["coins"]["MenuComplete"], 295500);
+        // The signature covers the install, the path, the time stamp and the very bytes sent.
+        auto key = Signing::FromBase64(e.record["publicKey"].get<std::string>());
+        auto signature = Signing::FromBase64(e.post.signature);
+        ASSERT_TRUE(key && signature);
+        EXPECT_EQ(e.post.install, InstallIdentity::Id());
+        EXPECT_TRUE(Signing::Verify(*key, InstallIdentity::SignedText(e.post.install, "/api/feedback", e.post.timestamp,
+                                                                      e.post.body),
+                                    *signature));
+        std::string altered = e.post.body;
+        altered[altered.find("example.com")] = 'E';
+        EXPECT_FALSE(Signing::Verify(*key, InstallIdentity::SignedText(e.post.install, "/api/feedback", e.post.timestamp, altered),
+                                     *signature));
+    }
+    EXPECT_EQ(cashRecord["tier"], 0);
+    EXPECT_EQ(cashRecord["amount"], 200);
+    EXPECT_FALSE(cashRecord.contains("channel"));
+    EXPECT_EQ(cardRecord["channel"], "Amazon");
+    EXPECT_EQ(cardRecord["coins"], 295500);
+    EXPECT_FALSE(cardRecord.contains("amount"));
+    EXPECT_NE(cashRecord["requestId"], cardRecord["requestId"]);
+    // The second request's evidence holds the first one's debit.
+    EXPECT_NEAR(cardRecord["evidence"]["debits"]["cash"].get<double>(), 200, 1e-9);
+    // The private key is nowhere in the log.
+    const std::string secret = PlayerPrefs::GetString(InstallIdentity::KEY_SECRET);
+    ASSERT_FALSE(secret.empty());
+    for (auto& line : logLines) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST_F(PayableRequest, OnlyARefusalTheDeskSignedForThisRequestGivesTheDebitBack) {
+    struct Case {
+        const char* what;
+        bool byDesk;         // signed with the desk's key, not another
+        bool thisRequest;    // names the request posted
+        int status;
+        bool refunds;
+    };
+    const std::string fresh = diskImage("fresh");
+    for (const Case& c : std::vector<Case>{{"the desk, 409", true, true, 409, true},
+                                           {"the desk, 200", true, true, 200, true},
+                                           {"another key", false, true, 409, false},
+                                           {"another request", true, false, 409, false}}) {
+        SCOPED_TRACE(c.what);
+        restartFrom(fresh);
+        desk = *Signing::NewKeyPair();
+        Settings::Set(DeskAnswer::kKeySetting, Signing::Base64(desk.publicKey));
+        Settings::Set(RequestOutbox::kRetrySetting, "3600"); // one try, here
+        {
+            std::lock_guard lock(mutex);
+            posts.clear();
+            bodies.clear();
+            auto forger = *Signing::NewKeyPair();
+            std::string key = c.byDesk ? desk.secretKey : forger.secretKey;
+            answer = [key, c](const httplib::Request& req, httplib::Response& res) {
+                deskAnswer(res, key, c.thisRequest ? req.get_header_value("Idempotency-Key") : "another",
+                           req.get_header_value(InstallIdentity::kIdHeader), c.status);
+            };
+        }
+        load();
+        setBalance(200);
+        const size_t linesBefore = ledger().size();
+        openCashTier(0);
+        fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+        Run(ExchangePop::kSaveSeconds + 0.1);
+        ASSERT_TRUE(testing_support::PumpUntil([&] { return !postsSoFar().empty(); }, [this] { Frames(1); }));
+        settleHttp();
+        ASSERT_EQ(RequestOutbox::Stored().size(), c.refunds || c.status != 200 ? 1u : 0u);
+        if (c.refunds) {
+            ASSERT_TRUE(testing_support::PumpUntil([&] { return toast().starts_with("Request refused"); },
+                                                   [this] { Frames(1); }));
+        }
+        if (!c.refunds) {
+            EXPECT_FLOAT_EQ(cash(), 0) << "an answer anyone could send gives nothing back";
+            if (c.status != 200) {
+                EXPECT_FALSE(RequestOutbox::Stored()[0].refused);
+            }
+            continue;
+        }
+        EXPECT_TRUE(RequestOutbox::Stored()[0].refused);
+        EXPECT_FLOAT_EQ(cash(), 200);
+        auto lines = ledger();
+        ASSERT_EQ(lines.size(), linesBefore + 2);
+        EXPECT_NE(lines.back().find("|Exchange|$200"), std::string::npos) << lines.back();
+        EXPECT_EQ(toast(), "Request refused: $200 is back in your balance.");
+        EXPECT_FALSE(PlayerPrefs::HasKey("k_exc_nw_recrd0"));
+        EXPECT_EQ(PlayerPrefs::GetInt("k_exe_nw_recrd_tims_0"), 0);
+        EXPECT_EQ(PlayerPrefs::GetString("k_exc_order_indx"), "");
+        // Both screens say so: the list marks it refused, the catalogue offers the tier again.
+        pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
+        EXPECT_EQ(rowText(0, "Text_status"), "Refused");
+        EXPECT_EQ(rowText(0, "Text_delivery"), "<hidden>");
+        pressNamed(main()->exchangeRecordPanel.get(), "closeExchangeRecordPanel");
+        GameObject* item = catalogueItem(0);
+        EXPECT_TRUE(item->Find("noRedeem")->activeSelf());
+        EXPECT_FALSE(item->Find("redeem")->activeSelf());
+
+        // After a kill the refund stands once and nothing is sent again.
+        restartFrom(diskImage());
+        load();
+        Run(1);
+        settleHttp();
+        EXPECT_EQ(postsSoFar().size(), 1u);
+        EXPECT_FLOAT_EQ(cash(), 200);
+        EXPECT_EQ(ledger().size(), linesBefore + 2);
+        ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
+        EXPECT_TRUE(RequestOutbox::Stored()[0].refused);
+    }
+}
+
+TEST_F(PayableRequest, WithoutAServiceTheRequestIsKeptAndNeverSucceeds) {
+    Settings::Set(PpcManager::kFeedbackEndpointSetting, "");
+    load();
+    setBalance(200);
+    openCashTier(0);
+    EXPECT_TRUE(cashPop()->Find("txtNoServiceTips")->activeSelf()) << "said before Submit";
+    EXPECT_EQ(text(cashPop()->Find("txtNoServiceTips")->GetComponent<Text>()), ExchangePop::kNoServiceTip);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    EXPECT_EQ(text(cashPop()->Find("txtExchangeTips")->GetComponent<Text>()), ExchangePop::kSavingTip)
+        << "nothing says Sending";
+    Run(ExchangePop::kSaveSeconds + 0.1);
+    Clock::Advance(12 * 86400.0); // well past the eighth day
+    Run(2);
+    GameObject* item = catalogueItem(0);
+    EXPECT_TRUE(item->Find("redeem/StateProcessing")->activeSelf());
+    EXPECT_FALSE(item->Find("redeem/StateSucceed")->activeSelf());
+    EXPECT_EQ(text(item->Find("redeem/sucTime/mTxtDownCountTime")->GetComponent<Text>()), "Not sent yet");
+    pressNamed(main()->exchangeNew1.get(), "closeExchangeNew1");
+    pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
+    EXPECT_EQ(rowText(0, "Text_status"), "Processing");
+    EXPECT_EQ(rowText(0, "Text_delivery"), "Not sent yet");
+    EXPECT_TRUE(postsSoFar().empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("k_exe_nw_recrd_tims_0"), 1);
+}
+
+TEST_F(PayableRequest, ARedirectIsFollowedOnceAndOnlyWithinTheEndpoint) {
+    struct Case {
+        const char* what;
+        int status;
+        std::string to; // Location, after the base
+        bool sameServer;
+        bool delivered;
+    };
+    const std::string fresh = diskImage("fresh");
+    for (const Case& c : std::vector<Case>{{"308 within", 308, "/api/feedback2", true, true},
+                                           {"307 within", 307, "/api/feedback3", true, true},
+                                           {"302 within", 302, "/api/feedback2", true, false},
+                                           {"308 to another port", 308, "/api/feedback2", false, false}}) {
+        SCOPED_TRACE(c.what);
+        restartFrom(fresh);
+        Settings::Set(RequestOutbox::kRetrySetting, "3600");
+        std::string location = (c.sameServer ? server.base() : LoopbackServer::ClosedBase()) + c.to;
+        {
+            std::lock_guard lock(mutex);
+            posts.clear();
+            answer = [location, c](const httplib::Request& req, httplib::Response& res) {
+                if (req.path != "/api/feedback") return; // the redirected post is taken
+                res.status = c.status;
+                res.set_header("Location", location);
+            };
+        }
+        load();
+        setBalance(200);
+        errorLines.clear();
+        openCashTier(0);
+        fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+        Run(ExchangePop::kSaveSeconds + 0.1);
+        auto configFault = [&] {
+            return std::any_of(errorLines.begin(), errorLines.end(),
+                               [](auto& l) { return l.find("a configuration fault") != std::string::npos; });
+        };
+        if (c.delivered) {
+            ASSERT_TRUE(delivered());
+        } else {
+            ASSERT_TRUE(testing_support::PumpUntil(configFault, [this] { Frames(1); }));
+        }
+        settleHttp();
+        auto posted = postsSoFar();
+        ASSERT_EQ(posted.size(), c.delivered ? 2u : 1u) << "followed once, or not at all";
+        EXPECT_EQ(RequestOutbox::Stored().empty(), c.delivered);
+        if (c.delivered) {
+            EXPECT_EQ(posted[1].path, c.to);
+            EXPECT_EQ(posted[1].key, posted[0].key);
+            auto key = Signing::FromBase64(InstallIdentity::PublicKeyBase64());
+            EXPECT_TRUE(Signing::Verify(*key, InstallIdentity::SignedText(posted[1].install, c.to, posted[1].timestamp,
+                                                                          posted[1].body),
+                                        *Signing::FromBase64(posted[1].signature)))
+                << "signed again for its new path";
+        }
+    }
+}
+
+TEST_F(PayableRequest, AnAnswerThatEchoesTheAddressLeavesItOutOfTheLog) {
+    {
+        std::lock_guard lock(mutex);
+        answer = [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "application/json"); };
+    }
+    load();
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "secret.person@example.com", "secret.person@example.com");
+    ASSERT_TRUE(delivered());
+    settleHttp();
+    ASSERT_EQ(postsSoFar().size(), 1u);
+    bool replyLogged = false;
+    for (auto& line : logLines) {
+        EXPECT_EQ(line.find("secret.person@example.com"), std::string::npos) << line;
+        replyLogged |= line.rfind("WWWPost2: status 200, " + std::to_string(postsSoFar()[0].body.size()) + " bytes", 0) == 0;
+    }
+    EXPECT_TRUE(replyLogged) << "the reply is logged as its status and length";
+}
+
+TEST_F(PayableRequest, WithTheNetworkOffNothingLeavesAndTheOutboxKeepsIt) {
+    Settings::Set(RequestOutbox::kRetrySetting, "0.05");
+    load();
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    Settings::Set("network", "off"); // the request is in the store; the post is yet to go
+    Run(2);
+    settleHttp();
+    EXPECT_TRUE(postsSoFar().empty());
+    ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
+    Settings::Set("network", "on");
+    ASSERT_TRUE(delivered());
+    EXPECT_EQ(postsSoFar().size(), 1u);
+}
+
+TEST_F(PayableRequest, ARecordThatIsNotUtf8IsNeitherStoredNorDebitedNorSent) {
+    load();
+    PpcManager::Instance().saveInviteCode("INV\xff\xfe"); // what a plugin may hand over
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    Run(ExchangePop::kSaveSeconds + 0.1);
+    EXPECT_TRUE(shown(main()->exchangePopNew)) << "stays, saying so";
+    EXPECT_EQ(tip(cashPop()), ExchangePop::kNotSavedTip);
+    EXPECT_FLOAT_EQ(cash(), 200);
+    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_exchange_record"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("k_exc_nw_recrd0"));
+    settleHttp();
+    EXPECT_TRUE(postsSoFar().empty());
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
-#include "Tessaro/Hex/GameOverBunosVideo.h"
+#include "bridge/GameOverBunosVideo.h"
 #include "Tessaro/Hex/GameOverUI.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Format.h"

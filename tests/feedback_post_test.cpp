@@ -81,7 +81,7 @@ TEST_F(FeedbackPostTest, OneRecordWithItsMembersInOrder) {
     std::vector<std::string> members;
     for (auto& [key, value] : record.items()) members.push_back(key);
     EXPECT_EQ(members, (std::vector<std::string>{"userId", "userName", "sex", "mobile", "email", "content", "type",
-                                                 "area", "subject", "appId"}));
+                                                 "area", "subject", "appId", "installId"}));
     EXPECT_EQ(record["userId"], "INV-4711");
     EXPECT_EQ(record["userName"], "INV-4711");
     EXPECT_EQ(record["sex"], 0);
@@ -99,7 +99,8 @@ TEST_F(FeedbackPostTest, OneRecordWithItsMembersInOrder) {
     auto sent = linesStartingWith("JSON数据：");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].find("\"p***@example.com\""), std::string::npos) << sent[0];
-    EXPECT_EQ(linesStartingWith("WWWPost2: "), std::vector<std::string>{"WWWPost2: " + reply});
+    EXPECT_EQ(linesStartingWith("WWWPost2: "),
+              std::vector<std::string>{"WWWPost2: status 200, " + std::to_string(reply.size()) + " bytes"});
     EXPECT_TRUE(linesStartingWith("WWWPost1: ").empty());
     for (auto& line : logLines) EXPECT_EQ(line.find("player@example.com"), std::string::npos) << line;
 }
@@ -173,7 +174,9 @@ TEST_F(FeedbackPostTest, AFailedPostIsLoggedAndDropped) {
         ASSERT_EQ(failures.size(), 1u);
         EXPECT_GT(failures[0].size(), std::string("WWWPost1: ").size());
         EXPECT_EQ(failures[0].rfind("WWWPost1: " + tc.error, 0), 0u) << failures[0];
-        EXPECT_EQ(linesStartingWith("WWWPost2: "), std::vector<std::string>{"WWWPost2: " + tc.answer});
+        EXPECT_EQ(linesStartingWith("WWWPost2: "),
+                  std::vector<std::string>{"WWWPost2: status " + std::to_string(tc.answer.empty() ? 0 : tc.status) +
+                                           ", " + std::to_string(tc.answer.size()) + " bytes"});
         // Nothing else: no retry, no error report to the plugin.
         Frames(30);
         EXPECT_EQ(engine::Http::Pending(), 0u);

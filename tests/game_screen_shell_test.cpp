@@ -3,6 +3,7 @@
 
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RedemptionRecord.h"
 #include "Ppc/anim/CounterPpcCoin.h"
 #include "Ppc/anim/UICurrencyCollect.h"
 #include "content/Scenes.h"
@@ -82,6 +83,8 @@ TEST_F(GameScreenShellTest, TheDebugPanelOpensFromTheTopBarOnlyWithTheRemoteFlag
         GameObject* gm = GameObject::FindAnywhere("ShellCanvas")->Find("MainControll/GameGM");
         EXPECT_EQ(gm->activeSelf(), flag);
         EXPECT_EQ(find("ShellCanvas/MainControll/Fader") != nullptr, flag);
+        // Once shown, every later request says the panel was there.
+        EXPECT_EQ(PlayerPrefs::GetInt(RedemptionRecord::kDebugPanelOpenedKey, 0), flag ? 1 : 0);
         if (flag) {
             tap(gm->Find("btnCloseGM"));
             EXPECT_FALSE(gm->activeSelf());

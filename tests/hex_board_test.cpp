@@ -3,7 +3,6 @@
 
 #include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
-#include "Tessaro/Hex/HexCashHooks.h"
 #include "Tessaro/Hex/HexGameTile.h"
 #include "Tessaro/Hex/Operations/FillEmptyCells.h"
 #include "Tessaro/Hex/Operations/MergeSelection.h"
@@ -29,11 +28,6 @@ protected:
         PpcManager::Instance().mIsOpen = false;
         PuzzleHooks::Install(nullptr);
         HexBoardFixture::TearDown();
-    }
-    // The icon rule belongs to the cash layer's hooks; the puzzle alone never shows icons.
-    void withCashHooks() {
-        static HexCashHooks hooks;
-        PuzzleHooks::Install(&hooks);
     }
     std::vector<std::vector<int>> uniform(int level) { return std::vector<std::vector<int>>(5, std::vector<int>(5, level)); }
     // What a point query through the physics layer finds at the centre of cell (x, y).
@@ -99,7 +93,7 @@ TEST_F(HexBoardTest, IconRuleFollowsStepNumberCashAndTheLimitOfFive) {
     GameBoard::StepNumber = 1;
     ppc.mIsOpen = true;
     EXPECT_FALSE(board->Spawn(Vec3(100, 100, 0))->bshowPpcIcon()) << "the puzzle on its own";
-    withCashHooks();
+    WithCashHooks();
     auto iconsAfter = [&](int step, bool cashOn, int spawns) {
         GameBoard::StepNumber = step;
         ppc.mIsOpen = cashOn;
@@ -126,7 +120,7 @@ TEST_F(HexBoardTest, IconRuleFollowsStepNumberCashAndTheLimitOfFive) {
 }
 
 TEST_F(HexBoardTest, LaterMergesGiveAboutOneIconInNine) {
-    withCashHooks();
+    WithCashHooks();
     auto& ppc = PpcManager::Instance();
     ppc.mIsOpen = true;
     GameBoard::StepNumber = 2;

@@ -121,6 +121,7 @@ TEST_F(HexGameTest, GameOverExactlyWhenNoTileHasAnEqualNeighbour) {
 }
 
 TEST_F(HexGameTest, ScoreStartsAtTheBalanceAndMergesAddToBoth) {
+    WithCashHooks(); // the score's coins are the bridge's
     PpcManager::Instance().AddGems(5000, PPCCoinFrom::GM);
     int shown = -1;
     auto shownWhileHere = Score::OnScoreChanged.Subscribe([&](int v) { shown = v; });

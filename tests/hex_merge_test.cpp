@@ -66,6 +66,7 @@ std::vector<std::vector<int>> columnZero(std::vector<int> levels) {
 }
 
 TEST_F(HexMergeTest, NewLevelIsTheFloorOfLog2OfTheSumCappedAtTen) {
+    WithCashHooks(); // the merged points are credited as coins
     struct Case {
         std::vector<int> levels;
         int expected;

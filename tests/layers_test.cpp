@@ -1,13 +1,12 @@
-// The layers hold: only the engine talks to the platform libraries (SDL, SQLite, curl, JNI),
-// and every include between the game's folders follows an arrow of the layers' table (the
-// build draws the same arrows as include roots, CMakeLists.txt).
+// The layers hold: only the engine talks to the platform libraries (SDL, SQLite, curl, libsodium, JNI),
+// and every include between the game's folders follows an arrow of the layers' table, which
+// the layer rule (cmake/LayerRule.cmake) checks before anything compiles.
+#include "support/TestWorld.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,8 @@ std::string includedHeader(const std::string& line) {
 
 bool platformHeader(const std::string& header) {
     return header.rfind("SDL", 0) == 0 || header.rfind("SDL2/", 0) == 0 || header == "sqlite3.h" ||
-           header.rfind("curl/", 0) == 0 || header == "jni.h";
+           header.rfind("curl/", 0) == 0 || header == "jni.h" || header == "sodium.h" ||
+           header.rfind("sodium/", 0) == 0;
 }
 
 // Every include of a platform header in `root` outside src/engine, as "file:line: header".
@@ -50,109 +50,81 @@ std::vector<std::string> platformIncludesOutsideTheEngine(const fs::path& root) 
     return found;
 }
 
-// The hook classes: puzzle classes whose sources reach the cash layer. Their headers are the puzzle's.
-const std::set<std::string> kHookSources = {
-    "src/Tessaro/Hex/GameOverUI.cpp",    "src/Tessaro/Hex/GameOverBunosVideo.cpp",
-    "src/Tessaro/Hex/HexGameModeCash.cpp", "src/Tessaro/Hex/HexCashHooks.cpp",
-    "src/Tessaro/Hex/Score.cpp",         "src/Tessaro/Hex/Operations/MergeSelection.cpp",
-};
-
-// The layer a file under src/ belongs to, or "" for none.
-std::string layerOf(const std::string& path) {
-    if (kHookSources.count(path)) return "hooks";
-    const std::pair<const char*, const char*> folders[] = {
-        {"src/engine/", "engine"}, {"src/services/", "services"}, {"src/VelarixNS/", "plugin"},
-        {"src/Ppc/", "cash"},      {"src/Tessaro/", "puzzle"},    {"src/content/", "content"},
-        {"src/app/", "app"},
-    };
-    for (auto& [folder, layer] : folders)
-        if (path.rfind(folder, 0) == 0) return layer;
-    return "";
+// Runs the layer rule (cmake/LayerRule.cmake, what configure and the build's first step run)
+// over the checkout at `root`; its message goes to `out`.
+int runLayerRule(const fs::path& root, std::string& out) {
+    std::string command = std::string(HEXMERGE_CMAKE) + " -DSOURCE_DIR=" + root.string() + " -P " +
+                          HEXMERGE_SOURCE_DIR + "/cmake/LayerRule.cmake 2>&1";
+    return testing_support::RunCommand(command, out);
 }
 
-// The arrows: what each layer may include besides itself.
-const std::map<std::string, std::set<std::string>> kMayInclude = {
-    {"engine", {}},
-    {"services", {"engine"}},
-    {"plugin", {"engine"}},
-    {"cash", {"plugin", "services", "engine"}},
-    {"puzzle", {"services", "engine"}},
-    {"hooks", {"puzzle", "cash", "services", "engine"}},
-    {"content", {"hooks", "puzzle", "cash", "plugin", "services", "engine"}},
-    {"app", {"content", "hooks", "puzzle", "cash", "plugin", "services", "engine"}},
-};
-
-struct Arrow {
-    std::string from, to, where; // where: "file:line: header"
-};
-
-// Every include in src/ of a file of another layer.
-std::vector<Arrow> arrowsBetweenLayers(const fs::path& root) {
-    std::vector<Arrow> arrows;
-    for (auto& entry : fs::recursive_directory_iterator(root / "src")) {
-        if (!entry.is_regular_file()) continue;
-        std::string file = fs::relative(entry.path(), root).generic_string();
-        std::string from = layerOf(file);
-        std::ifstream in(entry.path());
-        int number = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++number;
-            std::string header = includedHeader(line);
-            if (header.empty() || !fs::exists(root / "src" / header)) continue;
-            std::string to = layerOf("src/" + header);
-            if (to != from) arrows.push_back({from, to, file + ":" + std::to_string(number) + ": " + header});
-        }
+// A copy of the checkout's src/ in a temporary folder, for spoiling.
+struct ScratchSources {
+    testing_support::TempDir dir;
+    ScratchSources() { fs::copy(fs::path(HEXMERGE_SOURCE_DIR) / "src", fs::path(dir.path()) / "src", fs::copy_options::recursive); }
+    // Puts `line` before line `at` (from 1) of src/<file>.
+    void insert(const std::string& file, int at, const std::string& line) {
+        fs::path path = fs::path(dir.path()) / "src" / file;
+        std::vector<std::string> lines = testing_support::ReadLines(path.string());
+        lines.insert(lines.begin() + (at - 1), line);
+        std::ofstream out(path);
+        for (auto& l : lines) out << l << "\n";
     }
-    return arrows;
+};
+
+TEST(LayersTest, TheCheckoutKeepsTheLayerRule) {
+    std::string out;
+    EXPECT_EQ(runLayerRule(HEXMERGE_SOURCE_DIR, out), 0) << out;
 }
 
-TEST(LayersTest, TheTableSortsEveryFolderAndHookSource) {
+// Each refusal names the file and line, the arrow it breaks and where the code belongs.
+TEST(LayersTest, ARefusedIncludeSaysWhereTheCodeBelongs) {
     struct Case {
-        const char* path;
-        const char* layer;
+        const char* file;
+        const char* include;
+        std::vector<std::string> said;
     } cases[] = {
-        {"src/engine/Event.h", "engine"},
-        {"src/services/MainAudio.h", "services"},
-        {"src/VelarixNS/VelarixSDK.h", "plugin"},
-        {"src/Ppc/PpcManager.h", "cash"},
-        {"src/Tessaro/Hex/Score.h", "puzzle"},
-        {"src/Tessaro/Hex/Score.cpp", "hooks"},
-        {"src/Tessaro/Hex/GameBoard.cpp", "puzzle"},
-        {"src/content/GameScene.cpp", "content"},
-        {"src/app/main.cpp", "app"},
-        {"tests/layers_test.cpp", ""},
+        {"Tessaro/Hex/Score.cpp", "#include \"Ppc/PpcManager.h\"",
+         {"src/Tessaro/Hex/Score.cpp:2: #include \"Ppc/PpcManager.h\"", "breaks the arrow puzzle -> cash",
+          "puzzle may include only services, engine", "belongs in src/bridge/", "PuzzleHooks.h"}},
+        {"Ppc/SysBack.cpp", "#include \"Tessaro/Hex/GameBoard.h\"",
+         {"src/Ppc/SysBack.cpp:2:", "breaks the arrow cash -> puzzle", "belongs in src/bridge/"}},
+        {"Ppc/SysBack.cpp", "#include \"content/Palette.h\"",
+         {"breaks the arrow cash -> content", "a Ref field"}},
+        {"engine/Log.cpp", "#include <services/MainAudio.h>",
+         {"src/engine/Log.cpp:2:", "breaks the arrow engine -> services", "engine may include nothing of the game",
+          "the engine knows nothing of the game"}},
+        {"Tessaro/Hex/GameBoard.cpp", "  #  include \"bridge/HexCashHooks.h\"",
+         {"breaks the arrow puzzle -> bridge", "only content and the program include it"}},
+        {"VelarixNS/VelarixSDK.cpp", "#include \"Ppc/PpcManager.h\"",
+         {"breaks the arrow plugin -> cash", "belongs in src/Ppc/"}},
+        // ".." passes by the include roots: refused for itself, and for the arrow it crosses.
+        {"Tessaro/Hex/GameBoard.cpp", "#include \"../../Ppc/PanelRegistry.h\"",
+         {"src/Tessaro/Hex/GameBoard.cpp:2: #include \"../../Ppc/PanelRegistry.h\": a relative include",
+          "name the header from src/: #include \"Ppc/PanelRegistry.h\"", "breaks the arrow puzzle -> cash"}},
+        {"Ppc/SysBack.cpp", "#include \"../Ppc/PpcManager.h\"",
+         {"a relative include", "#include \"Ppc/PpcManager.h\""}},
+        {"Ppc/SysBack.cpp", "#include \"../../tests/support/TestWorld.h\"", {"src/Ppc/SysBack.cpp:2:", "reaches out of src/"}},
     };
-    for (auto& c : cases) EXPECT_EQ(layerOf(c.path), c.layer) << c.path;
-    for (auto& hook : kHookSources) EXPECT_TRUE(fs::exists(fs::path(HEXMERGE_SOURCE_DIR) / hook)) << hook;
-}
-
-TEST(LayersTest, EveryIncludeFollowsAnArrowOfTheTable) {
-    std::string crossings;
-    std::set<std::string> used;
-    for (auto& arrow : arrowsBetweenLayers(HEXMERGE_SOURCE_DIR)) {
-        ASSERT_FALSE(arrow.from.empty()) << arrow.where << ": a folder of src/ that no layer owns";
-        used.insert(arrow.from + " -> " + arrow.to);
-        if (kMayInclude.at(arrow.from).count(arrow.to)) continue;
-        std::string allowed;
-        for (auto& to : kMayInclude.at(arrow.from)) allowed += " " + to;
-        crossings += "\n  " + arrow.where + " (" + arrow.from + " may include only:" + allowed + ")";
+    for (auto& c : cases) {
+        ScratchSources scratch;
+        scratch.insert(c.file, 2, c.include);
+        std::string out;
+        EXPECT_NE(runLayerRule(scratch.dir.path(), out), 0) << c.include;
+        for (auto& words : c.said) EXPECT_NE(out.find(words), std::string::npos) << c.include << ": no \"" << words << "\" in\n" << out;
     }
-    EXPECT_TRUE(crossings.empty()) << "includes across the layers' arrows:" << crossings;
-    // The arrows the sources use, for the reader of the log.
-    std::string list;
-    for (auto& arrow : used) list += "\n  " + arrow;
-    std::cout << "arrows in use:" << list << "\n";
-    // The table is what the game stands on: each layer reaches the engine, the puzzle the hooks
-    // only through the hook classes.
-    EXPECT_TRUE(used.count("puzzle -> engine") && used.count("cash -> engine") && used.count("hooks -> cash")) << list;
 }
 
-TEST(LayersTest, OnlyTheHookClassesOfThePuzzleIncludeTheCashLayer) {
-    std::set<std::string> reaching;
-    for (auto& arrow : arrowsBetweenLayers(HEXMERGE_SOURCE_DIR))
-        if (arrow.to == "cash" && arrow.where.rfind("src/Tessaro/", 0) == 0)
-            reaching.insert(arrow.where.substr(0, arrow.where.find(':')));
-    EXPECT_EQ(reaching, kHookSources);
+TEST(LayersTest, TheBridgeAndContentMayIncludeBothSidesAndANewFolderNeedsALayer) {
+    ScratchSources scratch;
+    scratch.insert("bridge/EndScreenReward.cpp", 2, "#include \"Ppc/SysBack.h\"");
+    scratch.insert("content/Palette.h", 2, "#include \"bridge/HexCashHooks.h\"");
+    std::string out;
+    EXPECT_EQ(runLayerRule(scratch.dir.path(), out), 0) << out;
+    fs::create_directories(fs::path(scratch.dir.path()) / "src/tools");
+    std::ofstream(fs::path(scratch.dir.path()) / "src/tools/Tool.cpp") << "#include \"engine/Log.h\"\n";
+    EXPECT_NE(runLayerRule(scratch.dir.path(), out), 0);
+    EXPECT_NE(out.find("src/tools/Tool.cpp: src/tools/ belongs to no layer: add it to the layers' table"), std::string::npos) << out;
 }
 
 TEST(LayersTest, TheHeaderReaderSeesEveryFormOfInclude) {
@@ -167,6 +139,7 @@ TEST(LayersTest, TheHeaderReaderSeesEveryFormOfInclude) {
         {"#include <sqlite3.h>", "sqlite3.h", true},
         {"#include <curl/curl.h>", "curl/curl.h", true},
         {"#include <jni.h>", "jni.h", true},
+        {"#include <sodium.h>", "sodium.h", true},
         {"#include <nlohmann/json.hpp>", "nlohmann/json.hpp", false},
         {"#include <pugixml.hpp>", "pugixml.hpp", false},
         {"#include \"engine/Input.h\"", "engine/Input.h", false},

@@ -448,7 +448,8 @@ TEST_F(RedemptionScreens, AStoredTimeThatIsNoStampShowsItsRowUnreadableAndTheRes
         EXPECT_TRUE(bad->Find("redeem")->activeSelf()) << "requested: it is not offered again";
         EXPECT_FALSE(bad->Find("noRedeem")->activeSelf());
         EXPECT_TRUE(bad->Find("redeem/unreadable")->activeSelf());
-        for (const char* b : {"redeem/StateProcessing", "redeem/StatePending", "redeem/StateSucceed", "redeem/sucTime"})
+        for (const char* b : {"redeem/StateProcessing", "redeem/StatePending", "redeem/StateSucceed", "redeem/sucTime",
+                              "redeem/redeemImg"}) // no blank picture beside the words
             EXPECT_FALSE(bad->Find(b)->activeSelf()) << b;
         EXPECT_TRUE(cashItem(1)->Find("redeem/StateProcessing")->activeSelf()) << "the next tier reads as before";
         EXPECT_FALSE(cashItem(1)->Find("redeem/unreadable")->activeSelf());
@@ -460,10 +461,31 @@ TEST_F(RedemptionScreens, AStoredTimeThatIsNoStampShowsItsRowUnreadableAndTheRes
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(textOf(rows[1], "Text_status"), "Unreadable");
         EXPECT_EQ(textOf(rows[0], "Text_status"), "Processing");
+        auto colour = [](GameObject* row) { return row->Find("Text_status")->GetComponent<Text>()->color; };
+        EXPECT_EQ(colour(rows[1]), content::Palette::kDanger) << "a fault, not a step of the timeline";
+        EXPECT_NE(colour(rows[0]), content::Palette::kDanger);
         pressNamed("closeExchangeRecordPanel");
     }
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
                             [](auto& l) { return l.find("10000/03/01 10:00:00") != std::string::npos; }));
+}
+
+TEST_F(RedemptionScreens, ACountdownOfMoreThanNinetyNineDaysStaysOnItsCard) {
+    // A clock set far back before a request reads its record time far ahead.
+    stamp(0, "2024/03/01 10:00:00", 1);
+    Clock::Set(DateTime::FromCivil(2023, 6, 1, 10, 0, 0));
+    load();
+    pressNamed("showExchangeNew1");
+    GameObject* item = cashItem(0);
+    EXPECT_TRUE(item->Find("redeem/StateProcessing")->activeSelf());
+    EXPECT_EQ(textOf(item, "redeem/sucTime/mTxtDownCountTime"), "99+ days");
+    Run(1.1);
+    EXPECT_EQ(textOf(item, "redeem/sucTime/mTxtDownCountTime"), "99+ days") << "and as it ticks";
+    tap(item->Find("redeem/redeemExchange"));
+    GameObject* pop = main()->exchangeDownCountTimePop.get();
+    ASSERT_TRUE(shown(main()->exchangeDownCountTimePop));
+    EXPECT_EQ(textOf(pop, "sucCloseDay/day"), "99+");
+    EXPECT_EQ(textOf(pop, "sucCloseContent/countTime"), "99+ days");
 }
 
 class BalanceHistory : public RedemptionScreens {

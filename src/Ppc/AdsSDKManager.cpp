@@ -1,5 +1,7 @@
 #include "Ppc/AdsSDKManager.h"
 
+#include "Ppc/BalanceEvidence.h"
+
 #include "Ppc/PpcManager.h"
 #include "VelarixNS/VelarixSDK.h"
 #include "VelarixNS/VelarixSDKUtils.h"
@@ -130,6 +132,7 @@ void AdsSDKManager::BrimbleVelarixRewardedVideoAdListener::onRewardedVideoAdPlay
 }
 
 void AdsSDKManager::BrimbleVelarixRewardedVideoAdListener::onRewardedVideoAdClosed(const std::string& gameEntry) {
+    BalanceEvidence::VideoWatched(); // committed with the reward it pays
     if (auto* listener = AdsSDKManager::Instance().mShowVideolistener.get()) listener->onRewardedVideoAdClosed(gameEntry);
     musicOn();
 }

@@ -3,11 +3,12 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/util/UIUtil.h"
 
-std::optional<ExchangeTimeline::Evaluation> ExchangeTimeline::Evaluate(const std::string& recordTime) {
+std::optional<ExchangeTimeline::Evaluation> ExchangeTimeline::Evaluate(const std::string& recordTime, bool delivered) {
     if (!UIUtil::ReadStoredTime(recordTime, "request time")) return std::nullopt;
     auto& ppc = PpcManager::Instance();
     Evaluation e;
     e.days = UIUtil::getOffDaysCurTimeToFromTime(recordTime);
+    if (!delivered) return e;
     bool past = UIUtil::checkOverDay(recordTime);
     int total = ppc.getExchangNewStatusTotalDays();
     int processing = ppc.ExchangNewStatusProcessingDay;
@@ -25,4 +26,9 @@ std::optional<ExchangeTimeline::Evaluation> ExchangeTimeline::Evaluate(const std
 
 const char* ExchangeTimeline::Name(int status) {
     return status == Succeed ? "Succeed" : status == Pending ? "Pending" : "Processing";
+}
+
+std::string ExchangeTimeline::CountdownText(TimeSpan remaining) {
+    if (remaining.Ticks() > kLongestCountdownDays * TimeSpan::TicksPerDay) return "99+ days";
+    return UIUtil::getOffHMSCurTimeToFromTime(remaining);
 }

@@ -5,8 +5,9 @@
 #include <string>
 
 // The status of a requested cash tier by whole days elapsed on the local clock since its record
-// time: Processing on days 0 to 2, Pending on days 3 to 7, Succeed from day 8. No server answer
-// moves it; the game pays nothing itself.
+// time: Processing on days 0 to 2, Pending on days 3 to 7, Succeed from day 8, once the service
+// has taken the request. Until then it stays Processing with nothing to count down: days alone
+// cannot make a request nobody received succeed. The game pays nothing itself.
 class ExchangeTimeline {
 public:
     static constexpr int Processing = 1, Pending = 2, Succeed = 3;
@@ -17,7 +18,11 @@ public:
         int days = 0;       // whole days since the record time
     };
     // None, with an error line, for a record time that is not a stamp: its row shows it unreadable.
-    static std::optional<Evaluation> Evaluate(const std::string& recordTime);
+    // `delivered` false: Processing, with no target.
+    static std::optional<Evaluation> Evaluate(const std::string& recordTime, bool delivered = true);
+    // The countdown as the cards show it: hours:minutes:seconds, or "99+ days" beyond 99 days.
+    static std::string CountdownText(TimeSpan remaining);
+    static constexpr int kLongestCountdownDays = 99;
     // The player's word for a status: "Processing", "Pending" or "Succeed".
     static const char* Name(int status);
     static constexpr const char* kUnreadable = "Unreadable";

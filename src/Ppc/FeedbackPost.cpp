@@ -1,5 +1,7 @@
 #include "Ppc/FeedbackPost.h"
 
+#include "Ppc/InstallIdentity.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <strings.h>
 
 using engine::Log;
 
@@ -37,7 +40,8 @@ void FeedbackPost::StartCoroutineWWWPost(std::string JSONData, std::string Url) 
 }
 
 engine::Sequence FeedbackPost::WWWPost(std::string JSONData, std::string Url) {
-    return Post(std::move(JSONData), std::move(Url), {}, std::make_shared<Outcome>());
+    engine::HttpHeaders signature = InstallIdentity::SignedHeaders(engine::Http::PathOf(Url), JSONData);
+    return Post(std::move(JSONData), std::move(Url), std::move(signature), std::make_shared<Outcome>());
 }
 
 engine::Sequence FeedbackPost::Post(std::string JSONData, std::string Url, engine::HttpHeaders extra,
@@ -50,6 +54,9 @@ engine::Sequence FeedbackPost::Post(std::string JSONData, std::string Url, engin
     };
     auto reply = std::make_shared<Reply>();
     outcome->error = RefusalOf(Url);
+    if (outcome->error.empty() &&
+        engine::Application::internetReachability() == engine::NetworkReachability::NotReachable)
+        outcome->error = "no network: not sent";
     if (outcome->error.empty()) {
         engine::HttpRequest request;
         request.method = "POST";
@@ -74,12 +81,19 @@ engine::Sequence FeedbackPost::Post(std::string JSONData, std::string Url, engin
         outcome->status = reply->cut ? reply->status : r.status;
         if (!reply->cut && !r.error.empty()) outcome->error = r.error;
         else if (outcome->status < 200 || outcome->status >= 300) outcome->error = "HTTP " + std::to_string(outcome->status);
+        for (const auto& [name, value] : r.headers) {
+            if (strcasecmp(name.c_str(), "Location") == 0) outcome->location = value;
+            if (strcasecmp(name.c_str(), kDeskSignatureHeader) == 0) outcome->deskSignature = value;
+        }
+        outcome->body = reply->body;
     }
     if (!outcome->error.empty()) {
         Log::Info("WWWPost1: " + outcome->error);
         co_await engine::NextFrame();
     }
-    Log::Info("WWWPost2: " + Log::Shortened(reply->body) + (reply->cut ? " (the rest not read)" : ""));
+    // Its status and length only: a service may echo what the player typed.
+    Log::Info("WWWPost2: status " + std::to_string(outcome->status) + ", " + std::to_string(reply->body.size()) +
+              " bytes" + (reply->cut ? " (the rest not read)" : ""));
 }
 
 std::string FeedbackPost::LoggedText(const std::string& JSONData) {

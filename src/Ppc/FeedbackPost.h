@@ -20,17 +20,23 @@ public:
     static constexpr int kMaxReplyDefault = 4096;
 
     // How a post ended: the status of the reply (0 when none came) and, unless it was a 2xx,
-    // what went wrong.
+    // what went wrong; the answer (up to the cap) and the headers a caller may act on.
     struct Outcome {
         long status = 0;
         std::string error;
+        std::string body;
+        std::string location;      // of a redirect
+        std::string deskSignature; // the desk's signature of the body, when it signed it
         bool delivered() const { return error.empty(); }
     };
+    static constexpr const char* kDeskSignatureHeader = "X-Hexdesk-Signature";
 
     void StartCoroutineWWWPost(std::string JSONData, std::string Url);
-    // Posts JSONData to Url and logs what came of it; the answer is not used and nothing retries.
+    // Posts JSONData to Url, signed by the install, and logs what came of it; the answer is not
+    // used and nothing retries.
     engine::Sequence WWWPost(std::string JSONData, std::string Url);
-    // The same post with headers of its own, telling `outcome` how it ended.
+    // The same post with headers of its own, telling `outcome` how it ended. Nothing leaves
+    // while the network is off.
     static engine::Sequence Post(std::string JSONData, std::string Url, engine::HttpHeaders extra,
                                  std::shared_ptr<Outcome> outcome);
 

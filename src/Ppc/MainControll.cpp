@@ -1,6 +1,7 @@
 #include "Ppc/MainControll.h"
 
 #include "Ppc/AdsSDKManager.h"
+#include "Ppc/InstallIdentity.h"
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
@@ -43,7 +44,10 @@ void MainControll::Awake() {
         if (self) self->showInvideCode();
     });
     DownManager::Instance().startCheckOnce(); // only when a server is named for it
-    RequestOutbox::Host().Resume();           // requests a kill or a failed post left behind
+    InstallIdentity::EnsureMade();            // once, at the first start
+    // Requests a kill or a failed post left behind, once the screen is up: the first post
+    // loads the network library, which a start need not wait for.
+    RequestOutbox::Host().Resume(RequestOutbox::kStartDelaySeconds);
 }
 
 void MainControll::OnEnable() {
@@ -183,8 +187,7 @@ void MainControll::checkShowDailyReword() {
 bool MainControll::dailyMustWait() const {
     if (stageAtStart_ <= kLastScriptedStage) return true; // this screen's board is a lesson
     if (curNoviceGuideGo) return true;
-    if (GameObject* guideMask = gameObject()->Find("NoviceGuideMask"); guideMask && guideMask->activeInHierarchy())
-        return true;
+    if (NoviceGuideMask && NoviceGuideMask->activeInHierarchy()) return true;
     for (const PanelEntry& e : panels.Entries())
         if (e.layer == ScreenLayer::EndScreen && panels.IsOpen(e)) return true;
     return false;
@@ -212,8 +215,7 @@ void MainControll::showInvideCode() {
     bool open = ppc.cashLayerOn();
     Log::Debug("MainControll showInvideCode IsOpenPpC:" + trueFalse(open));
     std::string code = ppc.getInviteCode();
-    if (GameObject* line = gameObject()->Find("GameGM/Text_invideCode"))
-        if (auto* text = line->GetComponent<engine::Text>()) text->text = code;
+    if (Text_invideCode) Text_invideCode->text = code;
     if (invideCode) invideCode->text = code;
     if (open) {
         ppc.HasVideo(); // asked once so the plugin starts loading; the answer is not needed here
@@ -224,7 +226,6 @@ void MainControll::showInvideCode() {
 // ---- toast, stage, masks ----
 
 void MainControll::showGameTip(const std::string& tipstr) {
-    if (!GameTip) GameTip = gameObject()->Find("GameTip");
     GameObject* tip = GameTip.get();
     if (!tip) return;
     if (auto* toast = tip->GetComponent<PpcGameTip>()) toast->Show(tipstr);

@@ -68,11 +68,13 @@ public:
     engine::Ref<engine::GameObject> out_top_Image_top;
     engine::Ref<engine::GameObject> Mask1, Mask2, Mask3;
     engine::Ref<engine::GameObject> NoviceGuide;
+    engine::Ref<engine::GameObject> NoviceGuideMask, NoviceGuideMaskBtn; // the guide's dimmer and its button
     engine::Ref<engine::GameObject> GameTip;
     engine::Ref<engine::Text> invideCode;
+    engine::Ref<engine::Text> Text_invideCode; // the invite code on the debug panel
     engine::Ref<engine::Text> testDownCountTime;
     std::vector<engine::Ref<engine::GameObject>> SpringFestivalObjList;
-    engine::Ref<engine::GameObject> gm;
+    engine::Ref<engine::GameObject> gm; // the debug panel
     std::vector<engine::Ref<engine::GameObject>> NormalObjList;
 
     std::vector<engine::Ref<engine::GameObject>> stack; // full-screen panels, last = top

@@ -20,7 +20,6 @@ engine::Event<>& clickEventOf(GameObject* go) {
     return relay->onClick;
 }
 
-GameObject* guideMask(const MainControll& main) { return main.gameObject()->Find("NoviceGuideMask"); }
 } // namespace
 
 void MainControll::ShowHightLight(GameObject* go, bool /*checkIsClone*/) {
@@ -28,9 +27,9 @@ void MainControll::ShowHightLight(GameObject* go, bool /*checkIsClone*/) {
     if (curNoviceGuideGo && curNoviceGuideGo.get() != go) dropLift();
     curNoviceGuideGo = go;
     liftStage_ = PpcManager::Instance().getTotelLevel();
-    if (GameObject* mask = guideMask(*this)) {
-        mask->SetActive(true);
-        mask->SetAsLastSibling();
+    if (NoviceGuideMask) {
+        NoviceGuideMask->SetActive(true);
+        NoviceGuideMask->SetAsLastSibling();
     }
     if (!liftCanvas_) {
         auto* canvas = go->AddComponent<engine::Canvas>();
@@ -53,7 +52,7 @@ void MainControll::coverGuideLift(bool covered) {
 }
 
 void MainControll::showGuideMaskBtn(bool bGuideMaskBtn) {
-    if (GameObject* btn = gameObject()->Find("NoviceGuideMask/NoviceGuideMaskBtn")) btn->SetActive(bGuideMaskBtn);
+    if (NoviceGuideMaskBtn) NoviceGuideMaskBtn->SetActive(bGuideMaskBtn);
 }
 
 // Takes the lift off the highlighted element and hides the mask once the guide has nothing more to show.
@@ -67,7 +66,7 @@ void MainControll::dropLift() {
     auto* guide = NoviceGuideManage::MainControl();
     bool lastStep = guide && PpcManager::Instance().getNoviceGuide() >= int(guide->guideList.size());
     if (lastStep || liftStage_ == 4 || !guide || !guide->HasNoviceGuide())
-        if (GameObject* mask = guideMask(*this)) mask->SetActive(false);
+        if (NoviceGuideMask) NoviceGuideMask->SetActive(false);
     liftClick_.reset();
 }
 

@@ -3,10 +3,12 @@
 
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RedemptionRecord.h"
 #include "services/MainAudio.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 
@@ -43,7 +45,7 @@ void MainControll::registerOwnPanels() {
         {"EmailUs", EmailUs, ScreenLayer::Panel, true, &MainControll::closeEmailUs},
         {"exchangePanel", exchangePanel, ScreenLayer::Panel, false, &MainControll::closeExchangePanel},
         {"exchangeNew1", exchangeNew1, ScreenLayer::Panel, true, &MainControll::closeExchangeNew1},
-        {"GameGM", engine::Ref<GameObject>(gameObject()->Find("GameGM")), ScreenLayer::Panel, true, &MainControll::closeGM},
+        {"GameGM", gm, ScreenLayer::Panel, true, &MainControll::closeGM},
         {"exchangeDownCountTimePop", exchangeDownCountTimePop, ScreenLayer::Popup, true,
          &MainControll::closeExchangeDownCountTimePop},
         {"dailyReward", dailyReward, ScreenLayer::Popup, true, &MainControll::closeDailyReword},
@@ -87,7 +89,7 @@ void MainControll::playClick() {
 }
 
 void MainControll::setExchangeList(GameObject* catalogue, bool active) {
-    GameObject* list = catalogue ? catalogue->Find("ScrollView") : nullptr;
+    GameObject* list = catalogue ? catalogue->FindOrReport("ScrollView") : nullptr;
     if (auto* script = list ? list->GetComponent<IExchangeList>() : nullptr) script->SetActive(active);
 }
 
@@ -258,9 +260,9 @@ void MainControll::goBack() {
 void MainControll::showRule1() {
     if (blockedByPopups() || !rule1) return;
     std::string dollars = std::string("$").append(engine::Format::Shortest(PpcManager::Instance().getPPC()));
-    for (const char* path : {"panel/panel_dollor/Text_dollor", "panel/panel_need200/panel_dollor/Text_dollor"})
-        if (GameObject* line = rule1->Find(path))
-            if (auto* text = line->GetComponent<engine::Text>()) text->text = dollars;
+    for (GameObject* line : {rule1->FindOrReport("panel/panel_dollor/Text_dollor"),
+                             rule1->FindOrReport("panel/panel_need200/panel_dollor/Text_dollor")})
+        if (auto* text = line ? line->GetComponent<engine::Text>() : nullptr) text->text = dollars;
     rule1->SetActive(true);
 }
 
@@ -300,7 +302,13 @@ bool MainControll::OnClicked() {
 }
 
 void MainControll::controlGM(bool active) {
-    if (GameObject* panel = gameObject()->Find("GameGM")) panel->SetActive(active);
+    if (!gm) return;
+    // Every later request says so: money the panel credited is not money earned.
+    if (active && engine::PlayerPrefs::GetInt(RedemptionRecord::kDebugPanelOpenedKey, 0) == 0) {
+        engine::PlayerPrefs::SetInt(RedemptionRecord::kDebugPanelOpenedKey, 1);
+        engine::PlayerPrefs::Save();
+    }
+    gm->SetActive(active);
 }
 
 void MainControll::closeGM() { controlGM(false); }

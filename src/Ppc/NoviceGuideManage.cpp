@@ -14,7 +14,7 @@ void show(const engine::Ref<GameObject>& object, bool on) {
 
 // The first item of a catalogue's list, when the list has one.
 GameObject* firstListItem(GameObject* catalogue) {
-    GameObject* list = catalogue ? catalogue->Find("ScrollView") : nullptr;
+    GameObject* list = catalogue ? catalogue->FindOrReport("ScrollView") : nullptr;
     auto* items = list ? list->GetComponent<IExchangeList>() : nullptr;
     return items ? items->firstItem() : nullptr;
 }

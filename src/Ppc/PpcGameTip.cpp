@@ -13,8 +13,7 @@ void PpcGameTip::OnDestroy() {
 }
 
 void PpcGameTip::Show(const std::string& tip) {
-    GameObject* line = gameObject()->Find("TipText");
-    if (Text* text = line ? line->GetComponent<Text>() : nullptr) text->text = tip.empty() ? videoTip : tip;
+    if (TipText) TipText->text = tip.empty() ? videoTip : tip;
 }
 
 void PpcGameTip::OnEnable() { StartSequence(hideLater()); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Graphic.h"
 
 #include <string>
 
@@ -17,7 +18,9 @@ public:
     float scale = 0.2f;
     bool bshow = false;
 
-    // Sets the line ("TipText"); an empty tip is the video tip. Showing again while visible keeps the timer.
+    engine::Ref<engine::Text> TipText; // the line
+
+    // Sets the line; an empty tip is the video tip. Showing again while visible keeps the timer.
     void Show(const std::string& tip);
 
     void Awake() override;

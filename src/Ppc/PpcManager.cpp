@@ -1,5 +1,7 @@
 #include "Ppc/PpcManager.h"
 
+#include "Ppc/BalanceEvidence.h"
+
 #include "Ppc/file/FileManager.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Application.h"
@@ -11,7 +13,6 @@
 #include "engine/Random.h"
 
 #include <cstdlib>
-#include <limits>
 #include <utility>
 #include <new>
 
@@ -105,6 +106,7 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     float old = getPPC();
     Log::Debug("savePPC oldPpc:" + engine::Format::Shortest(old) + ", ppc:" + engine::Format::Shortest(ppc));
     PlayerPrefs::SetFloat(kPpc, old + ppc);
+    BalanceEvidence::RecordCash(ppc, from);
     FileManager::Instance().appendLineData(from, ppc, true); // committed with the balance
     flush();
     balanceChanged();
@@ -114,6 +116,7 @@ int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
 
 void PpcManager::AddGems(int count, PPCCoinFrom from) {
     PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
+    BalanceEvidence::RecordCoins(count, from);
     FileManager::Instance().appendLineData(from, float(count), false); // committed with the balance
     flush();
     balanceChanged();
@@ -129,10 +132,7 @@ bool PpcManager::isWifi() const {
 
 int PpcManager::getTotelLevel() const { return StageCounter::Current(); }
 
-int PpcManager::nextTotelLevel() const {
-    int stage = getTotelLevel();
-    return stage == std::numeric_limits<int>::max() ? stage : stage + 1;
-}
+int PpcManager::nextTotelLevel() const { return StageCounter::Next(); }
 
 void PpcManager::saveTotelLevel() {
     PlayerPrefs::SetInt(kStage, nextTotelLevel());

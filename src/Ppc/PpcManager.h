@@ -7,6 +7,8 @@
 #include "engine/Sequence.h"
 #include "services/StageCounter.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <functional>
 #include <string>
@@ -214,6 +216,9 @@ public:
     void saveExchangeNewStatus(const ExchangeNew& exchangeNew); // one step up, the order gets the index
     std::string getExchangeNewOrderIndex() const;
     void saveExchangeNewOrderIndex(int index);
+    // A refused request: the tier's record time and status go and its entries leave the order,
+    // so that the tier is offered again.
+    void clearExchangeNew(int index);
     static void setExchangeNewRecordTime(ExchangeNew& exchangeNew, const std::string& recordTime);
     int getExchangNewStatusTotalDays() const { return ExchangNewStatusProcessingDay + ExchangNewStatusPendingDay; }
     int getAddDayByStatus(int status) const;
@@ -241,8 +246,9 @@ public:
     static constexpr const char* kStoreHostDefault = "play.google.com";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
-    // The feedback record as JSON text, members in their fixed order.
-    std::string FeedbackRecord(const std::string& subject, const std::string& email, const std::string& content) const;
+    // The feedback record, members in their fixed order; texts as given, valid UTF-8 or not.
+    nlohmann::ordered_json FeedbackRecord(const std::string& subject, const std::string& email,
+                                          const std::string& content) const;
     static std::string FeedbackUrl();
     // ---- end of feedback post ----
 

@@ -59,6 +59,18 @@ void PpcManager::saveExchangeNewOrderIndex(int index) {
     flush();
 }
 
+void PpcManager::clearExchangeNew(int index) {
+    ExchangeNew tier;
+    tier.index = index;
+    PlayerPrefs::DeleteKey(recordKey(tier));
+    PlayerPrefs::DeleteKey(statusKey(tier));
+    std::string kept;
+    for (const std::string& entry : split(getExchangeNewOrderIndex(), '-'))
+        if (!entry.empty() && entry != std::to_string(index)) kept += (kept.empty() ? "" : "-") + entry;
+    PlayerPrefs::SetString(KEY_EXCHANGE_ORDER, kept);
+    flush();
+}
+
 void PpcManager::setExchangeNewRecordTime(ExchangeNew& tier, const std::string& recordTime) { tier.recordTime = recordTime; }
 
 int PpcManager::getAddDayByStatus(int status) const {

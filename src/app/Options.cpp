@@ -86,7 +86,7 @@ std::string Options::Usage() {
            "  --now TIME           start the wall clock at \"yyyy/MM/dd HH:mm:ss\"; it then follows game time\n"
            "  --network MODE       auto, on or off (setting network)\n"
            "  --settings FILE      read \"key = value\" settings from FILE\n"
-           "  --set KEY=VALUE      set any setting\n"
+           "  --set KEY=VALUE      set any setting (a shipped build takes endpoint.* only from its package)\n"
            "  --script FILE        play the input script in FILE\n"
            "  --bot                the player bot plays (its choices follow --seed) until --frames run out;\n"
            "                       it prints each stage it reaches and what covers the screen when stuck\n"

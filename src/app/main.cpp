@@ -1,12 +1,18 @@
 #include "app/ConfigCheck.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/PackagedSettings.h"
 #include "app/PlayerBot.h"
 #include "app/Simulation.h"
 #include "app/StallWatch.h"
+#include "app/TestBuild.h"
 #include "content/Scenes.h"
 #include "content/StoreNotice.h"
+#include "Ppc/DeskAnswer.h"
+#include "Ppc/InstallIdentity.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/download/DownManager.h"
+#include "Ppc/system/ServerTime.h"
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/file/FileManager.h"
 #include "VelarixNS/VelarixDesktop.h"
@@ -83,8 +89,12 @@ void setDefaults(bool android) {
     Settings::SetDefault("motion", "on");
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
     VelarixNS::VelarixDesktop::SetDefaultSettings();
-    Settings::SetDefault("endpoint.serverTime", ""); // host of /gettime.php; empty: no server
-    Settings::SetDefault(PpcManager::kFeedbackEndpointSetting, ""); // host of /api/feedback; empty: no server
+    // The endpoints: the packaged endpoints.conf gives them (PackagedSettings); empty: no server.
+    Settings::SetDefault(ServerTime::kEndpointSetting, "");              // host of /gettime.php
+    Settings::SetDefault(PpcManager::kFeedbackEndpointSetting, "");      // host of /api/feedback
+    Settings::SetDefault(DownManager::kAppConfigEndpointSetting, "");    // host of /zelts/findLast.json
+    Settings::SetDefault(DownManager::kLoopbackHttpSetting, "off");
+    Settings::SetDefault(DeskAnswer::kKeySetting, "");
     Settings::SetDefault(PpcManager::kFeedbackMobileSetting, PpcManager::kFeedbackMobileDefault);
     Settings::SetDefault(PpcManager::kStoreHostSetting, PpcManager::kStoreHostDefault);
 }
@@ -92,6 +102,7 @@ void setDefaults(bool android) {
 void dumpPrefs() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (auto& e : PlayerPrefs::Entries()) {
+        if (e.key == InstallIdentity::KEY_SECRET) continue; // the install's private key stays in the store
         if (auto* i = std::get_if<int>(&e.value)) out[e.key] = *i;
         else if (auto* f = std::get_if<float>(&e.value)) out[e.key] = std::stod(Format::Shortest(*f));
         else out[e.key] = std::get<std::string>(e.value);
@@ -158,6 +169,15 @@ int run(int argc, char** argv) {
     if (!options->exportConfig.empty()) return ExportConfig(options->exportConfig, std::cerr);
     setDefaults(android);
     if (options->simulate) return simulate(*options->simulate);
+    // From the program's own resources, never the "resources" setting: the player may move that.
+    const std::string resourceDir = HEXMERGE_RESOURCE_DIR;
+    PackagedSettings packaged(PlayerMayMoveEndpoints());
+    if (std::string err = packaged.Load(resourceDir.empty() ? PackagedSettings::kFileName
+                                                            : resourceDir + "/" + PackagedSettings::kFileName);
+        !err.empty()) {
+        std::cerr << "hexmerge: " << err << "\n";
+        return 2;
+    }
     for (auto& [key, value] : options->settings)
         if (key == "data.dir") Settings::Set(key, value); // the data folder decides where the settings file is
     std::string settingsFile = options->settingsFile;
@@ -169,13 +189,15 @@ int run(int argc, char** argv) {
         settingsFile.empty() && std::filesystem::exists(Settings::Get("data.dir") + "/settings.conf", ec))
         settingsFile = Settings::Get("data.dir") + "/settings.conf";
     if (!settingsFile.empty()) {
-        std::string err = Settings::LoadFile(settingsFile);
+        Settings::Entries entries;
+        std::string err = Settings::ReadFile(settingsFile, entries);
         if (!err.empty()) {
             std::cerr << "hexmerge: " << err << "\n";
             return 2;
         }
+        for (auto& [key, value] : entries) packaged.SetFromPlayer(key, value, settingsFile);
     }
-    for (auto& [key, value] : options->settings) Settings::Set(key, value);
+    for (auto& [key, value] : options->settings) packaged.SetFromPlayer(key, value, "--set");
 
     std::optional<InputScript> script;
     if (!options->script.empty()) {
@@ -210,6 +232,7 @@ int run(int argc, char** argv) {
     Application::SetStreamingAssetsPath(Settings::Get("resources"));
     Application::headless = options->headless;
     Log::SetFile(dataDir + "/hexmerge.log", kLogFileBytes, kLogFiles);
+    for (auto& notice : packaged.Notices()) Log::Warning(notice);
     // A store that cannot be opened stops the start: playing on would show stage 1 and save nothing.
     if (!PlayerPrefs::Open(dataDir + "/prefs.sqlite")) {
         ReportStartFailure(PlayerPrefs::OpenError() + "; your progress is kept and the file is left as it is",

@@ -257,8 +257,8 @@ GameObject* BuildBonusSpin(GameObject* parent, BonusSpinButton* opener) {
         face->wedges.push_back(wedgeColours[i]);
         GameObject* cell = GameObject::Create("Cell" + std::to_string(index), wheel);
         RectTransform::Place(cell, 0, 0, 132, 70);
-        Label("Text", cell, 66, 35, 124, 66, 30, coins ? kDeep : kInk);
         auto* boost = cell->AddComponent<RewardWheel>();
+        boost->txt = Label("Text", cell, 66, 35, 124, 66, 30, coins ? kDeep : kInk);
         boost->index = index;
         boost->angle = float(i) * 45;
         spin->boosts.emplace_back(boost);

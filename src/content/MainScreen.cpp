@@ -62,8 +62,8 @@ GameObject* rateUsPanel(GameObject* parent, MainControll* main) {
 void buildToast(GameObject* controller, MainControll* main) {
     GameObject* tip = Panel("GameTip", controller, 360, 820, 600, 96, Color::Rgb(0x000000, 0.75f), 30);
     tip->GetComponent<Image>()->raycastTarget = false;
-    Label("TipText", tip, 300, 48, 570, 90, 26, kInk);
-    tip->AddComponent<PpcGameTip>();
+    Text* line = Label("TipText", tip, 300, 48, 570, 90, 26, kInk);
+    tip->AddComponent<PpcGameTip>()->TipText = line;
     tip->SetActive(false);
     main->GameTip = tip;
 }

@@ -50,11 +50,13 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     RectTransform::Stretch(mask);
     mask->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
     Ref<MainControll> to(main);
-    MakeButton("NoviceGuideMaskBtn", mask, 360, 1180, 260, 80, "Next", Color::Rgb(0x3949AB))
-        ->onClick.Listen([to] {
-            if (to) to->CloseNoviceGuide();
-        });
+    Button* next = MakeButton("NoviceGuideMaskBtn", mask, 360, 1180, 260, 80, "Next", Color::Rgb(0x3949AB));
+    next->onClick.Listen([to] {
+        if (to) to->CloseNoviceGuide();
+    });
     mask->SetActive(false);
+    main->NoviceGuideMask = mask;
+    main->NoviceGuideMaskBtn = next->gameObject();
 
     GameObject* root = GameObject::Create("NoviceGuide", controller);
     RectTransform::Stretch(root);

@@ -120,6 +120,8 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     pop->txtChEmailTips->gameObject()->SetActive(false);
     pop->txtExchangeTips = Label("txtExchangeTips", card, X + 310, Y + 690, 580, 40, 26, kGold, "Sending your request...");
     pop->txtExchangeTips->gameObject()->SetActive(false);
+    pop->txtNoServiceTips = Label("txtNoServiceTips", card, X + 310, Y + 695, 580, 56, 22, kMuted);
+    pop->txtNoServiceTips->gameObject()->SetActive(false);
     MakeButton("submitRedeem", card, X + 310, Y + 770, 300, 84, "Submit", kGreen)->onClick.Listen([to] {
         if (to) to->submitRedeem();
     });

@@ -230,6 +230,8 @@ void requestRow(GameObject* o) {
     row->mTxtTime = o->Find("Text_time")->GetComponent<Text>();
     row->mTxtBonus = o->Find("Text_bonus")->GetComponent<Text>();
     row->mTxtStatus->fontSize = 22;
+    row->statusColor = row->mTxtStatus->color;
+    row->problemColor = kDanger;
     RectTransform::Place(row->mTxtStatus->gameObject(), 540, 20, 170, 32);
     row->mTxtDelivery = Label("Text_delivery", o, 540, 52, 170, 32, 22, kDanger);
     row->mTxtDelivery->alignment = TextAnchor::MiddleRight;
@@ -267,6 +269,8 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
                                 row->creditColor = kMint;
                                 row->debitColor = kDanger;
                                 row->mTxtValue = recordRow(cube, "Text_time", "Text_from", "Text_value");
+                                row->mTxtTime = cube->Find("Text_time")->GetComponent<Text>();
+                                row->mTxtFrom = cube->Find("Text_from")->GetComponent<Text>();
                                 RectTransform::Stretch(cube);
                             }};
     panel->AddComponent<Banance>()->VerticalScroll = list;

@@ -103,10 +103,13 @@ void debugPanel(MainControll* main) {
     GameObject* panel = main->gm.get();
     auto* gm = panel->AddComponent<GM>();
     Label("Title", panel, 360, 170, 600, 60, 40, kInk, "GM");
-    Label("Text_invideCode", panel, 360, 230, 600, 50, 30, kGold);
+    main->Text_invideCode = Label("Text_invideCode", panel, 360, 230, 600, 50, 30, kGold);
     toggleRow(panel, "ImageOpen", "Open", 320, "Cash switch", call(gm, &GM::Open));
     toggleRow(panel, "ImageJumpAD", "JumpAD", 410, "Skip ads", call(gm, &GM::JumpAD));
     toggleRow(panel, "ImageUnlockAllLevel", "unlockAllLevel", 500, "Unlock all levels", call(gm, &GM::unlockAllLevel));
+    gm->ImageOpen = panel->Find("ImageOpen");
+    gm->ImageJumpAD = panel->Find("ImageJumpAD");
+    gm->ImageUnlockAllLevel = panel->Find("ImageUnlockAllLevel");
     MakeButton("AddCoin", panel, 200, 610, 280, 80, "+100000 coins", kViolet)->onClick.Listen(call(gm, &GM::AddCoin));
     MakeButton("AddPpc", panel, 520, 610, 280, 80, "+$50", kViolet)->onClick.Listen(call(gm, &GM::AddPpc));
     MakeButton("add100VideoTimes", panel, 360, 710, 440, 80, "+100 videos", kViolet)

@@ -2,8 +2,8 @@
 
 #include "content/Palette.h"
 #include "content/Widgets.h"
+#include "bridge/GameButtonAD.h"
 #include "Tessaro/Hex/GameUI.h"
-#include "content/GameButtonAD.h"
 #include "engine/RectTransform.h"
 
 using namespace engine;

@@ -286,17 +286,42 @@ std::string Http::SchemeOf(const std::string& url) {
     return scheme;
 }
 
-std::string Http::HostOf(const std::string& url) {
+namespace {
+// Host and port as written, without the user; empty when the address names no scheme.
+std::string authorityOf(const std::string& url) {
     auto colon = url.find("://");
     if (colon == std::string::npos) return "";
     std::string rest = url.substr(colon + 3);
     std::string authority = rest.substr(0, rest.find_first_of("/?#"));
     if (auto at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-    std::string host = authority;
+    return authority;
+}
+} // namespace
+
+std::string Http::HostOf(const std::string& url) {
+    std::string host = authorityOf(url);
     if (!host.empty() && host.front() == '[') host = host.substr(0, host.find(']') + 1);
     else host = host.substr(0, host.find(':'));
     std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return host;
+}
+
+std::string Http::OriginOf(const std::string& url) {
+    std::string scheme = SchemeOf(url), host = HostOf(url);
+    if (scheme.empty() || host.empty()) return "";
+    std::string authority = authorityOf(url), port;
+    if (auto colon = authority.rfind(':'); colon != std::string::npos && authority.find(']', colon) == std::string::npos)
+        port = authority.substr(colon + 1);
+    if (port.empty()) port = scheme == "https" ? "443" : scheme == "http" ? "80" : "";
+    return scheme + "://" + host + ":" + port;
+}
+
+std::string Http::PathOf(const std::string& url) {
+    auto colon = url.find("://");
+    size_t start = colon == std::string::npos ? 0 : url.find_first_of("/?#", colon + 3);
+    if (start == std::string::npos) return "/";
+    std::string path = url.substr(start, url.find('#', start) - start);
+    return path.empty() || path.front() != '/' ? "/" + path : path;
 }
 
 bool Http::IsLoopbackHost(const std::string& host) { return host == "127.0.0.1" || host == "localhost" || host == "[::1]"; }

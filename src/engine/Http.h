@@ -88,6 +88,11 @@ public:
     // The host an address reaches, in lower case, without user, port or path ("[::1]" keeps
     // its brackets); empty when there is none.
     static std::string HostOf(const std::string& url);
+    // Scheme, host and port ("https://example.org:443"): the port as written, or the scheme's
+    // own (80, 443) when none is. Empty when the address names no scheme or host.
+    static std::string OriginOf(const std::string& url);
+    // The path and query of an address ("/api/feedback"), "/" when it names none.
+    static std::string PathOf(const std::string& url);
     // 127.0.0.1, localhost or [::1]: this machine.
     static bool IsLoopbackHost(const std::string& host);
 };

@@ -663,6 +663,14 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
     return out;
 }
 
+std::vector<std::string> PlayerPrefs::KeysWithPrefix(const std::string& prefix) {
+    std::vector<std::string> out;
+    const auto& values = store().values;
+    for (auto it = values.lower_bound(prefix); it != values.end() && it->first.starts_with(prefix); ++it)
+        out.push_back(it->first);
+    return out;
+}
+
 PlayerPrefs::Checkpoint PlayerPrefs::Mark() {
     auto& s = store();
     return {Entries(), std::vector<std::string>(s.dirty.begin(), s.dirty.end()), s.queued.size(), s.commits};

@@ -105,6 +105,8 @@ public:
 
     // Every key in key order, as the program sees it now.
     static std::vector<Entry> Entries();
+    // The keys that start with `prefix`, in key order.
+    static std::vector<std::string> KeysWithPrefix(const std::string& prefix);
 
     // The values and the queued lines as they stand, to go back to when a commit that was to
     // carry changes together is refused: what failed must not ride along with a later save.

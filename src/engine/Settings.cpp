@@ -71,11 +71,8 @@ bool Settings::GetBool(const std::string& key, bool fallback) {
     return fallback;
 }
 
-std::string Settings::LoadFile(const std::string& path) {
-    std::string error;
-    auto text = ReadBoundedFile(path, kLargestFile, error);
-    if (!text) return error;
-    std::istringstream in(*text);
+std::string Settings::Parse(const std::string& text, const std::string& path, Entries& out) {
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -85,8 +82,26 @@ std::string Settings::LoadFile(const std::string& path) {
         size_t eq = t.find('=');
         if (eq == std::string::npos)
             return path + ":" + std::to_string(number) + ": expected key = value, got \"" + t + "\"";
-        Set(trim(t.substr(0, eq)), trim(t.substr(eq + 1)));
+        out.emplace_back(trim(t.substr(0, eq)), trim(t.substr(eq + 1)));
     }
+    return "";
+}
+
+std::string Settings::ReadFile(const std::string& path, Entries& out) {
+    std::string error;
+    auto text = ReadBoundedFile(path, kLargestFile, error);
+    if (!text) return error;
+    Entries read;
+    if (error = Parse(*text, path, read); !error.empty()) return error;
+    out.insert(out.end(), read.begin(), read.end());
+    return "";
+}
+
+std::string Settings::LoadFile(const std::string& path) {
+    Entries entries;
+    std::string error = ReadFile(path, entries);
+    if (!error.empty()) return error;
+    for (auto& [key, value] : entries) Set(key, value);
     return "";
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -21,7 +23,13 @@ public:
     // Changes with every change of a value, so that a reader asked often may keep what it read.
     static unsigned long long Version();
 
-    // Reads "key = value" lines; '#' starts a comment. Returns an error text, empty on success.
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    // Reads "key = value" lines of `text` ('#' starts a comment) into `out`, in order; `path`
+    // names the text in errors. Returns an error text, empty on success.
+    static std::string Parse(const std::string& text, const std::string& path, Entries& out);
+    // The same from a file, read whole first: on an error `out` is left as it was.
+    static std::string ReadFile(const std::string& path, Entries& out);
+    // ReadFile, then every value set in order.
     static std::string LoadFile(const std::string& path);
     static constexpr long long kLargestFile = 1 << 20; // a settings file is a few lines
 };

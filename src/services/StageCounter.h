@@ -6,4 +6,6 @@ namespace StageCounter {
 inline constexpr const char* kKey = "TotelLevel";
 // 1 until a stage has been saved.
 int Current();
+// The stage after this one (the last number stays).
+int Next();
 } // namespace StageCounter

@@ -1,9 +1,11 @@
 #include "support/HexBoard.h"
 
+#include "bridge/HexCashHooks.h"
 #include "content/TilePrefab.h"
 #include "services/GameEvents.h"
 #include "Tessaro/Hex/GameTileManager.h"
 #include "Tessaro/Hex/GameTileRaycast.h"
+#include "Tessaro/Hex/PuzzleHooks.h"
 #include "Tessaro/Hex/TileInterfaces.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -40,6 +42,12 @@ void HexBoardFixture::SetUp() {
 }
 
 void HexBoardFixture::TearDown() { WorldFixture::TearDown(); }
+
+void HexBoardFixture::WithCashHooks() {
+    static HexCashHooks hooks;
+    hooks = HexCashHooks();
+    PuzzleHooks::Install(&hooks); // the process reset puts the do-nothing hooks back
+}
 
 void HexBoardFixture::Build(const std::vector<std::vector<int>>& columns, bool locked) {
     std::vector<std::vector<int>> locks(columns.size());

@@ -24,6 +24,9 @@ protected:
     int LevelAt(int x, int y) const; // -1 for an empty cell
     // Levels of column x from row 0 up, -1 for empty cells.
     std::vector<int> Column(int x) const;
+    // The bridge's hooks for the rest of the test: merges credit coins, icons come, payouts show.
+    // Without them the puzzle plays alone.
+    void WithCashHooks();
     // Starts a sequence and steps frames until it ends (at most `limit` seconds).
     void RunToEnd(engine::Sequence sequence, double limit = 10);
 

@@ -108,11 +108,12 @@ void ShellFixture::build(int frames) {
     main->Mask1 = child("Mask1", root, true);
     main->Mask2 = child("Mask2", root, true);
     main->Mask3 = child("Mask3", root, true);
-    GameObject* gm = child("GameGM", root);
-    child("Text_invideCode", gm, true)->AddComponent<Text>();
+    main->gm = child("GameGM", root);
+    main->Text_invideCode = child("Text_invideCode", main->gm.get(), true)->AddComponent<Text>();
     GameObject* tip = child("GameTip", root);
-    child("TipText", tip, true)->AddComponent<Text>();
-    tip->AddComponent<PpcGameTip>();
+    Text* line = child("TipText", tip, true)->AddComponent<Text>();
+    tip->AddComponent<PpcGameTip>()->TipText = line;
+    main->GameTip = tip;
 
     topBar->SetActive(true);
     root->SetActive(true);

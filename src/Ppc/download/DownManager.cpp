@@ -177,8 +177,10 @@ engine::Sequence DownManager::getWithinHost(std::string url, std::shared_ptr<eng
             }
             next = url.substr(0, url.find('/', url.find("://") + 3)) + location;
         }
-        if (engine::Http::HostOf(next) != engine::Http::HostOf(url)) {
-            reply->error = "a redirect to another host (" + engine::Http::HostOf(next) + ") is not followed";
+        // Another port of the same host is another server, and so is the same port over another scheme.
+        if (engine::Http::OriginOf(next) != engine::Http::OriginOf(url)) {
+            reply->error = "a redirect away from " + engine::Http::OriginOf(url) + " (to " +
+                           engine::Log::Shortened(next, 128) + ") is not followed";
             co_return;
         }
         if (redirects == kMaxRedirects) {

@@ -62,8 +62,8 @@ public:
 
 private:
     DownManager() = default;
-    // GETs `url` into `reply`, following a redirect only within its host and only to an
-    // address the check may ask.
+    // GETs `url` into `reply`, following a redirect only within its scheme, host and port, and
+    // only to an address the check may ask.
     static engine::Sequence getWithinHost(std::string url, std::shared_ptr<engine::CappedBody> reply);
     void keep(std::shared_ptr<DownloadItem> item);
     std::vector<std::shared_ptr<DownloadItem>> items_; // transfers under way

@@ -9,6 +9,7 @@
 #include "engine/BoundedFile.h"
 #include "engine/Log.h"
 #include "engine/ProcessReset.h"
+#include "engine/Signing.h"
 
 #include <filesystem>
 
@@ -29,6 +30,7 @@ std::string PpcProperties::getConfigPath() {
 }
 
 std::optional<ConfigParseError> PpcProperties::parseConfigXml(const std::string& text) {
+    documentSha256 = engine::Signing::Sha256Hex(text); // a request names the rules it was earned under
     auto error = ConfigXmlReader::Apply(text, *this, onConfigVersion);
     if (error) Log::Error("parseConfigXml Err:" + error->what());
     return error;

@@ -34,6 +34,7 @@ public:
     bool isUseVideoNum = true;       // the ladder pays by videos watched rather than by the rule table
     std::vector<ExchangeNew> exchangeNews;
     int BonusSpinDayTimes = 10;      // daily spin allowance
+    std::string documentSha256;      // of the last document applied (hex); empty before the first
 
     // Told the document's version before any of its sections is applied; by default the
     // highest version seen is kept for the remote configuration check.

@@ -11,6 +11,5 @@ void BannaceItemRender::OnRenderer() {
 }
 
 BannaceDynamicInfinityItem* BannaceDynamicInfinityListRenderer::itemOf(engine::GameObject* copy) const {
-    engine::GameObject* cube = copy->Find("RawCube");
-    return cube ? cube->GetComponent<BannaceDynamicInfinityItem>() : nullptr;
+    return copy->GetComponentInChildren<BannaceDynamicInfinityItem>(true);
 }

@@ -2,6 +2,7 @@
 
 #include "Ppc/ExchangeTimeline.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RequestOutbox.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -45,8 +46,10 @@ void ExchangeItemNew::refreshUI() {
     }
     show(redeem, true);
     show(noRedeem, false);
-    auto e = ExchangeTimeline::Evaluate(recordTime);
+    const bool waiting = RequestOutbox::Host().TierWaiting(data.index);
+    auto e = ExchangeTimeline::Evaluate(recordTime, !waiting);
     show(unreadable, !e);
+    if (redeemImg) redeemImg->gameObject()->SetActive(e.has_value()); // no blank picture beside the words
     if (!e) {
         // Requested (the balance went), but when cannot be told: no status, no countdown.
         refreshStateUI(0);
@@ -69,12 +72,19 @@ void ExchangeItemNew::refreshUI() {
         if (progress >= data.videoNum) show(sucVideoProgress, false);
         if (mCallback && redeemImg) mCallback(redeemImg.get(), 2);
         stopTicking(); // nothing is left to count down
+    } else if (waiting) {
+        // Nothing counts down before the service has the request.
+        if (mCallback && redeemImg) mCallback(redeemImg.get(), 0);
+        show(sucTime, true);
+        mRecordTime.clear();
+        if (mTxtDownCountTime) mTxtDownCountTime->text = RequestOutbox::kNotSentYet;
+        stopTicking();
     } else {
         if (mCallback && redeemImg) mCallback(redeemImg.get(), e->status == ExchangeTimeline::Processing ? 0 : 1);
         show(sucTime, true);
         mRecordTime = e->target;
         if (mTxtDownCountTime)
-            mTxtDownCountTime->text = UIUtil::getOffHMSCurTimeToFromTime(UIUtil::getOffHMSCurTimeToFromTime(mRecordTime));
+            mTxtDownCountTime->text = ExchangeTimeline::CountdownText(UIUtil::getOffHMSCurTimeToFromTime(mRecordTime));
         if (!isRunCountTime) reStartTime();
     }
     std::string line = "index:" + std::to_string(data.index) + " time:" + recordTime + " days:" + std::to_string(e->days) +
@@ -113,7 +123,7 @@ engine::Sequence ExchangeItemNew::ticking() {
 
 void ExchangeItemNew::tick() {
     TimeSpan remaining = UIUtil::getOffHMSCurTimeToFromTime(mRecordTime);
-    if (mTxtDownCountTime) mTxtDownCountTime->text = UIUtil::getOffHMSCurTimeToFromTime(remaining);
+    if (mTxtDownCountTime) mTxtDownCountTime->text = ExchangeTimeline::CountdownText(remaining);
     if (!ExchangeTimeline::CountdownOver(remaining)) return;
     auto& ppc = PpcManager::Instance();
     if (ppc.getExchangeNewStatus(data) < ExchangeTimeline::Succeed) {

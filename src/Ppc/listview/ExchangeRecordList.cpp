@@ -1,5 +1,6 @@
 #include "Ppc/listview/ExchangeRecordList.h"
 
+#include "Ppc/ExchangeTimeline.h"
 #include "Ppc/PpcManager.h"
 
 #include <cstring>
@@ -42,6 +43,14 @@ std::any ExchangeRecordList::At(int index) const {
     std::size_t start = starts_[std::size_t(index)];
     std::size_t end = index == 0 ? list_.size() : starts_[std::size_t(index) - 1] - 1;
     const int record = Count() - 1 - index; // its place in the stored list
-    return ExchangeRecordRow{PpcManager::Instance().exchangeRecordModel(list_.substr(start, end - start)),
-                             RequestOutbox::DeliveryOf(outbox_, record)};
+    ExchangeRecordRow row{PpcManager::Instance().exchangeRecordModel(list_.substr(start, end - start)),
+                          RequestOutbox::DeliveryOf(outbox_, record)};
+    // The days say nothing of a request the service has not taken, or refused.
+    if (row.delivery == RequestOutbox::kRefused) {
+        row.model.status = RequestOutbox::kRefused;
+        row.delivery.clear();
+    } else if (!row.delivery.empty() && row.model.status != ExchangeTimeline::kUnreadable) {
+        row.model.status = ExchangeTimeline::Name(ExchangeTimeline::Processing);
+    }
+    return row;
 }

@@ -3,6 +3,7 @@
 #include "Ppc/ExchangeTimeline.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RequestOutbox.h"
 #include "engine/ScrollRect.h"
 
 void ExchangeScriptNew::SetActive(bool isActive) {
@@ -37,7 +38,7 @@ void ExchangeScriptNew::redeemExchange(ExchangeItemNew* item) {
     auto& ppc = PpcManager::Instance();
     std::string recordTime = ppc.getExchangeNewsTime(item->data);
     if (recordTime.empty()) return;
-    auto e = ExchangeTimeline::Evaluate(recordTime);
+    auto e = ExchangeTimeline::Evaluate(recordTime, !RequestOutbox::Host().TierWaiting(item->data.index));
     if (!e || e->status == ExchangeTimeline::Succeed) return; // nothing to count down
     auto* main = MainControll::MainControl();
     if (!main) return;

@@ -2,6 +2,7 @@
 
 #include "Ppc/ExchangeTimeline.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RequestOutbox.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Format.h"
 
@@ -24,7 +25,8 @@ void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     std::string recordTime = store.getExchangeNewsTime(tier);
     if (recordTime.empty()) return; // nothing requested: nothing to count
     int stored = store.getExchangeNewStatus(tier);
-    auto e = ExchangeTimeline::Evaluate(recordTime);
+    const bool waiting = RequestOutbox::Host().TierWaiting(tier.index);
+    auto e = ExchangeTimeline::Evaluate(recordTime, !waiting);
     if (!e) { // logged; the catalogue does not open it for such a record
         stop();
         return;
@@ -38,11 +40,19 @@ void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     show(sucCloseDay, true);
     show(sucCloseContent, true);
     if (successTxt) successTxt->gameObject()->SetActive(false);
+    if (waiting) {
+        // Not with the service yet: no days to count.
+        show(sucCloseDay, false);
+        stop();
+        if (countTime) countTime->text = RequestOutbox::kNotSentYet;
+        return;
+    }
     if (e->status == ExchangeTimeline::Pending && stored != ExchangeTimeline::Pending)
         store.saveExchangeNewStatus(tier, ExchangeTimeline::Pending);
-    if (day) day->text = std::to_string(std::max(0, UIUtil::getOffDaysFromTim(e->target)));
+    int days = std::max(0, UIUtil::getOffDaysFromTim(e->target));
+    if (day) day->text = days > ExchangeTimeline::kLongestCountdownDays ? "99+" : std::to_string(days);
     mRecordTime = e->target;
-    if (countTime) countTime->text = UIUtil::getOffHMSCurTimeToFromTime(UIUtil::getOffHMSCurTimeToFromTime(mRecordTime));
+    if (countTime) countTime->text = ExchangeTimeline::CountdownText(UIUtil::getOffHMSCurTimeToFromTime(mRecordTime));
     if (!isRunCountTime) reStartTime();
 }
 
@@ -62,7 +72,7 @@ engine::Sequence ExchangeDownCountTimePop::ticking() {
     while (isRunCountTime) {
         co_await engine::Seconds(1);
         TimeSpan remaining = UIUtil::getOffHMSCurTimeToFromTime(mRecordTime);
-        if (countTime) countTime->text = UIUtil::getOffHMSCurTimeToFromTime(remaining);
+        if (countTime) countTime->text = ExchangeTimeline::CountdownText(remaining);
         if (!ExchangeTimeline::CountdownOver(remaining)) continue;
         auto& store = PpcManager::Instance();
         if (store.getExchangeNewStatus(data) < ExchangeTimeline::Succeed) {

@@ -12,6 +12,7 @@
 class ExchangeRecordRender : public listview::DynamicInfinityItem {
 public:
     engine::Ref<engine::Text> mTxtTime, mTxtBonus, mTxtStatus, mTxtDelivery;
+    engine::Color statusColor, problemColor; // of the status: a step of the timeline; refused or unreadable
     void OnRenderer() override;
 };
 

@@ -3,6 +3,7 @@
 #include "Ppc/ExchangeType.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/RedemptionRecord.h"
 #include "Ppc/RequestOutbox.h"
 #include "Ppc/util/UIUtil.h"
 #include "engine/Format.h"
@@ -16,6 +17,16 @@ using engine::GameObject;
 namespace {
 void show(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
+}
+
+const char* mailboxTip(UIUtil::MailboxFault fault) {
+    switch (fault) {
+    case UIUtil::MailboxFault::TooLong: return "The Email is too long.";
+    case UIUtil::MailboxFault::LocalTooLong: return "The part before @ is too long.";
+    case UIUtil::MailboxFault::Quoted: return "The Email cannot contain quotes.";
+    case UIUtil::MailboxFault::None: break;
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -53,6 +64,11 @@ void ExchangePop::init(bool showCoinActive) {
     hideTips();
     show(txtExchangeTips.get(), false);
     show(txtCoins.get(), showCoinActive);
+    // Nothing may say Sending where nothing will be sent.
+    const bool service = !PpcManager::FeedbackUrl().empty();
+    if (txtExchangeTips) txtExchangeTips->text = service ? kSendingTip : kSavingTip;
+    if (txtNoServiceTips) txtNoServiceTips->text = kNoServiceTip;
+    show(txtNoServiceTips.get(), !service);
 }
 
 void ExchangePop::delFirstEmail() {
@@ -83,12 +99,12 @@ bool ExchangePop::checkEmail() {
     const char* tip = nullptr;
     if (email.empty()) tip = "Email cannot be empty.";
     else if (confirm.empty()) tip = "Confirm Email cannot be empty.";
-    // Longer than the mail standard allows: said so, as the field never cuts what was typed.
-    else if (UIUtil::EmailTooLong(email)) tip = "The Email is longer than 254 characters.";
     else if (!checkEmailFormat(email)) tip = "The Email format is incorrect.";
-    else if (UIUtil::EmailTooLong(confirm)) tip = "The Confirm Email is longer than 254 characters.";
     else if (!checkEmailFormat(confirm)) tip = "The Confirm Email format is incorrect.";
     else if (email != confirm) tip = "The two emails are inconsistent.";
+    // Equal from here, so the address speaks for both. The pattern alone lets through what no
+    // mailbox takes.
+    else tip = mailboxTip(UIUtil::EmailMailboxFault(email));
     if (tip) {
         showEmailTips(tip);
         return false;
@@ -117,11 +133,26 @@ void ExchangePop::submitRedeem() {
 
 bool ExchangePop::store(const std::string& email) {
     auto& ppc = PpcManager::Instance();
-    const char* subject = isCash() ? "PpcExchangeRecord" : "CoinsExchangeRecord";
+    RedemptionRecord request;
+    request.requestId = RequestOutbox::NewId();
+    request.cash = isCash();
+    request.requestedAt = UIUtil::getCurTime();
+    if (isCash()) {
+        request.tier = exchangeNew->index;
+        request.dollars = exchangeNew->dollor;
+    } else {
+        request.channel = type;
+        request.coins = ppc.exchangePpcBaseCoins;
+    }
+    auto body = request.Body(email);
+    if (!body) return false;
     // The request, its debit and its place in the outbox are one commit: a kill leaves all or
     // none, and the debit never depends on whether a balance counter is on screen.
-    return ppc.CommitAtOnce([&] {
+    bool added = false;
+    bool saved = ppc.CommitAtOnce([&] {
         int record = ppc.countExchaneRecords();
+        added = RequestOutbox::Add({request.requestId, record, request.tier, *body, false});
+        if (!added) return;
         ppc.saveExchangeRecord(type, txtPpc ? txtPpc->text : "");
         ppc.saveUseEmail(email);
         if (isCash()) {
@@ -130,11 +161,12 @@ bool ExchangePop::store(const std::string& email) {
         } else {
             ppc.AddGems(-ppc.exchangePpcBaseCoins, PPCCoinFrom::Exchange);
         }
-        RequestOutbox::Add(record, ppc.FeedbackRecord(subject, email, subject));
     });
+    return added && saved;
 }
 
 engine::Sequence ExchangePop::saveExchangeRecord() {
+    show(txtNoServiceTips.get(), false);
     show(txtExchangeTips.get(), true);
     if (!store(address())) {
         // Nothing was kept and nothing goes out: the popup stays for another try.
@@ -143,7 +175,9 @@ engine::Sequence ExchangePop::saveExchangeRecord() {
         isSubmit = false;
         co_return;
     }
-    RequestOutbox::Host().Resume(); // only now that the request is in the store
+    // Only now that the request is in the store; carried from after the word that it is saved,
+    // so that what the service answers is said after it. The outbox lives on when the popup goes.
+    RequestOutbox::Host().Resume(kSaveSeconds);
     co_await engine::Seconds(kSaveSeconds);
     close();
     if (auto* main = MainControll::MainControl()) main->showGameTip(kSavedTip);

@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::Text> txtCoins;
     engine::Ref<engine::Text> txtChEmailTips;
     engine::Ref<engine::Text> txtExchangeTips;
+    engine::Ref<engine::Text> txtNoServiceTips; // shown before Submit while no service is set
     engine::Ref<engine::InputField> inputFieldEmail;
     engine::Ref<engine::InputField> inputFieldConfirmEmail;
     std::string type;
@@ -30,6 +31,9 @@ public:
     static constexpr const char* kNotSavedTip = "Your request could not be saved; nothing was taken. Please try again.";
     // The toast once the request is in the store: the popup itself is gone by then.
     static constexpr const char* kSavedTip = "Request saved. See it in Requests.";
+    static constexpr const char* kSendingTip = "Sending your request...";
+    static constexpr const char* kSavingTip = "Saving your request...";
+    static constexpr const char* kNoServiceTip = "Requests are kept on this phone until a payout service is set.";
 
     void initPaypalExchangeItem(const ExchangeNew& tier) override;
     void setExchangeItem(const ExchangeItemView& item) override;

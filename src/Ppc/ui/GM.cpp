@@ -8,22 +8,22 @@ using engine::GameObject;
 
 void GM::showToggle(GameObject* toggle, bool on) {
     if (!toggle) return;
-    if (GameObject* def = toggle->Find("Image_def")) def->SetActive(!on);
-    if (GameObject* selected = toggle->Find("Image_selected")) selected->SetActive(on);
+    if (GameObject* def = toggle->FindOrReport("Image_def")) def->SetActive(!on);
+    if (GameObject* selected = toggle->FindOrReport("Image_selected")) selected->SetActive(on);
 }
 
 bool GM::toggleOn(GameObject* toggle) {
-    GameObject* selected = toggle ? toggle->Find("Image_selected") : nullptr;
+    GameObject* selected = toggle ? toggle->FindOrReport("Image_selected") : nullptr;
     return selected && selected->activeSelf();
 }
 
 void GM::Awake() {
     auto& ppc = PpcManager::Instance();
-    showToggle(toggle("ImageJumpAD"), ppc.isJumpAD(false));
-    showToggle(toggle("ImageUnlockAllLevel"), ppc.isUnlockAllLevel());
+    showToggle(ImageJumpAD.get(), ppc.isJumpAD(false));
+    showToggle(ImageUnlockAllLevel.get(), ppc.isUnlockAllLevel());
 }
 
-void GM::Start() { showToggle(toggle("ImageOpen"), PpcManager::Instance().mIsOpen); }
+void GM::Start() { showToggle(ImageOpen.get(), PpcManager::Instance().mIsOpen); }
 
 void GM::AddCoin() {
     if (MainControll* main = MainControll::MainControl(); main && main->coinCount)
@@ -36,22 +36,22 @@ void GM::AddPpc() {
 }
 
 void GM::Open() {
-    bool value = !toggleOn(toggle("ImageOpen"));
-    showToggle(toggle("ImageOpen"), value);
+    bool value = !toggleOn(ImageOpen.get());
+    showToggle(ImageOpen.get(), value);
     auto& ppc = PpcManager::Instance();
     ppc.saveGMIsOpenPpC(value);
     ppc.refreshIsOpen(value);
 }
 
 void GM::JumpAD() {
-    bool value = !toggleOn(toggle("ImageJumpAD"));
-    showToggle(toggle("ImageJumpAD"), value);
+    bool value = !toggleOn(ImageJumpAD.get());
+    showToggle(ImageJumpAD.get(), value);
     PpcManager::Instance().setJumpAD(value);
 }
 
 void GM::unlockAllLevel() {
-    bool value = !toggleOn(toggle("ImageUnlockAllLevel"));
-    showToggle(toggle("ImageUnlockAllLevel"), value);
+    bool value = !toggleOn(ImageUnlockAllLevel.get());
+    showToggle(ImageUnlockAllLevel.get(), value);
     PpcManager::Instance().setUnlockAllLevel(value);
 }
 

@@ -10,6 +10,8 @@ public:
     static void showToggle(engine::GameObject* toggle, bool on);
     static bool toggleOn(engine::GameObject* toggle);
 
+    engine::Ref<engine::GameObject> ImageOpen, ImageJumpAD, ImageUnlockAllLevel; // the toggles
+
     void Awake() override;
     void Start() override;
 
@@ -21,7 +23,4 @@ public:
     void add100VideoTimes();
     void showGM();
     void closeGM();
-
-private:
-    engine::GameObject* toggle(const char* name) const { return gameObject()->Find(name); }
 };

@@ -37,7 +37,7 @@ void TreasureBox::doClick() {
     if (!main) return;
     if (ppc.checkUsedTreasureBoxLevel(r.num)) {
         // Until the cash catalogue has its list there is nothing to show the player.
-        engine::GameObject* list = main->exchangeNew1 ? main->exchangeNew1->Find("ScrollView") : nullptr;
+        engine::GameObject* list = main->exchangeNew1 ? main->exchangeNew1->FindOrReport("ScrollView") : nullptr;
         if (!list || !list->GetComponent<IExchangeList>()) {
             engine::Log::Info("TreasureBox doClick: box " + std::to_string(r.num) +
                               " already collected; the cash catalogue is not built yet");

@@ -37,12 +37,17 @@ public:
     // A stored time, or none with an error line naming `what` (the row is then shown unreadable).
     static std::optional<engine::DateTime> ReadStoredTime(const std::string& text, const std::string& what);
 
-    // The payout address check: the whole input matches the address pattern, case-sensitive.
-    // Word and digit classes take letters and digits of any script; input that is not UTF-8 fails,
-    // and so does one longer than kEmailMaxCharacters. Its time grows with the length alone.
+    // The payout address pattern: the whole input matches it, case-sensitive. Word and digit
+    // classes take letters and digits of any script; input that is not UTF-8 fails. Its time
+    // grows with the length alone.
     static bool IsEmail(const std::string& inputData);
-    static constexpr size_t kEmailMaxCharacters = 254; // the mail standard's longest address
-    static bool EmailTooLong(const std::string& inputData);
+    // What a mailbox takes beyond the pattern, in UTF-8 octets as the mail standard counts: the
+    // whole address, the part before the at sign, and no quoted local part (the pattern lets one
+    // hold spaces, commas, angle brackets or direction marks). Judged in this order.
+    static constexpr size_t kEmailMaxOctets = 254;
+    static constexpr size_t kEmailLocalMaxOctets = 64;
+    enum class MailboxFault { None, TooLong, LocalTooLong, Quoted };
+    static MailboxFault EmailMailboxFault(const std::string& inputData);
     // The address pattern as first written, whose backtracking runs into the matcher's step
     // limit (a fifth of a second) on some inputs of 70 bytes: what IsEmail must answer alike
     // on short inputs. None when the matcher gave up.

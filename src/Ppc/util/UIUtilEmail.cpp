@@ -60,16 +60,18 @@ std::optional<bool> matches(pcre2_code* code, const std::string& text) {
 }
 } // namespace
 
-bool UIUtil::EmailTooLong(const std::string& inputData) {
-    if (inputData.size() <= kEmailMaxCharacters) return false;
-    size_t characters = 0; // a byte that does not continue a UTF-8 sequence starts a character
-    for (unsigned char c : inputData) characters += (c & 0xC0) != 0x80;
-    return characters > kEmailMaxCharacters;
-}
-
 bool UIUtil::IsEmail(const std::string& inputData) {
     static Code code = compile(kLinearPattern);
-    return !EmailTooLong(inputData) && matches(code.get(), inputData).value_or(false);
+    return matches(code.get(), inputData).value_or(false);
+}
+
+UIUtil::MailboxFault UIUtil::EmailMailboxFault(const std::string& inputData) {
+    if (inputData.size() > kEmailMaxOctets) return MailboxFault::TooLong;
+    // The pattern lets no domain hold an at sign, so the local part ends at the last one.
+    size_t at = inputData.rfind('@');
+    if (at != std::string::npos && at > kEmailLocalMaxOctets) return MailboxFault::LocalTooLong;
+    if (inputData.starts_with('"')) return MailboxFault::Quoted;
+    return MailboxFault::None;
 }
 
 std::optional<bool> UIUtil::MatchesFirstEmailPattern(const std::string& inputData) {

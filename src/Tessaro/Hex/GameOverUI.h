@@ -5,7 +5,8 @@
 namespace Tessaro::Hex {
 
 // The end screen: which way the stage ended (a won stage stays won when the board then runs
-// out of moves) and the end-of-stage reward, cash while the cash layer is on, coins otherwise.
+// out of moves). Its reward panels are the bridge's to fill (bridge/EndScreenReward.h): cash
+// while the cash layer is on, coins otherwise.
 class GameOverUI : public engine::Component {
 public:
     engine::Ref<engine::GameObject> winPanel;
@@ -21,8 +22,6 @@ public:
     void Close();
 
 private:
-    void showPpcReward();
-    void showCoinReward();
     bool won_ = false;
 };
 

@@ -30,7 +30,7 @@ public:
     engine::Ref<HexSavesystem> savesystem;
 
     // Guide masks of the teaching boards 1 to 3, and the skip-stage button with its glow
-    // children "effict" and "hand" (HexGameModeCash.cpp).
+    // children "effict" and "hand" (HexGameModeGuide.cpp).
     engine::Ref<engine::GameObject> Mask1, Mask2, Mask3;
     engine::Ref<engine::GameObject> ADButton;
     float fireRate = 120;  // seconds between banner refreshes
@@ -46,7 +46,6 @@ public:
     void ShowMask(int index);
     void SetADButtonEffects(bool bshow);
     void ADButtonEffects(bool bshow);
-    void ShowADButtonNoviceGuide();
     void checkPpC();
     void refreshIsOpen(bool isOpen);
     // Joins the cash switch's listeners one frame after setup.

@@ -5,11 +5,12 @@
 
 namespace Tessaro::Hex {
 
+class GameOverUI;
 class GameTile;
 class HexGameMode;
 
 // Where the puzzle reaches the cash layer and the novice guide. The puzzle plays on
-// its own with these do-nothing answers; the reward layer installs its own.
+// its own with these do-nothing answers; the bridge (src/bridge/) installs its own.
 class PuzzleHooks {
 public:
     virtual ~PuzzleHooks() = default;
@@ -32,6 +33,13 @@ public:
     virtual void ScriptedBoardBuilt(HexGameMode& /*mode*/, int /*stage*/) {}
     // Every frame of the game mode.
     virtual void Update(HexGameMode& /*mode*/) {}
+    // The score a stage starts from (the coin balance), and a merge's points (coins to credit).
+    virtual int ScoreAtStageStart() { return 0; }
+    virtual void Scored(int /*points*/) {}
+    // The end screen is up with its win or lose panel: its reward shows.
+    virtual void EndScreenShown(GameOverUI& /*screen*/) {}
+    // The banner pacing has started (the cash layer shows): the first banner goes up.
+    virtual void BannerPacingStarted() {}
     // Whether a tile the refill makes carries the ppc icon (the board counts it).
     virtual bool NewTileCarriesIcon() { return false; }
     // False while something above the board (a popup) must be answered first.

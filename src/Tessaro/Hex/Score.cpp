@@ -1,13 +1,13 @@
 #include "Tessaro/Hex/Score.h"
 
-#include "Ppc/PpcManager.h"
+#include "Tessaro/Hex/PuzzleHooks.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProcessReset.h"
 
 namespace Tessaro::Hex {
 
 void Score::Reset() {
-    Value = PpcManager::Instance().GetTotalGems();
+    Value = PuzzleHooks::Current().ScoreAtStageStart();
     OnScoreChanged.Invoke(Value);
 }
 
@@ -18,7 +18,7 @@ void Score::Clear() {
 
 void Score::Add(int value) {
     Value += value;
-    PpcManager::Instance().AddGems(value, PPCCoinFrom::RewardContinuousConsumption);
+    PuzzleHooks::Current().Scored(value);
     OnScoreChanged.Invoke(Value);
 }
 

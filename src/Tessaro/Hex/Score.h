@@ -3,8 +3,8 @@
 
 namespace Tessaro::Hex {
 
-// The shown score: the coin balance at the stage start plus what merges add, which
-// are credited to the balance too.
+// The shown score: what the hooks start the stage from (the coin balance) plus what merges
+// add, which the hooks credit (as coins).
 class Score {
 public:
     static inline int Value = 0;

@@ -4,10 +4,6 @@
 
 namespace Ppc::ui {
 
-engine::Text* RewardWheel::label() const {
-    if (engine::GameObject* child = gameObject()->Find("Text"))
-        if (auto* text = child->GetComponent<engine::Text>()) return text;
-    return txt.get();
-}
+engine::Text* RewardWheel::label() const { return txt.get(); }
 
 } // namespace Ppc::ui

@@ -18,7 +18,7 @@ public:
     int count = 0;
     std::string description;
     int index = 0;                 // the configured cell, 1..8
-    engine::Ref<engine::Text> txt; // the label when the cell has no child named "Text"
+    engine::Ref<engine::Text> txt; // the label
     float coinPpc = 0;
     float angle = 0; // where the cell sits on the wheel, degrees clockwise from the top
 

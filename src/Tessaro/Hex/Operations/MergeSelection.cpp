@@ -1,6 +1,5 @@
 #include "Tessaro/Hex/Operations/MergeSelection.h"
 
-#include "Ppc/PpcManager.h"
 #include "services/GameEvents.h"
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameBoardMovement.h"
@@ -10,6 +9,7 @@
 #include "Tessaro/Hex/Selection.h"
 #include "Tessaro/Hex/TileInterfaces.h"
 #include "services/MainAudio.h"
+#include "services/StageCounter.h"
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
@@ -86,9 +86,8 @@ void MergeSelection::LevelUp(GameTile* tile, int level) {
     }
     if (level <= GameBoard::MaxReachedLevel) return;
 
-    auto& ppc = PpcManager::Instance();
     if (level < 10) {
-        int T = ppc.getTotelLevel();
+        int T = StageCounter::Current();
         if (T <= 3) {
             GameBoard::MaxReachedLevel = 1;
             GameBoard::MinReachedLevel = 0;
@@ -104,7 +103,7 @@ void MergeSelection::LevelUp(GameTile* tile, int level) {
     }
     if (!PuzzleHooks::Current().DeferStageEnd(paid, [](int index) { RaiseStageEnd(index); })) RaiseStageEnd(0);
     // The stage counts as won as soon as the level-10 tile exists.
-    engine::PlayerPrefs::SetInt(PpcManager::KEY_TOTEL_LEVEL, ppc.nextTotelLevel());
+    engine::PlayerPrefs::SetInt(StageCounter::kKey, StageCounter::Next());
     engine::PlayerPrefs::Save();
 }
 

@@ -1,4 +1,4 @@
-#include "content/GameButtonAD.h"
+#include "bridge/GameButtonAD.h"
 
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"

@@ -1,5 +1,6 @@
-#include "Tessaro/Hex/HexCashHooks.h"
+#include "bridge/HexCashHooks.h"
 
+#include "bridge/EndScreenReward.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/NoviceGuideManage.h"
 #include "Ppc/PpcManager.h"
@@ -110,8 +111,15 @@ void HexCashHooks::ScriptedBoardBuilt(HexGameMode& mode, int stage) {
         }
     } else if (stage == 4) {
         mode.SetADButtonEffects(true);
-        mode.ShowADButtonNoviceGuide();
+        ShowADButtonNoviceGuide(mode);
     }
+}
+
+void HexCashHooks::ShowADButtonNoviceGuide(HexGameMode& mode) {
+    MainControll* main = MainControll::MainControl();
+    if (!main || !mode.ADButton) return;
+    main->ShowHightLight(mode.ADButton.get(), true);
+    if (main->NoviceGuideMaskBtn) main->NoviceGuideMaskBtn->SetActive(false);
 }
 
 void HexCashHooks::Update(HexGameMode& mode) {
@@ -122,6 +130,21 @@ void HexCashHooks::Update(HexGameMode& mode) {
         ppc.ShowBanner();
     }
     mode.ADButtonEffects(true);
+}
+
+int HexCashHooks::ScoreAtStageStart() { return PpcManager::Instance().GetTotalGems(); }
+
+void HexCashHooks::Scored(int points) {
+    PpcManager::Instance().AddGems(points, PPCCoinFrom::RewardContinuousConsumption);
+}
+
+void HexCashHooks::EndScreenShown(GameOverUI& screen) { bridge::ShowEndScreenReward(screen); }
+
+void HexCashHooks::BannerPacingStarted() {
+    auto& ppc = PpcManager::Instance();
+    ppc.EventPpHomePageImpression();
+    ppc.closeBanner();
+    ppc.ShowBanner(); // none while ads are skipped or the build is a white bag
 }
 
 bool HexCashHooks::NewTileCarriesIcon() {

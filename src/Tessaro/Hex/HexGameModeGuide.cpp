@@ -1,11 +1,11 @@
-// The game mode's side of the cash layer: guide masks, the skip button's glow, banner pacing.
+// The game mode's side of the guide and the cash layer: the guide masks, the skip button's
+// glow, banner pacing and the cash switch; what they do in the cash layer is the hooks'.
 #include "Tessaro/Hex/HexGameMode.h"
 
-#include "Ppc/MainControll.h"
-#include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/PuzzleHooks.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "services/StageCounter.h"
 
 namespace Tessaro::Hex {
 namespace {
@@ -25,35 +25,26 @@ void HexGameMode::ShowMask(int index) {
 
 void HexGameMode::SetADButtonEffects(bool bshow) {
     if (!ADButton) return;
-    for (const char* name : {"effict", "hand"})
-        if (engine::GameObject* child = ADButton->Find(name)) child->SetActive(bshow);
+    for (engine::GameObject* child : {ADButton->FindOrReport("effict"), ADButton->FindOrReport("hand")})
+        if (child) child->SetActive(bshow);
 }
 
 void HexGameMode::ADButtonEffects(bool /*bshow*/) {
     if (!ADButton) return;
-    engine::GameObject* glow = ADButton->Find("effict");
+    engine::GameObject* glow = ADButton->FindOrReport("effict");
     if (!glow || glow->activeSelf()) return;
-    int T = PpcManager::Instance().getTotelLevel();
+    int T = StageCounter::Current();
     // Stages 10, 20, ... are harder: the way out is offered sooner.
     int after = T % 10 == 0 ? 5 : 8;
     if (GameBoard::StepNumber >= after) SetADButtonEffects(true);
 }
 
-void HexGameMode::ShowADButtonNoviceGuide() {
-    MainControll* main = MainControll::MainControl();
-    if (!main || !ADButton) return;
-    main->ShowHightLight(ADButton.get(), true);
-    if (engine::GameObject* btn = main->gameObject()->Find("NoviceGuideMask/NoviceGuideMaskBtn")) btn->SetActive(false);
-}
-
 void HexGameMode::checkPpC() {
-    if (!PpcManager::Instance().cashLayerOn() || isShowYYD) return;
-    auto& ppc = PpcManager::Instance();
+    PuzzleHooks& hooks = PuzzleHooks::Current();
+    if (!hooks.CashLayerOn() || isShowYYD) return;
     isShowYYD = true;
     nextFire = engine::Time::time + fireRate;
-    ppc.EventPpHomePageImpression();
-    ppc.closeBanner();
-    ppc.ShowBanner(); // none while ads are skipped or the build is a white bag
+    hooks.BannerPacingStarted();
 }
 
 void HexGameMode::refreshIsOpen(bool isOpen) {

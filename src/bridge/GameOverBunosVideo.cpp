@@ -1,4 +1,4 @@
-#include "Tessaro/Hex/GameOverBunosVideo.h"
+#include "bridge/GameOverBunosVideo.h"
 
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/CoinsPop.h"
