@@ -448,7 +448,7 @@ TEST(Simulate, ACoinsOnlyChangeIsShownByItsSource) {
         doc.replace(doc.find(std::string(whole) + ".000000"), std::strlen(whole) + 7, whole);
     std::ofstream(dir.file("coins.xml")) << doc;
     int status = 0;
-    std::string out = simulate("--days 7 --pace 4 --players 4 --seed 3 --no-charts --compare " + dir.file("coins.xml") +
+    std::string out = simulate("--days 7 --pace 4 --players 4 --seed 3 --compare " + dir.file("coins.xml") +
                                    " --out " + dir.file("run"),
                                status);
     ASSERT_EQ(status, 0) << out;
@@ -469,6 +469,11 @@ TEST(Simulate, ACoinsOnlyChangeIsShownByItsSource) {
     EXPECT_EQ(cash["change"], 0) << cash.dump();
     EXPECT_GT(row("coins by day", "day 2")["change"].get<double>(), 0);
     EXPECT_NE(out.find("\n  coins by source, a player's on average"), std::string::npos) << out;
+    // The differences drawn, both panels on one scale, and in the report.
+    auto png = engine::PngFile::Load(dir.file("run/differences.png"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->height, 2 * 560);
+    EXPECT_NE(readText(dir.file("run/report.html")).find("alt=\"differences.png\""), std::string::npos);
 }
 
 TEST(Simulate, ABrokenCommandLineOrAMissingDocumentStopsBeforePlay) {

@@ -661,6 +661,10 @@ int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& t
         }
     }
     const SimulationCompare compare = sets.size() > 1 ? comparing.Finish() : SimulationCompare{};
+    if (std::string error; sets.size() > 1 && !o.noCharts && !DrawCompareChart(compare, sets[0].folder, error)) {
+        err << "hexmerge simulate: " << error << "\n";
+        return 1;
+    }
     const std::vector<std::string> unread =
         sets.size() > 1 ? unreadSectionLines(sets[0].document, sets[1].document) : std::vector<std::string>();
     auto describe = [&](const PlaySet& set, const SimulationSummary& s) {

@@ -1,6 +1,7 @@
 #include "app/SimulationCharts.h"
 
 #include "app/Chart.h"
+#include "app/SimulationCompare.h"
 #include "app/SimulationSummary.h"
 #include "Ppc/file/PpcProperties.h"
 #include "engine/PngFile.h"
@@ -203,4 +204,44 @@ bool DrawSimulationCharts(const std::vector<StageRecord>& records, const std::st
     }
     if (!player.empty()) charts.AddPlayer(player);
     return charts.Draw(folder, error);
+}
+
+bool DrawCompareChart(const SimulationCompare& compare, const std::string& folder, std::string& error) {
+    const SimulationCompare::Table *bySource = nullptr, *byDay = nullptr;
+    for (const auto& t : compare.tables) {
+        if (t.title == "cash by source") bySource = &t;
+        if (t.title == "cash by day") byDay = &t;
+    }
+    if (!bySource || !byDay || (bySource->rows.empty() && byDay->rows.empty())) return true; // nothing paid cash
+    double low = 0, high = 0;
+    for (const auto* t : {bySource, byDay})
+        for (const auto& r : t->rows) low = std::min(low, r.Change() - r.band), high = std::max(high, r.Change() + r.band);
+    if (high - low < 1) high = low + 1;
+    // Outward to whole steps, so the ticks fall on round amounts.
+    double unit = std::pow(10.0, std::floor(std::log10(high - low)));
+    if ((high - low) / unit < 3) unit /= 2;
+    low = std::floor(low / unit) * unit;
+    high = std::ceil(high / unit) * unit;
+    auto panel = [&](const SimulationCompare::Table& t, const std::string& title, const std::string& xLabel, bool bySourceColour) {
+        Chart chart(kWidth, kHeight, title, xLabel, "change ($ a player)");
+        chart.SetRange(0.5, double(t.rows.size()) + 0.5, low, high);
+        for (size_t i = 0; i < t.rows.size(); ++i) {
+            const auto& r = t.rows[i];
+            const double x = double(i + 1);
+            const Color colour = bySourceColour ? SeriesColor(int(i)) : (r.AboveNoise() ? SeriesColor(0) : Color{0.62f, 0.78f, 0.9f, 1});
+            chart.Bar(x - 0.35, x + 0.35, std::min(0.0, r.Change()), std::max(0.0, r.Change()), colour);
+            chart.Line({{x, r.Change() - r.band}, {x, r.Change() + r.band}}, {0.1f, 0.1f, 0.12f, 1}, 2);
+            if (bySourceColour) chart.AddLegend(r.what, colour);
+        }
+        chart.Line({{0.5, 0}, {double(t.rows.size()) + 0.5, 0}}, {0.1f, 0.1f, 0.12f, 0.6f}, 1);
+        return chart;
+    };
+    Chart top = panel(*bySource, "Change of a player's cash by source (the line: its noise band)", "source", true);
+    Chart bottom = panel(*byDay, "Change of a player's cash by day (pale: within noise)", "day of play", false);
+    engine::Bitmap both(kWidth, 2 * kHeight);
+    both.Draw(top.Draw(), 0, 0);
+    both.Draw(bottom.Draw(), 0, kHeight);
+    if (engine::PngFile::Save(both, folder + "/" + kChartFiles[3])) return true;
+    error = "cannot write \"" + folder + "/" + kChartFiles[3] + "\"";
+    return false;
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-inline const char* const kChartFiles[] = {"cash_balance.png", "payouts_by_source.png", "videos_per_stage.png"};
+// The last is a compare's, in the first document's folder.
+inline const char* const kChartFiles[] = {"cash_balance.png", "payouts_by_source.png", "videos_per_stage.png", "differences.png"};
 
 // The charts of a simulation, as PNG files in a folder: the cash balance by stage (the first
 // hundred players' lines and the median of all), the payouts per stage by source and the videos
@@ -31,6 +32,11 @@ private:
     std::map<int, Stage> stages_;            // by stage number
     double highest_ = 0;
 };
+
+struct SimulationCompare;
+// A compare's differences.png: a player's change of cash by source and by day, each with its
+// noise band, both on one scale.
+bool DrawCompareChart(const SimulationCompare& compare, const std::string& folder, std::string& error);
 
 // All of `records` at once (grouped by player as stages.csv is).
 bool DrawSimulationCharts(const std::vector<StageRecord>& records, const std::string& folder, std::string& error);
