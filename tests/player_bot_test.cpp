@@ -125,6 +125,35 @@ TEST_F(PlayerBotTest, ABackKeyWhoseScreenClosedBeforeItLandedIsDropped) {
     EXPECT_EQ(bot.Taps("back"), 1);
 }
 
+// Every panel and popup of the screen, put on top of a playing board, is left again by the bot:
+// answered through its buttons, or by the back key once; the game never quits.
+TEST_F(PlayerBotTest, EveryScreenOfTheGameIsLeftAgain) {
+    std::vector<std::string> names;
+    for (const PanelEntry& e : MainControll::MainControl()->panels.Entries())
+        if (e.layer != ScreenLayer::Toast && e.layer != ScreenLayer::EndScreen && e.name != "GameGM") names.push_back(e.name);
+    ASSERT_GT(names.size(), 15u);
+    for (const std::string& name : names) {
+        bool left = false;
+        // A stage that ends meanwhile loads the screen again: the panel goes with it, unanswered; tried again.
+        for (int attempt = 0; attempt < 3 && !left; ++attempt) {
+            MainControll* main = MainControll::MainControl();
+            const PanelEntry* entry = main ? main->panels.Named(name) : nullptr;
+            ASSERT_TRUE(entry) << name;
+            engine::Ref<engine::GameObject> object = entry->object;
+            for (engine::GameObject* o = object.get(); o; o = o->parent()) o->SetActive(true);
+            const double opened = engine::Time::time;
+            while (object && object->activeInHierarchy() && engine::Time::time < opened + 40) play(0.25);
+            if (!object) continue;
+            EXPECT_FALSE(object->activeInHierarchy()) << name << " still stands; on top: " << bot.OnTop();
+            left = true;
+            object->SetActive(false);
+        }
+        EXPECT_TRUE(left) << name;
+        EXPECT_FALSE(engine::Application::QuitRequested()) << name;
+        play(1);
+    }
+}
+
 // Left to play, the bot looks into each screen the home screen and the settings lead to, now and
 // then, and leaves each again by its own button (the gift cards stay shut: the cash layer is off).
 TEST_F(PlayerBotTest, LooksIntoEveryScreenNowAndThenAndLeavesItByItsButton) {
