@@ -18,7 +18,7 @@ public:
         int index = 0;
         uint64_t seed = 1;
         int stages = 200;
-        int pace = 0;          // stages a day, the clock moving to the next morning after them; 0: one long day
+        int pace = 0;          // stages a day, the clock moving to the next morning after them; 0: it just runs on
         std::string folder;    // the data folder; emptied first
         std::string document;  // the reward document to play; empty: the built-in one
         double stageSeconds = 60; // game time a stage takes on average: the bot's pauses follow it
