@@ -251,9 +251,11 @@ TEST(Simulate, PlanWorkerAndMergeWriteWhatAWholeRunWrites) {
     EXPECT_EQ(study["shards"], 3);
     EXPECT_EQ(study["sides"][0]["sha256"].get<std::string>().size(), 64u) << "the document is named by its hash";
 
-    // Shard 0 stopped while its two players play: what finished stays, the rest goes on later.
+    // Shard 0 stopped while its second player plays (held still, so the stop comes first): what
+    // finished stays, the rest goes on later.
     std::string said;
-    const std::string shard0 = std::string(HEXMERGE_BINARY) + " simulate worker --study " + dir.file("S") + " --shard 0 --jobs 1";
+    const std::string shard0 = "HEXMERGE_TEST_STALL=4:2 " + std::string(HEXMERGE_BINARY) + " simulate worker --study " +
+                               dir.file("S") + " --shard 0 --jobs 1";
     const int stopped = RunCommand("( " + shard0 + " 2>&1 & p=$!; while [ ! -e " + dir.file("S/players/run/p001.json") +
                                        " ]; do sleep 0.05; done; kill -TERM $p; wait $p )",
                                    said);
