@@ -414,7 +414,7 @@ int plan(const SimulateOptions& o, const std::string& cachedDocument, const std:
 // was), a core each. Each player's rows and result are written when it finishes and its scratch
 // goes at once. SIGTERM stops it: the players playing then are dropped and their scratch with
 // them, what has finished stays.
-int playShard(const Study& study, int shard, int jobsWanted, Timing& timing, std::ostream& err) {
+int playShard(const Study& study, int shard, int jobsWanted, bool kept, Timing& timing, std::ostream& err) {
     const SimulateOptions& o = study.options;
     const std::string scratch = scratchRoot(study.folder);
     struct Cleanup {
@@ -524,8 +524,11 @@ int playShard(const Study& study, int shard, int jobsWanted, Timing& timing, std
         return 1;
     }
     if (gStopRequested) {
-        err << "hexmerge simulate: stopped by SIGTERM; " << (next - running.size()) << " of " << queue.size()
-            << " players of this shard finished and are kept: the same command goes on from there\n";
+        if (kept)
+            err << "hexmerge simulate: stopped by SIGTERM; " << (next - running.size()) << " of " << queue.size()
+                << " players of this shard finished and are kept: the same command goes on from there\n";
+        else // a whole run's study is its scratch: it goes
+            err << "hexmerge simulate: stopped by SIGTERM; nothing written (plan, worker and merge can be stopped and resumed)\n";
         return 128 + SIGTERM;
     }
     // What the shard took, for the merge's account of the run.
@@ -781,7 +784,7 @@ int Simulation::Run(std::ostream& out, std::ostream& err) {
     Study study;
     if (int status = plan(options_, cachedDocument_, scratch, 1, study, err)) return status;
     Timing timing;
-    if (int status = playShard(study, 0, options_.jobs, timing, err)) return status;
+    if (int status = playShard(study, 0, options_.jobs, false, timing, err)) return status;
     return merge(study, options_.out, timing, out, err);
 }
 
@@ -810,7 +813,7 @@ int Simulation::RunShard(std::ostream& err) {
         return 2;
     }
     Timing timing;
-    return playShard(*study, options_.shard, options_.jobs, timing, err);
+    return playShard(*study, options_.shard, options_.jobs, true, timing, err);
 }
 
 int Simulation::Merge(std::ostream& out, std::ostream& err) {
