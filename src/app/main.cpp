@@ -145,7 +145,11 @@ int simulate(const SimulateOptions& options) {
     if (options.worker >= 0) return Simulation::RunWorker(options, std::cout, std::cerr);
     std::string cached = Settings::Get("data.dir") + "/SaveFiles/" + PpcProperties::Instance().CONFIG_FILE + ".xml";
     if (std::error_code ec; !std::filesystem::is_regular_file(cached, ec)) cached.clear();
-    return Simulation(options, cached).Run(std::cout, std::cerr);
+    Simulation simulation(options, cached);
+    if (options.mode == "plan") return simulation.Plan(std::cout, std::cerr);
+    if (options.mode == "worker") return simulation.RunShard(std::cerr);
+    if (options.mode == "merge") return simulation.Merge(std::cout, std::cerr);
+    return simulation.Run(std::cout, std::cerr);
 }
 
 int run(int argc, char** argv) {
@@ -163,7 +167,7 @@ int run(int argc, char** argv) {
     }
     if (!options->checkConfig.empty()) {
         Log::SetStderr(false); // the check reports the error itself, once
-        return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
+        return RunConfigCheck(options->checkConfig, std::cout, std::cerr, options->strict);
     }
     if (!options->exportConfig.empty()) return ExportConfig(options->exportConfig, std::cerr);
     setDefaults(android);
