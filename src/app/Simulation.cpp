@@ -8,9 +8,9 @@
 #include "app/SimulationCompare.h"
 #include "app/SimulationReport.h"
 #include "app/SimulationSummary.h"
-#include "app/Sha256.h"
 #include "app/StageRecord.h"
 #include "engine/Log.h"
+#include "engine/Signing.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -394,7 +394,7 @@ int plan(const SimulateOptions& o, const std::string& cachedDocument, const std:
             // The same name as the original: what a player plays is that file's copy.
             side.played = folder + "/documents/" + key + "/" + fs::path(side.shown).filename().string();
         }
-        side.sha256 = Sha256Hex(text);
+        side.sha256 = engine::Signing::Sha256Hex(text);
         if (!side.played.empty()) {
             fs::create_directories(fs::path(side.played).parent_path(), ec);
             std::ofstream(side.played, std::ios::binary | std::ios::trunc) << text;
