@@ -173,7 +173,7 @@ TEST_F(CashRewardPopupTest, AVideoClosedEarlyPaysNothingAndLeavesThePopup) {
     EXPECT_TRUE(ledger().empty());
     EXPECT_TRUE(shown(main()->ppcPop));
     EXPECT_TRUE(shown(popup->btnGetbonus));
-    EXPECT_EQ(main()->GameTip->Find("TipText")->GetComponent<Text>()->text, PpcPop::kVideoNotRewardedTip);
+    EXPECT_EQ(main()->GameTip->Find("TipText")->GetComponent<Text>()->text, PpcGameTip::videoNotRewardedTip);
 
     Settings::Set("plugin.videoClosedEarly", "off");
     tap(popup->btnGetbonus.get());

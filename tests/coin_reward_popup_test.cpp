@@ -3,6 +3,7 @@
 #include "support/RewardScreenFixture.h"
 
 #include "Ppc/AdsSDKManager.h"
+#include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "engine/Button.h"
@@ -191,7 +192,7 @@ TEST_F(CoinRewardPopupTest, AVideoClosedEarlyPaysNothingAndLeavesThePopup) {
     EXPECT_TRUE(ledger().empty());
     EXPECT_TRUE(shown(main()->coinsPop));
     EXPECT_TRUE(shown(popup->btnDouble));
-    EXPECT_EQ(main()->GameTip->Find("TipText")->GetComponent<Text>()->text, CoinsPop::kVideoNotRewardedTip);
+    EXPECT_EQ(main()->GameTip->Find("TipText")->GetComponent<Text>()->text, PpcGameTip::videoNotRewardedTip);
 
     Settings::Set("plugin.videoClosedEarly", "off");
     tap(popup->btnDouble.get());

@@ -93,7 +93,7 @@ void CoinsPop::ShowVideoListener::onRewardedVideoAdNotRewarded(const std::string
     if (!popup || !popup->opening_ || popup->collecting_) return;
     popup->waitingVideo_ = false;
     popup->isClick = false; // another try
-    popup->videoUnpaid(kVideoNotRewardedTip);
+    popup->videoUnpaid(PpcGameTip::videoNotRewardedTip);
 }
 
 void CoinsPop::showChaping() {

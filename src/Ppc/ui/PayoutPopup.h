@@ -17,7 +17,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    static inline const std::string kVideoNotRewardedTip = "Watch the video to its end to collect.";
     static constexpr double kVideoCheckSeconds = 1; // how often the video buttons ask for a video
 
 protected:

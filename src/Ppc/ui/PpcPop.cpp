@@ -141,7 +141,7 @@ void PpcPop::ShowVideoListener::onRewardedVideoAdNotRewarded(const std::string& 
     PpcPop* popup = mInstance.get();
     if (!popup || !popup->waitingVideo_) return;
     popup->waitingVideo_ = false;
-    if (popup->opening_) popup->videoUnpaid(kVideoNotRewardedTip);
+    if (popup->opening_) popup->videoUnpaid(PpcGameTip::videoNotRewardedTip);
 }
 
 void PpcPop::onRewardedVideoAdClosed() {
