@@ -90,9 +90,11 @@ void PpcPop::setPpcs(float ppc, PPCCoinFrom from) {
 }
 
 void PpcPop::refreshVideoButtons() {
-    // Only a collect that plays a video waits for one; the others pay at once.
-    if (!isShowAd || waitingVideo_ || guideRunning() || PpcManager::Instance().isJumpAD(false)) return;
-    bool ready = PpcManager::Instance().HasVideo();
+    if (!isShowAd || waitingVideo_) return; // no video offered, or one playing
+    // Only a collect that plays a video waits for one; while the guide teaches, or ads are
+    // skipped, it pays at once.
+    auto& manager = PpcManager::Instance();
+    bool ready = guideRunning() || manager.isJumpAD(false) || manager.HasVideo();
     show(btnGetbonus, ready);
     show(btnAd, ready);
 }
