@@ -766,8 +766,12 @@ TEST_F(PayableRequest, TheRecordSaysWhatToPayToWhomOnWhatEvidenceAndIsSigned) {
     EXPECT_EQ(cardRecord["coins"], 295500);
     EXPECT_FALSE(cardRecord.contains("amount"));
     EXPECT_NE(cashRecord["requestId"], cardRecord["requestId"]);
-    // The second request's evidence holds the first one's debit.
+    // Each is made before its own debit: the second's evidence holds the first one's.
+    EXPECT_NEAR(cashRecord["evidence"]["debits"]["cash"].get<double>(), 0, 1e-9);
+    EXPECT_NEAR(cashRecord["evidence"]["balance"]["cash"].get<double>(), 230, 1e-9);
     EXPECT_NEAR(cardRecord["evidence"]["debits"]["cash"].get<double>(), 200, 1e-9);
+    EXPECT_NEAR(cardRecord["evidence"]["balance"]["cash"].get<double>(), 30, 1e-9);
+    EXPECT_EQ(cardRecord["evidence"]["balance"]["coins"], 295500);
     // The private key is nowhere in the log.
     const std::string secret = PlayerPrefs::GetString(InstallIdentity::KEY_SECRET);
     ASSERT_FALSE(secret.empty());
