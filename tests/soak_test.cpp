@@ -11,6 +11,7 @@
 #include "Ppc/ui/CoinsPop.h"
 #include "content/Scenes.h"
 #include "engine/Format.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/UITree.h"
@@ -239,6 +240,9 @@ TEST_F(SoakTest, TwoThousandSecondsWithTheCashLayerOffPayEveryCoinPopupCollected
     EXPECT_TRUE(cashTexts.empty()) << *cashTexts.begin();
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
 
+    // The player puts the phone down: a video or a turn under way ends, and its save with it.
+    Run(10);
+    EXPECT_TRUE(engine::PlayerPrefs::PendingLines().empty());
     auto& ppc = PpcManager::Instance();
     LedgerTotals ledger = testing_support::ReadLedger();
     EXPECT_EQ(ppc.getPPC(), 0.f);
