@@ -155,10 +155,10 @@ TEST_F(PlayerBotTest, EveryScreenOfTheGameIsLeftAgain) {
 }
 
 // Left to play, the bot looks into each screen the home screen and the settings lead to, now and
-// then, and leaves each again by its own button (the gift cards stay shut: the cash layer is off).
+// then, and leaves each again by its own button (the cash tiers are not there: the cash layer is off).
 TEST_F(PlayerBotTest, LooksIntoEveryScreenNowAndThenAndLeavesItByItsButton) {
     const std::pair<const char*, const char*> screens[] = {
-        {"showExchangeNew1", "closeExchangeNew1"},
+        {"showExchangePanel", "closeExchangePanel"},
         {"showExchangeRecordPanel", "closeExchangeRecordPanel"},
         {"showBanaceRecordPanel", "closeBanacePanelRecordPanel"},
         {"showSettingPanel", "closeSettingPanel"},
@@ -169,6 +169,7 @@ TEST_F(PlayerBotTest, LooksIntoEveryScreenNowAndThenAndLeavesItByItsButton) {
         EXPECT_GT(bot.Taps(open), 0) << open;
         EXPECT_GT(bot.Taps(close), 0) << close;
     }
+    EXPECT_EQ(bot.Taps("showExchangeNew1"), 0);
 }
 
 // What the hook at the end of a session runs: exit 0, the bot's lines, then the stored prefs.
