@@ -200,6 +200,7 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
         << "closes after the save";
     EXPECT_TRUE(shown(main()->GameTip)) << "and says it was saved";
     EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
+    ASSERT_TRUE(delivered());
     settleHttp();
 
     EXPECT_FLOAT_EQ(cash(), 0);
@@ -257,6 +258,7 @@ TEST_F(EmailSubmission, AGiftCardTakesTheCoinPriceAndSaysSo) {
     const std::string stamped = UIUtil::getCurTime();
     ASSERT_TRUE(testing_support::PumpUntil([&] { return !shown(main()->exchangePop); }, [this] { Frames(1); }));
     EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
+    ASSERT_TRUE(delivered());
     settleHttp();
     EXPECT_FALSE(shown(main()->exchangePop));
     EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 0);
