@@ -7,13 +7,31 @@
 namespace Tessaro::Hex {
 
 engine::Sequence ProcessInput::Execute() {
+    reading = true;
+    bool live = true;
+    if (held.Any()) {
+        HeldPresses::Press press = held.TakeOldest();
+        if (!HeldPresses::StillStands(press)) {
+            // The board moved under the finger: the whole press is refused, where it shows.
+            HeldPresses::Refuse(press);
+            live = false;
+        } else {
+            for (auto& touch : press.touches)
+                if (touch.tile && touch.tile->bClick) selectionHandler.HandleSelection(touch.tile.get());
+        }
+        if (press.released) {
+            reading = false;
+            co_return;
+        }
+    }
     while (mouseInput.IsLeftButtonDown()) {
         GameTile* tile = nullptr;
-        if (mouseInput.TryGetHitObject(tile) && tile->bClick && !GameBoard::bGameBoardLock &&
+        if (live && mouseInput.TryGetHitObject(tile) && tile->bClick && !GameBoard::bGameBoardLock &&
             PuzzleHooks::Current().BoardTakesTouches())
             selectionHandler.HandleSelection(tile);
         co_await engine::NextFrame();
     }
+    reading = false;
 }
 
 } // namespace Tessaro::Hex

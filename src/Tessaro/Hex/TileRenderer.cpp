@@ -63,6 +63,7 @@ void TileRenderer::Awake() {
         if (show && !SpriteIcon && makeIcon) SpriteIcon = makeIcon(gameObject());
         if (SpriteIcon) SpriteIcon->gameObject()->SetActive(show);
     });
+    refused_ = gameTile->OnTouchRefused.Subscribe([this] { refused(); });
     if (levelBehaviour) level_ = levelBehaviour->OnLevelChanged().Subscribe([this] { levelChanged(); });
     levelChanged();
 }
@@ -77,7 +78,7 @@ void TileRenderer::OnEnable() {
     Ref<TileRenderer> self(this);
     Tween::Run(self, "drop", {pixels(kDropPixels), 0, kDropSeconds, Ease::In, delay}, [this](float y) {
         drop_ = {0, y, 0};
-        setBody(drop_ + hop_, popScale_);
+        setBody(drop_ + hop_ + shake_, popScale_);
     }, [self] {
         if (self) self->Land();
     });
@@ -87,6 +88,7 @@ void TileRenderer::OnDestroy() {
     destroyed_.reset();
     icon_.reset();
     level_.reset();
+    refused_.reset();
 }
 
 float TileRenderer::pixels(float px) const {
@@ -117,7 +119,16 @@ void TileRenderer::levelChanged() {
 void TileRenderer::Land() {
     Tween::Run(Ref<TileRenderer>(this), "hop", {0, pixels(kHopPixels), kHopSeconds, Ease::Bounce}, [this](float y) {
         hop_ = {0, y, 0};
-        setBody(drop_ + hop_, popScale_);
+        setBody(drop_ + hop_ + shake_, popScale_);
+    });
+}
+
+void TileRenderer::refused() {
+    // A quick "no" of the head: the chain drawn over this tile while it settled is not played.
+    if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundFalse);
+    Tween::Run(Ref<TileRenderer>(this), "refused", {0, 1, kRefusedSeconds, Ease::Linear}, [this](float t) {
+        shake_ = {pixels(kRefusedPixels) * (1 - t) * std::sin(t * 2 * kPi * 3), 0, 0};
+        setBody(drop_ + hop_ + shake_, popScale_);
     });
 }
 
@@ -126,7 +137,7 @@ void TileRenderer::pop() {
     Tween::Run(Ref<TileRenderer>(this), "pop", {0, 1, kPopSeconds, Ease::Linear}, [this](float t) {
         const float grow = kPopGrowth * Eased(Ease::Bounce, t), squash = 0.05f * std::sin(2 * kPi * t);
         popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
-        setBody(drop_ + hop_, popScale_);
+        setBody(drop_ + hop_ + shake_, popScale_);
     });
     burst(12, 2.5f, levelBehaviour ? levelBehaviour->Color() : Color(1, 1, 1, 1), 0.35f);
 }

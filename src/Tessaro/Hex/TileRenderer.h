@@ -32,21 +32,23 @@ public:
     static constexpr float kPopSeconds = 0.14f, kPopGrowth = 0.15f;
     static constexpr float kHopPixels = 6, kHopSeconds = 0.11f;
     static constexpr float kDropPixels = 200, kDropSeconds = 0.15f;
+    static constexpr float kRefusedPixels = 7, kRefusedSeconds = 0.3f;
     static constexpr float kMomentSeconds = 0.7f, kShakePixels = 8, kShakeSeconds = 0.25f;
 
 private:
     void levelChanged();
     void pop();
     void winMoment();
+    void refused();
     void burst(int count, float speed, engine::Color color, float lifetime) const;
     float pixels(float px) const; // design pixels in the body's local units
     engine::GameObject* body() const { return spriteRenderer ? spriteRenderer->gameObject() : nullptr; }
     void setBody(engine::Vec3 offset, engine::Vec3 scale);
 
-    engine::Subscription destroyed_, level_, icon_;
+    engine::Subscription destroyed_, level_, icon_, refused_;
     int shownLevel_ = -1;
     engine::Vec3 bodyRest_;
-    engine::Vec3 drop_, hop_;          // the body's offsets from rest, each its own motion
+    engine::Vec3 drop_, hop_, shake_;  // the body's offsets from rest, each its own motion
     engine::Vec3 popScale_{1, 1, 1};
 };
 
