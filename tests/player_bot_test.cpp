@@ -79,8 +79,11 @@ TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
 // with nothing open the bot never presses it (it would quit).
 TEST_F(PlayerBotTest, APanelLeftUnansweredOnTopIsClosedByTheBackKey) {
     play(6);
-    EXPECT_EQ(bot.Taps("back"), 0) << "nothing was open";
     MainControll* main = MainControll::MainControl();
+    // The bot browses the screens itself now and then: the panel is opened when none is.
+    for (double until = engine::Time::time + 10; main->panels.TopModal() && engine::Time::time < until;) play(0.1);
+    ASSERT_EQ(main->panels.TopModal(), nullptr);
+    EXPECT_EQ(bot.Taps("back"), 0) << "nothing was open";
     main->showSettingPanel();
     main->settingPanel->AddComponent<engine::CanvasGroup>()->interactable = false; // nothing on it answers
     double opened = engine::Time::time;
