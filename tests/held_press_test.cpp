@@ -11,6 +11,7 @@
 #include "Tessaro/Hex/TileInterfaces.h"
 #include "Tessaro/Hex/TileRenderer.h"
 #include "content/Scenes.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Tween.h"
 #include "engine/UITree.h"
 #include "engine/World.h"

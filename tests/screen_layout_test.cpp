@@ -9,6 +9,9 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/FileManager.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
+#include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameTile.h"
+#include "Tessaro/Hex/GameTileRaycast.h"
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -97,6 +100,19 @@ public: // the table's steps play through these
         press(pop->Find("submitRedeem"));
     }
     // A stage won with no move left: the end screen and its reward.
+    // A finger still down on a chain of two fives and a six, the middle five carrying the marker.
+    void holdChain() {
+        RebuildBoard({{1, 2, 3, 4, 0}, {5, 5, 6, 2, 3}, {2, 3, 4, 0, 1}, {3, 4, 0, 1, 2}, {4, 0, 1, 2, 3}});
+        auto* board = engine::FindObjectOfType<Tessaro::Hex::GameBoard>();
+        Tessaro::Hex::GameTileRaycast::AtCell(*board, 1, 1)->SetIconVisible(true);
+        ++Tessaro::Hex::GameBoard::showPpcIconNum;
+        PointerDown(*content::CellScreenPosition(1, 0));
+        Frames(2);
+        for (int row : {1, 2}) {
+            PointerMove(*content::CellScreenPosition(1, row));
+            Frames(2);
+        }
+    }
     void winStage() {
         RebuildWinningBoard();
         DragCells({{0, 4}, {1, 4}});
@@ -253,6 +269,8 @@ const ScreenCase kScreens[] = {
          t.press("showCardBrowser");
      },
      [](MainControll& m) { return m.exchangePanel->Find("CardBrowser"); }, balances(0, 300000)},
+    {"a chain being drawn", "chain", "", 6, false, false, [](auto& t) { t.holdChain(); },
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }},
     {"the end screen", "end-screen", "GameOverUI PpcOverUI", 6, false, false, [](auto& t) { t.winStage(); },
      [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); }},
     {"the end screen without the cash layer", "end-screen-coins", "GameOverUI CoinOverUI", 6, false, false,

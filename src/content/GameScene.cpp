@@ -157,11 +157,24 @@ void buildGame() {
 
     GameObject* lineObject = scene.Add("SelectionLine");
     auto* line = lineObject->AddComponent<LineRenderer>();
-    line->width = 0.14f;
-    line->color = Color(1, 1, 1, 0.85f);
-    line->sortingOrder = 5;
+    line->width = 0.24f;
+    line->sortingOrder = 5; // over the tiles' bodies, under their numbers
     auto* lineRenderer = lineObject->AddComponent<SelectionLineRenderer>();
     lineRenderer->lineRenderer = line;
+    // What the chain would make, a small tile over its end.
+    GameObject* preview = GameObject::Create("Preview", lineObject);
+    auto* previewTile = preview->AddComponent<SpriteRenderer>();
+    previewTile->size = {0.62f, 0.535f};
+    previewTile->sortingOrder = 9;
+    GameObject* previewIcon = GameObject::Create("Icon", preview);
+    previewIcon->transform.localPosition = {0.2f, 0.17f, 0};
+    auto* previewMarker = previewIcon->AddComponent<SpriteRenderer>();
+    previewMarker->size = {0.24f, 0.24f};
+    previewMarker->sortingOrder = 10;
+    previewIcon->SetActive(false);
+    preview->SetActive(false);
+    lineRenderer->preview = previewTile;
+    lineRenderer->previewIcon = previewMarker;
 
     GameObject* saves = scene.Add("Savesystem");
     auto* savesystem = saves->AddComponent<HexSavesystem>();

@@ -44,7 +44,7 @@ SpriteRenderer* ppcMarker(GameObject* tile) {
     auto* iconRenderer = icon->AddComponent<SpriteRenderer>();
     iconRenderer->sprite = PpcIconSprite();
     iconRenderer->size = {0.34f, 0.34f};
-    iconRenderer->sortingOrder = 2;
+    iconRenderer->sortingOrder = TileRenderer::kDigitsOrder + 1; // over a chain's line, like the number
     return iconRenderer;
 }
 
@@ -78,6 +78,7 @@ Prefab HexTilePrefab() {
         renderer->gameTile = hex;
         renderer->levelBehaviour = level;
         renderer->makeIcon = ppcMarker;
+        renderer->digitSprites = TileDigitSprites();
         mover->tileRenderer = renderer;
     };
     return p;

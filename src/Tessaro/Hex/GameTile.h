@@ -15,7 +15,7 @@ public:
     engine::Event<GameTile*> OnTileDestroyed;      // raised once, when the tile pops
     engine::Event<bool> OnSetIconVisible;
     engine::Event<bool> OnClickChanged;            // raised by SetClick when the lock changes
-    engine::Event<> OnTouchRefused;                // a chain drawn while the board settled went over it, and is not played
+    engine::Event<> OnTouchRefused;                // the finger reached it and the chain cannot take it
     bool bClick = true; // false: locked (guide boards); written through SetClick, so the look follows
 
     virtual bool IsDestroyed() const { return isDestroyed_; }

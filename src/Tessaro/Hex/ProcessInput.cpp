@@ -3,6 +3,7 @@
 #include "Tessaro/Hex/GameBoard.h"
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/PuzzleHooks.h"
+#include "Tessaro/Hex/Selection.h"
 
 namespace Tessaro::Hex {
 
@@ -24,11 +25,17 @@ engine::Sequence ProcessInput::Execute() {
             co_return;
         }
     }
+    engine::Ref<GameTile> under; // the tile the finger was on last frame
     while (mouseInput.IsLeftButtonDown()) {
         GameTile* tile = nullptr;
         if (live && mouseInput.TryGetHitObject(tile) && tile->bClick && !GameBoard::bGameBoardLock &&
-            PuzzleHooks::Current().BoardTakesTouches())
+            PuzzleHooks::Current().BoardTakesTouches()) {
+            const bool arrived = under.get() != tile, wasChained = selectionHandler.selection.Contains(tile);
             selectionHandler.HandleSelection(tile);
+            // A tile the chain cannot take says so once, when the finger reaches it.
+            if (arrived && !wasChained && !selectionHandler.selection.Contains(tile)) tile->OnTouchRefused.Invoke();
+        }
+        under = tile;
         co_await engine::NextFrame();
     }
     reading = false;

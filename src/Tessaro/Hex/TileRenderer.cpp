@@ -8,6 +8,7 @@
 #include "engine/Tween.h"
 #include "services/MainAudio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,7 +101,7 @@ float TileRenderer::pixels(float px) const {
 void TileRenderer::setBody(Vec3 offset, Vec3 scale) {
     if (GameObject* b = body()) {
         b->transform.localPosition = bodyRest_ + offset;
-        b->transform.localScale = scale;
+        b->transform.localScale = chained_ ? scale * kChainedScale : scale;
     }
 }
 
@@ -121,6 +122,40 @@ void TileRenderer::Land() {
         hop_ = {0, y, 0};
         setBody(drop_ + hop_ + shake_, popScale_);
     });
+}
+
+void TileRenderer::ShowChained(bool chained) {
+    GameObject* b = body();
+    if (!b || !spriteRenderer || chained == chained_) return;
+    chained_ = chained;
+    if (chained && !glow_) {
+        GameObject* o = GameObject::Create("Glow", b);
+        auto* glow = o->AddComponent<SpriteRenderer>();
+        glow->sortingOrder = spriteRenderer->sortingOrder; // drawn right after the body, its child
+        glow_ = glow;
+        GameObject* d = GameObject::Create("Digits", b);
+        auto* digits = d->AddComponent<SpriteRenderer>();
+        digits->sortingOrder = kDigitsOrder;
+        digits_ = digits;
+    }
+    if (glow_) {
+        glow_->gameObject()->SetActive(chained);
+        if (chained) {
+            glow_->sprite = silhouette(spriteRenderer->sprite);
+            glow_->size = spriteRenderer->size;
+            glow_->color = {1, 1, 1, kChainedGlow};
+        }
+    }
+    if (digits_) {
+        const int level = levelBehaviour ? levelBehaviour->CurrentLevel() : 0;
+        const bool has = level >= 0 && !digitSprites.empty();
+        digits_->gameObject()->SetActive(chained && has);
+        if (chained && has) {
+            digits_->sprite = digitSprites[size_t(std::min(level, int(digitSprites.size()) - 1))];
+            digits_->size = spriteRenderer->size;
+        }
+    }
+    setBody(drop_ + hop_ + shake_, popScale_);
 }
 
 void TileRenderer::refused() {

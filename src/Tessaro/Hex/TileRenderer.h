@@ -3,6 +3,8 @@
 #include "Tessaro/Hex/TileLevelBehaviour.h"
 #include "engine/SpriteRenderer.h"
 
+#include <vector>
+
 namespace Tessaro::Hex {
 
 // Shows a tile: the body follows the level, the icon follows the ppc mark. Its motion is the
@@ -24,14 +26,21 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
+    // The number alone per level, drawn over the chain's line while the tile is chained.
+    std::vector<engine::SpritePtr> digitSprites;
+
     // A fall ended here: a small hop.
     void Land();
+    // In the chain being drawn: lifted and lit, the number over the line.
+    void ShowChained(bool chained);
     // The top tile's moment is on: the end screen waits for it.
     static bool WinMomentPlaying();
 
     static constexpr float kPopSeconds = 0.14f, kPopGrowth = 0.15f;
     static constexpr float kHopPixels = 6, kHopSeconds = 0.11f;
     static constexpr float kDropPixels = 200, kDropSeconds = 0.15f;
+    static constexpr float kChainedScale = 1.06f, kChainedGlow = 0.22f;
+    static constexpr int kDigitsOrder = 6; // over the chain's line
     static constexpr float kRefusedPixels = 7, kRefusedSeconds = 0.3f;
     static constexpr float kMomentSeconds = 0.7f, kShakePixels = 8, kShakeSeconds = 0.25f;
 
@@ -50,6 +59,8 @@ private:
     engine::Vec3 bodyRest_;
     engine::Vec3 drop_, hop_, shake_;  // the body's offsets from rest, each its own motion
     engine::Vec3 popScale_{1, 1, 1};
+    bool chained_ = false;
+    engine::Ref<engine::SpriteRenderer> glow_, digits_; // made the first time the tile is chained
 };
 
 } // namespace Tessaro::Hex

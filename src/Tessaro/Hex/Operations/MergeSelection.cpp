@@ -5,6 +5,7 @@
 #include "Tessaro/Hex/GameBoardMovement.h"
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/PuzzleHooks.h"
+#include "Tessaro/Hex/Rules.h"
 #include "Tessaro/Hex/Score.h"
 #include "Tessaro/Hex/Selection.h"
 #include "Tessaro/Hex/TileInterfaces.h"
@@ -13,7 +14,6 @@
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Tessaro::Hex::Operations {
 namespace {
@@ -36,11 +36,8 @@ engine::Sequence MergeSelection::Execute() {
         selection.Clear();
         co_return;
     }
-    int sum = 0;
-    for (int i = 0; i < selection.Count(); ++i)
-        if (GameTile* tile = selection.Get(i))
-            if (ICanLevelUp* leveled = tile->Leveled()) sum += int(std::pow(2.0, leveled->CurrentLevel()));
-    newLevel = int(std::log2(double(sum)));
+    int sum = Rules::MergeSum(selection);
+    newLevel = Rules::MergedLevel(sum);
     last = selection.GetLast();
 
     selection.ClearLine();
@@ -73,7 +70,7 @@ void MergeSelection::LevelUp(GameTile* tile, int level) {
     ICanLevelUp* leveled = tile->Leveled();
     if (!leveled) return;
     ++GameBoard::StepNumber;
-    leveled->SetCurrentLevel(std::min(level, 10));
+    leveled->SetCurrentLevel(std::min(level, Rules::TopLevel));
 
     bool paid = false;
     if (tile->bshowPpcIcon() || GameBoard::popPpcViewTimes > 0) paid = PuzzleHooks::Current().MergePayout(*tile);
