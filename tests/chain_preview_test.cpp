@@ -9,7 +9,10 @@
 #include "Tessaro/Hex/TileRenderer.h"
 #include "content/Scenes.h"
 #include "content/TileArt.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
+#include "engine/Haptics.h"
+#include "engine/Settings.h"
 #include "engine/Input.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tween.h"
@@ -133,6 +136,35 @@ TEST_F(ChainPreviewTest, ATileTheChainCannotTakeSaysSoOnceWhenTheFingerReachesIt
     EXPECT_EQ(otherRefusals, 0);
     EXPECT_EQ(previewLevel(), 6) << "the chain is as it was";
     release();
+}
+
+TEST_F(ChainPreviewTest, TheChainsToneRisesAsItGrowsAndAMergeIsHeardAndFeltByWhatItMade) {
+    GameObject* sfx = GameObject::FindAnywhere("Audio/SFX");
+    ASSERT_NE(sfx, nullptr);
+    auto* source = sfx->GetComponent<AudioSource>();
+    auto heard = [&] { return source->lastOneShot ? source->lastOneShot->name : std::string("none"); };
+    struct Case {
+        bool vibration;
+        int felt; // vibrations asked of the device by the merge
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vibration ? "vibration on" : "vibration off");
+        Settings::Set("vibration", c.vibration ? "on" : "off");
+        RebuildBoard(kColumns);
+        std::vector<std::string> notes;
+        for (int rows = 2; rows <= 5; ++rows) {
+            hold(0, rows);
+            notes.push_back(heard());
+        }
+        EXPECT_EQ(notes, (std::vector<std::string>{"chain523", "chain587", "chain659", "chain784"}))
+            << "a note higher for each tile that joins (the finger goes back down the chain between steps)";
+        const int before = Haptics::Requests();
+        PointerUp(Input::mousePosition());
+        Frames(30); // the tiles slide together and the merged one levels up
+        EXPECT_EQ(heard(), "made8") << "the merge's sound follows the level made";
+        EXPECT_EQ(Haptics::Requests() - before, c.felt);
+        Run(2.5);
+    }
 }
 
 } // namespace

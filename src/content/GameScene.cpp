@@ -68,6 +68,8 @@ void buildAudio() {
     effects->AddComponent<AudioSource>();
     auto* sfx = effects->AddComponent<SFXPlayer>();
     sfx->database.soundEffects = EffectSounds();
+    sfx->chainNotes = ChainNotes();
+    sfx->madeSounds = MergeMadeSounds();
     sfx->database.OnAfterDeserialize();
     audio->SetActive(true);
 }

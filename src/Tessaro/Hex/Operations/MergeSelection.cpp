@@ -11,6 +11,7 @@
 #include "Tessaro/Hex/TileInterfaces.h"
 #include "services/MainAudio.h"
 #include "services/StageCounter.h"
+#include "engine/Haptics.h"
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 namespace Tessaro::Hex::Operations {
 namespace {
 using Events::GameEvents;
+
+constexpr int kMergeVibration = 25; // milliseconds: a tap felt, not a buzz
 
 TypeAudio popSound(int n) {
     if (n <= 3) return TypeAudio::pop2;
@@ -61,6 +64,8 @@ engine::Sequence MergeSelection::Execute() {
     LevelUp(last.get(), newLevel);
 
     GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Pop);
+    GameEvents<Events::ChainSound>::Trigger({Events::ChainSound::Kind::Made, std::min(newLevel, Rules::TopLevel)});
+    engine::Haptics::Vibrate(kMergeVibration);
     for (GameTile* tile : selection.Tiles()) tile->Pop();
     selection.Clear();
     co_await engine::Seconds(0.2);
