@@ -167,4 +167,37 @@ TEST_F(ChainPreviewTest, TheChainsToneRisesAsItGrowsAndAMergeIsHeardAndFeltByWha
     }
 }
 
+// Counts the tiles the idle hint pulses.
+int hinted() {
+    int n = 0;
+    for (GameTile* t : FindObjectOfType<GameBoard>()->GameTiles())
+        if (auto* r = t->gameObject()->GetComponent<Tessaro::Hex::TileRenderer>(); r && r->Hinted()) ++n;
+    return n;
+}
+
+TEST_F(ChainPreviewTest, AnIdleHintPulsesAfterFiveStillSecondsStopsAtATouchAndNeverUnderAPopup) {
+    RebuildBoard(kColumns);
+    auto touch = [&] {
+        PointerDown(*content::CellScreenPosition(1, 2)); // a tap, which chains nothing
+        Frames(1);
+        EXPECT_EQ(hinted(), 0) << "a touch stops it";
+        PointerUp(*content::CellScreenPosition(1, 2));
+        Frames(1);
+    };
+    touch();
+    Run(4.5);
+    EXPECT_EQ(hinted(), 0) << "not yet";
+    bool pulsed = false;
+    for (int i = 0; i < 90; ++i, Frames(1)) pulsed = pulsed || hinted() >= 2;
+    EXPECT_TRUE(pulsed) << "a group that can chain pulses";
+
+    touch();
+    Run(4);
+    EXPECT_EQ(hinted(), 0) << "the wait starts again after the touch";
+
+    main()->showCoins(PPCCoinFrom::Daily, 100, nullptr);
+    Run(8);
+    EXPECT_EQ(hinted(), 0) << "never under a popup";
+}
+
 } // namespace

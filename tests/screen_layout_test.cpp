@@ -271,6 +271,8 @@ const ScreenCase kScreens[] = {
      [](MainControll& m) { return m.exchangePanel->Find("CardBrowser"); }, balances(0, 300000)},
     {"a chain being drawn", "chain", "", 6, false, false, [](auto& t) { t.holdChain(); },
      [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }},
+    {"the idle hint", "idle-hint", "", 6, false, false, [](auto& t) { t.Run(5.3); },
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }},
     {"the end screen", "end-screen", "GameOverUI PpcOverUI", 6, false, false, [](auto& t) { t.winStage(); },
      [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); }},
     {"the end screen without the cash layer", "end-screen-coins", "GameOverUI CoinOverUI", 6, false, false,

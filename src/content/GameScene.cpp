@@ -20,6 +20,7 @@
 #include "Tessaro/Hex/GameUI.h"
 #include "Tessaro/Hex/GameUIManager.h"
 #include "Tessaro/Hex/HexGameMode.h"
+#include "Tessaro/Hex/IdleHint.h"
 #include "Tessaro/Hex/HexGameTile.h"
 #include "Tessaro/Hex/LoadSavegameUI.h"
 #include "Tessaro/Hex/OverlayCanvas.h"
@@ -229,6 +230,7 @@ void buildGame() {
     mode->CustomsPass = stage;
     mode->savesystem = savesystem;
     mode->loadSavegameUIPrefab = promptPrefab();
+    modeObject->AddComponent<IdleHint>()->gameMode = mode;
     modeObject->AddComponent<GameManager>()->gameMode = mode;
     // The back key and quitting with it belong to the controller's SysBack.
 

@@ -74,6 +74,8 @@ public:
 
     // The turn's touch reading, which holds the presses made while the board settles.
     ProcessInput* Input() const { return input_; }
+    // The turn loop waits for a press: the board is settled and nothing is being drawn.
+    bool WaitingForInput() const { return waitingInput_; }
 
 private:
     engine::Sequence clearLayer(float delaytime);

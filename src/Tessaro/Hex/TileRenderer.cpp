@@ -101,7 +101,7 @@ float TileRenderer::pixels(float px) const {
 void TileRenderer::setBody(Vec3 offset, Vec3 scale) {
     if (GameObject* b = body()) {
         b->transform.localPosition = bodyRest_ + offset;
-        b->transform.localScale = chained_ ? scale * kChainedScale : scale;
+        b->transform.localScale = scale * ((chained_ ? kChainedScale : 1) * (1 + kHintGrowth * hint_));
     }
 }
 
@@ -128,24 +128,8 @@ void TileRenderer::ShowChained(bool chained) {
     GameObject* b = body();
     if (!b || !spriteRenderer || chained == chained_) return;
     chained_ = chained;
-    if (chained && !glow_) {
-        GameObject* o = GameObject::Create("Glow", b);
-        auto* glow = o->AddComponent<SpriteRenderer>();
-        glow->sortingOrder = spriteRenderer->sortingOrder; // drawn right after the body, its child
-        glow_ = glow;
-        GameObject* d = GameObject::Create("Digits", b);
-        auto* digits = d->AddComponent<SpriteRenderer>();
-        digits->sortingOrder = kDigitsOrder;
-        digits_ = digits;
-    }
-    if (glow_) {
-        glow_->gameObject()->SetActive(chained);
-        if (chained) {
-            glow_->sprite = silhouette(spriteRenderer->sprite);
-            glow_->size = spriteRenderer->size;
-            glow_->color = {1, 1, 1, kChainedGlow};
-        }
-    }
+    if (chained) makeOverlays();
+    light(chained ? 1 : hint_);
     if (digits_) {
         const int level = levelBehaviour ? levelBehaviour->CurrentLevel() : 0;
         const bool has = level >= 0 && !digitSprites.empty();
@@ -156,6 +140,37 @@ void TileRenderer::ShowChained(bool chained) {
         }
     }
     setBody(drop_ + hop_ + shake_, popScale_);
+}
+
+void TileRenderer::ShowHint(float amount) {
+    if (amount == hint_) return;
+    hint_ = amount;
+    if (amount > 0) makeOverlays();
+    if (!chained_) light(amount);
+    setBody(drop_ + hop_ + shake_, popScale_);
+}
+
+void TileRenderer::makeOverlays() {
+    GameObject* b = body();
+    if (glow_ || !b || !spriteRenderer) return;
+    auto* glow = GameObject::Create("Glow", b)->AddComponent<SpriteRenderer>();
+    glow->sortingOrder = spriteRenderer->sortingOrder; // drawn right after the body, its child
+    glow_ = glow;
+    auto* digits = GameObject::Create("Digits", b)->AddComponent<SpriteRenderer>();
+    digits->sortingOrder = kDigitsOrder;
+    digits_ = digits;
+}
+
+void TileRenderer::light(float amount) {
+    if (!glow_ || !spriteRenderer) return;
+    glow_->gameObject()->SetActive(amount > 0);
+    if (amount <= 0) return;
+    if (glowOf_ != spriteRenderer->sprite) {
+        glow_->sprite = silhouette(spriteRenderer->sprite);
+        glowOf_ = spriteRenderer->sprite;
+    }
+    glow_->size = spriteRenderer->size;
+    glow_->color = {1, 1, 1, kChainedGlow * amount};
 }
 
 void TileRenderer::refused() {

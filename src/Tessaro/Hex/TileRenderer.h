@@ -33,13 +33,16 @@ public:
     void Land();
     // In the chain being drawn: lifted and lit, the number over the line.
     void ShowChained(bool chained);
+    // The idle hint's pulse, 0 (at rest) to 1 (fullest).
+    void ShowHint(float amount);
+    bool Hinted() const { return hint_ > 0; }
     // The top tile's moment is on: the end screen waits for it.
     static bool WinMomentPlaying();
 
     static constexpr float kPopSeconds = 0.14f, kPopGrowth = 0.15f;
     static constexpr float kHopPixels = 6, kHopSeconds = 0.11f;
     static constexpr float kDropPixels = 200, kDropSeconds = 0.15f;
-    static constexpr float kChainedScale = 1.06f, kChainedGlow = 0.22f;
+    static constexpr float kChainedScale = 1.06f, kChainedGlow = 0.22f, kHintGrowth = 0.07f;
     static constexpr int kDigitsOrder = 6; // over the chain's line
     static constexpr float kRefusedPixels = 7, kRefusedSeconds = 0.3f;
     static constexpr float kMomentSeconds = 0.7f, kShakePixels = 8, kShakeSeconds = 0.25f;
@@ -49,6 +52,8 @@ private:
     void pop();
     void winMoment();
     void refused();
+    void makeOverlays();
+    void light(float amount); // the white glow over the body, 0 to 1 of its fullest
     void burst(int count, float speed, engine::Color color, float lifetime) const;
     float pixels(float px) const; // design pixels in the body's local units
     engine::GameObject* body() const { return spriteRenderer ? spriteRenderer->gameObject() : nullptr; }
@@ -60,7 +65,9 @@ private:
     engine::Vec3 drop_, hop_, shake_;  // the body's offsets from rest, each its own motion
     engine::Vec3 popScale_{1, 1, 1};
     bool chained_ = false;
-    engine::Ref<engine::SpriteRenderer> glow_, digits_; // made the first time the tile is chained
+    float hint_ = 0;
+    engine::Ref<engine::SpriteRenderer> glow_, digits_; // made the first time the tile is chained or hinted
+    engine::SpritePtr glowOf_;                           // the body picture the glow was made from
 };
 
 } // namespace Tessaro::Hex
