@@ -40,6 +40,9 @@ protected:
     GameTile* tile(int column, int row) const {
         return Tessaro::Hex::GameTileRaycast::AtCell(*FindObjectOfType<GameBoard>(), column, row);
     }
+    static float bodyScale(GameTile* t) {
+        return t->gameObject()->GetComponent<Tessaro::Hex::TileRenderer>()->spriteRenderer->transform().localScale.x;
+    }
     static int level(GameTile* t) { return t && t->Leveled() ? t->Leveled()->CurrentLevel() : -1; }
     // A finger that goes over the cells a frame apart, resting `rest` frames on the first one.
     void quickDrag(const std::vector<std::pair<int, int>>& cells, int rest = 1) {
@@ -70,6 +73,10 @@ TEST_F(HeldPressTest, TwoDragsAThirdOfASecondApartBothMerge) {
         quickDrag({{0, 0}, {0, 1}});
         Run(0.35 - 3.0 / 60);
         quickDrag({{3, 3}, {3, 4}}, c.rest);
+        if (c.rest == 1) {
+            ASSERT_EQ(GameBoard::StepNumber, 1) << "the first merge still settles";
+            EXPECT_GT(bodyScale(tile(3, 4)), 1.05f) << "the held press shows on its tiles";
+        }
         Run(2);
         EXPECT_EQ(Score::Value - before, 512) << "two merges of two sevens";
         EXPECT_EQ(GameBoard::StepNumber, 2);
@@ -99,6 +106,7 @@ TEST_F(HeldPressTest, ADragOverTilesTheSettleMovesIsRefusedOnThoseTiles) {
     EXPECT_TRUE(shaken) << "the refused tiles say no";
     Run(2);
     EXPECT_EQ(refused, 2);
+    EXPECT_FLOAT_EQ(bodyScale(fives[0]), 1) << "a refused press lets its tiles down";
     EXPECT_EQ(Score::Value - before, 256) << "only the first chain merged";
     EXPECT_EQ(GameBoard::StepNumber, 1);
     EXPECT_EQ(level(tile(0, 1)), 5) << "the fives stand, fallen, unmerged";

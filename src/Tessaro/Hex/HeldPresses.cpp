@@ -33,16 +33,26 @@ void HeldPresses::Watch(const MouseInput& input, bool boardOpen) {
     if (!boardOpen || !input.TryGetHitObject(tile) || !tile->bClick) return;
     if (!press.touches.empty() && press.touches.back().tile.get() == tile) return;
     press.touches.push_back({engine::Ref<GameTile>(tile), tile->transform().position(), levelOf(*tile)});
+    tile->OnTouchHeld.Invoke(true); // the press is taken: its tiles show it until it is played
 }
+
+namespace {
+void letGo(const HeldPresses::Press& press) {
+    for (const HeldPresses::Touch& t : press.touches)
+        if (t.tile) t.tile->OnTouchHeld.Invoke(false);
+}
+} // namespace
 
 HeldPresses::Press HeldPresses::TakeOldest() {
     Press press = std::move(presses_.front());
     presses_.pop_front();
     if (presses_.empty()) tracking_ = false;
+    letGo(press);
     return press;
 }
 
 void HeldPresses::Clear() {
+    for (const Press& press : presses_) letGo(press);
     presses_.clear();
     tracking_ = false;
 }

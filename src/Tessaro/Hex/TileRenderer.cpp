@@ -65,6 +65,7 @@ void TileRenderer::Awake() {
         if (SpriteIcon) SpriteIcon->gameObject()->SetActive(show);
     });
     refused_ = gameTile->OnTouchRefused.Subscribe([this] { refused(); });
+    held_ = gameTile->OnTouchHeld.Subscribe([this](bool held) { ShowChained(held); });
     if (levelBehaviour) level_ = levelBehaviour->OnLevelChanged().Subscribe([this] { levelChanged(); });
     levelChanged();
 }
@@ -90,6 +91,7 @@ void TileRenderer::OnDestroy() {
     icon_.reset();
     level_.reset();
     refused_.reset();
+    held_.reset();
 }
 
 float TileRenderer::pixels(float px) const {

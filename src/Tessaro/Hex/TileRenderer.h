@@ -59,7 +59,7 @@ private:
     engine::GameObject* body() const { return spriteRenderer ? spriteRenderer->gameObject() : nullptr; }
     void setBody(engine::Vec3 offset, engine::Vec3 scale);
 
-    engine::Subscription destroyed_, level_, icon_, refused_;
+    engine::Subscription destroyed_, level_, icon_, refused_, held_;
     int shownLevel_ = -1;
     engine::Vec3 bodyRest_;
     engine::Vec3 drop_, hop_, shake_;  // the body's offsets from rest, each its own motion
