@@ -87,8 +87,9 @@ void HexGameMode::OnDestroy() { switch_.reset(); }
 
 void HexGameMode::Update() {
     PuzzleHooks::Current().Update(*this);
-    // Presses the turn does not read now are held for it, not lost.
-    if (input_ && playing_ && !waitingInput_ && !input_->reading)
+    // Presses the turn does not read now are held for it, not lost; so is one that comes as the
+    // turn takes an older held press, which plays first.
+    if (input_ && playing_ && !input_->reading && (!waitingInput_ || input_->held.Any()))
         input_->held.Watch(input_->mouseInput, startWait_ || !GameBoard::bGameBoardLock);
 }
 

@@ -160,6 +160,7 @@ void TileRenderer::makeOverlays() {
     glow_ = glow;
     auto* digits = GameObject::Create("Digits", b)->AddComponent<SpriteRenderer>();
     digits->sortingOrder = kDigitsOrder;
+    digits->gameObject()->SetActive(false); // shown with the chain only
     digits_ = digits;
 }
 
