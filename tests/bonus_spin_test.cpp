@@ -22,6 +22,7 @@
 #include "engine/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -339,6 +340,56 @@ TEST_F(BonusSpinTest, ElevenSpinsInADayAllPayWhateverTheDailyAllowanceSays) {
 
 // The drive, the coast and the result run on the fixed step and the seeded random source: the
 // real program spun twice with one seed stops on the same cell and pays the same.
+TEST_F(BonusSpinTest, EveryFrameOfASpinMovesTheWheelAndTheDriveTurnsItEvenly) {
+    load();
+    Run(1);
+    openWheel();
+    pressSpin();
+    Frames(1);
+    ASSERT_TRUE(wheel()->spin);
+    std::vector<float> drawn, speeds;
+    for (int i = 0; i < 60 * 12 && (wheel()->spin || wheel()->stopspin); ++i) {
+        Frames(1);
+        drawn.push_back(wheel()->wheel->transform.localRotation);
+        speeds.push_back(wheel()->rb->angularVelocity);
+    }
+    ASSERT_GT(drawn.size(), 60u * 6) << "a drive and its coast";
+    int still = 0, uneven = 0;
+    for (size_t i = 1; i < drawn.size(); ++i) {
+        const float moved = std::remainder(drawn[i] - drawn[i - 1], 360.0f);
+        if (speeds[i] != 0 && speeds[i - 1] != 0 && moved == 0) ++still;
+        // At full speed, 3000 degrees a second: 50 a frame, every frame.
+        if (speeds[i] == wheel()->velocity && speeds[i - 1] == wheel()->velocity && std::fabs(moved + 50) > 0.01f) ++uneven;
+    }
+    EXPECT_EQ(still, 0) << "no frame repeats the last while the wheel turns";
+    EXPECT_EQ(uneven, 0);
+}
+
+// The cell a seed's spin stops on, as the wheel drawn at its physics steps stopped it.
+TEST(BonusSpinRun, EachSeedStopsOnItsCell) {
+    testing_support::TempDir dir;
+    std::string script = dir.file("spin.txt");
+    std::ofstream(script) << "at 1 press close\n"
+                             "at 2 press BonusSpinButton\n"
+                             "at 3 press btnOk\n"
+                             "at 12.5 press btnGetbonus\n"
+                             "at 14.5 press btnCollect\n"
+                             "at 17 quit\n";
+    const std::pair<int, const char*> cases[] = {{21, "|BonusSpin|$8.7"}, {5, "|BonusSpin|$6.6"}, {13, "|BonusSpin|$10.2"}};
+    for (auto [seed, paid] : cases) {
+        SCOPED_TRACE(seed);
+        std::string data = dir.file("data" + std::to_string(seed)), out;
+        int status = testing_support::RunCommand(std::string(HEXMERGE_BINARY) + " --headless --seed " + std::to_string(seed) +
+                                                     " --now \"2026/03/01 12:00:00\" --data-dir " + data + " --script " + script + " 2>&1",
+                                                 out);
+        ASSERT_EQ(status, 0) << out;
+        std::vector<std::string> spins;
+        for (auto& line : testing_support::ReadLines(data + "/SaveFiles/ppcRecord.txt"))
+            if (line.find("|BonusSpin|") != std::string::npos) spins.push_back(line.substr(line.find('|')));
+        EXPECT_EQ(spins, std::vector<std::string>{paid});
+    }
+}
+
 TEST(BonusSpinRun, TheSameSeedStopsOnTheSameCell) {
     testing_support::TempDir dir;
     std::string script = dir.file("spin.txt");

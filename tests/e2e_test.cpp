@@ -263,3 +263,33 @@ TEST(EndToEnd, TheBackKeyQuitsTheGameScreen) {
 }
 
 } // namespace
+
+// A player who draws the next chain while the last one settles: on this stage-6 board the
+// second drag comes 0.45 s after the first, long before the board has landed.
+TEST(EndToEnd, ASecondDragWhileTheBoardSettlesIsPlayedOrRefusedByWhetherItsTilesMoved) {
+    struct Case {
+        const char* what;
+        const char* second;
+        int coins;
+    } cases[] = {{"two sevens the first merge leaves standing", "2 3 2 4", 512},
+                 {"two sevens the first merge's fall moves", "0 2 0 3", 256}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::filesystem::create_directories(dir.file("data"));
+        engine::PlayerPrefs::Open(dir.file("data/prefs.sqlite"));
+        engine::PlayerPrefs::SetInt("TotelLevel", 6);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        engine::PlayerPrefs::Close();
+        // Column 0 is all sevens with this seed, and so are rows 3 and 4 of column 2.
+        std::string script = write(dir, "quick.txt",
+                                   "at 1 press close\n" // the sign-in calendar
+                                   "at 2.0 drag-cells 0 0 0 1\n"
+                                   "at 2.45 drag-cells " + std::string(c.second) + "\n"
+                                   "at 4 quit\n");
+        Outcome r = hexmerge("--headless --seed 7 --data-dir " + dir.file("data") + " --script " + script + " --dump-prefs");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(prefsOf(r.out)["totCore"], c.coins);
+        EXPECT_EQ(ReadLines(dir.file("data/SaveFiles/ppcRecord.txt")).size(), size_t(c.coins / 256));
+    }
+}

@@ -79,8 +79,13 @@ TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
 // with nothing open the bot never presses it (it would quit).
 TEST_F(PlayerBotTest, APanelLeftUnansweredOnTopIsClosedByTheBackKey) {
     play(6);
-    EXPECT_EQ(bot.Taps("back"), 0) << "nothing was open";
+    // The bot browses the screens itself now and then: the panel is opened when none is (a
+    // stage won meanwhile loads the screen again, and a new controller with it).
+    auto anyOpen = [] { return MainControll::MainControl()->panels.TopModal() != nullptr; };
+    for (double until = engine::Time::time + 10; anyOpen() && engine::Time::time < until;) play(0.1);
+    ASSERT_FALSE(anyOpen());
     MainControll* main = MainControll::MainControl();
+    EXPECT_EQ(bot.Taps("back"), 0) << "nothing was open";
     main->showSettingPanel();
     main->settingPanel->AddComponent<engine::CanvasGroup>()->interactable = false; // nothing on it answers
     double opened = engine::Time::time;

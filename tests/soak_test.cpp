@@ -207,7 +207,8 @@ TEST_F(SoakTest, TwoThousandSecondsWithTheCashLayerOffPayEveryCoinPopupCollected
             popup->mCollectListener = watch;
             watches.push_back(watch);
         }
-        if (engine::Time::time < nextLook) continue;
+        // A scene loaded at the end of this frame has not started yet: it is first drawn after its Start.
+        if (engine::Time::time < nextLook || !main->started()) continue;
         nextLook += kLookEvery;
         ++looks;
         engine::UITree::Walk([&](const engine::UIVisit& v) {

@@ -19,6 +19,7 @@
 #include "engine/AndroidPlatform.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Haptics.h"
 #include "engine/DataFolderLock.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
@@ -272,6 +273,7 @@ int run(int argc, char** argv) {
     }
     if (!Renderer::Open(ro)) return 1;
     Audio::Open(!options->headless && !Settings::GetBool("mute", false));
+    Haptics::Open(!options->headless);
 
     World::SetInputUpdate([] {
         Input::Update();
@@ -365,6 +367,7 @@ int run(int argc, char** argv) {
     Http::CancelAll();
     World::Reset();
     Audio::Close();
+    Haptics::Close();
     TextLayout::Shutdown();
     Renderer::Close();
     Renderer::Shutdown();

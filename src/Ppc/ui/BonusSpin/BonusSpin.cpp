@@ -159,22 +159,39 @@ engine::Sequence BonusSpin::Spinning() {
 }
 
 void BonusSpin::FixedUpdate() {
+    if (wheel) wheel->transform.localRotation = bodyAngle(); // the body steps from its own angle
+    drawnOffset_ = 0;
     if (!rb) return;
     if (spin) rb->angularVelocity = velocity;
     else if (stopspin && rb->angularVelocity < 0) rb->angularVelocity += engine::Time::fixedDeltaTime;
 }
 
-void BonusSpin::LateUpdate() { placeCells(); }
-
-void BonusSpin::placeCells() {
+void BonusSpin::LateUpdate() {
     if (!wheel) return;
-    auto* frame = wheel->GetComponent<engine::RectTransform>();
-    if (!frame) return;
-    engine::Vec2 centre{frame->sizeDelta.x / 2, frame->sizeDelta.y / 2};
     // A positive body rotation turns the wheel anticlockwise on screen. Kept within a turn so
     // that many spins lose no precision.
-    float turned = std::remainder(wheel->transform.localRotation, 360.0f);
-    wheel->transform.localRotation = turned;
+    const float body = std::remainder(bodyAngle(), 360.0f);
+    // At full speed a physics step turns the wheel 60 degrees, and one frame in six has no step:
+    // drawn at the body's angle it would jump and stall. Drawn where it stands now, every frame moves.
+    drawnOffset_ = rb ? rb->angularVelocity * engine::Time::fixedStepFraction * engine::Time::fixedDeltaTime : 0;
+    drawnAt_ = body + drawnOffset_;
+    wheel->transform.localRotation = drawnAt_;
+    placeCellsAt(drawnAt_);
+}
+
+float BonusSpin::bodyAngle() const {
+    const float r = wheel ? wheel->transform.localRotation : 0;
+    return r == drawnAt_ ? r - drawnOffset_ : r;
+}
+
+void BonusSpin::placeCells() {
+    if (wheel) placeCellsAt(std::remainder(bodyAngle(), 360.0f));
+}
+
+void BonusSpin::placeCellsAt(float turned) {
+    auto* frame = wheel ? wheel->GetComponent<engine::RectTransform>() : nullptr;
+    if (!frame) return;
+    engine::Vec2 centre{frame->sizeDelta.x / 2, frame->sizeDelta.y / 2};
     for (auto& ref : boosts) {
         RewardWheel* cell = ref.get();
         if (!cell) continue;
