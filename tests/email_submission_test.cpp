@@ -37,6 +37,13 @@ using testing_support::SmallDisk;
 using testing_support::TempDir;
 
 namespace {
+// The requests the service has not taken yet, refused ones included: those it took stay in the
+// store, to ask the desk what became of them.
+std::vector<RequestOutbox::Request> notTaken() {
+    auto all = RequestOutbox::Stored();
+    std::erase_if(all, [](const RequestOutbox::Request& r) { return r.desk != RequestOutbox::Desk::NotTaken; });
+    return all;
+}
 
 class EmailSubmission : public RewardScreenFixture {
 protected:
@@ -98,7 +105,7 @@ protected:
         Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
     }
     bool delivered() {
-        return testing_support::PumpUntil([] { return RequestOutbox::Stored().empty(); }, [this] { Frames(1); });
+        return testing_support::PumpUntil([] { return notTaken().empty(); }, [this] { Frames(1); });
     }
     void TearDown() override {
         Http::CancelAll();
@@ -342,7 +349,7 @@ TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
     Run(0.5);
     EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 295500);
     EXPECT_FALSE(PlayerPrefs::HasKey("k_uemail"));
-    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_TRUE(notTaken().empty());
     settleHttp();
     EXPECT_TRUE(received().empty());
     EXPECT_TRUE(ledger().empty());
@@ -403,7 +410,7 @@ TEST_F(EmailSubmission, AFeedbackServiceDownSlowOrFailingChangesNothingForThePla
         settleHttp();
         Run(2);
         EXPECT_EQ(received().size(), c.arrives) << "sent once, until its next try";
-        auto outbox = RequestOutbox::Stored();
+        auto outbox = notTaken();
         EXPECT_EQ(!outbox.empty() && !outbox.back().refused && outbox.back().record == tier, c.kept);
         if (c.kept) PlayerPrefs::DeleteKey(RequestOutbox::KEY_OUTBOX); // the next case starts with none waiting
         EXPECT_FLOAT_EQ(cash(), balance - dollars);
@@ -566,8 +573,8 @@ TEST_F(EmailSubmission, AKillBetweenTheCommitAndThePostLosesNoRequestAndSendsItO
     openCashTier(0);
     fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
     // The commit is in; the post goes out with the next frame's transfers. The kill comes first.
-    ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
-    const std::string id = RequestOutbox::Stored()[0].id;
+    ASSERT_EQ(notTaken().size(), 1u);
+    const std::string id = notTaken()[0].id;
     std::string image = diskImage();
     EXPECT_TRUE(postsSoFar().empty());
 
@@ -601,7 +608,7 @@ TEST_F(EmailSubmission, AnUnsignedRefusalIsAConfigurationFaultRetriedAndRefundsN
     ASSERT_TRUE(testing_support::PumpUntil([&] { return postsSoFar().size() >= 3; }, [this] { Frames(1); }))
         << "tried again with the back-off";
     settleHttp();
-    auto outbox = RequestOutbox::Stored();
+    auto outbox = notTaken();
     ASSERT_EQ(outbox.size(), 1u);
     EXPECT_FALSE(outbox[0].refused);
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
@@ -654,7 +661,7 @@ TEST_F(EmailSubmission, ADiskFullAtSubmitPostsNothingKeepsTheBalanceAndTheSamePo
     EXPECT_FLOAT_EQ(cash(), 200);
     EXPECT_FALSE(PlayerPrefs::HasKey("k_exc_nw_recrd0"));
     EXPECT_FALSE(PlayerPrefs::HasKey("k_exchange_record"));
-    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_TRUE(notTaken().empty());
     EXPECT_EQ(text(main()->ppcCount->txt), "$200");
     // What a restart would read: the balance, and no request.
     PlayerPrefs::Close();
@@ -811,7 +818,7 @@ TEST_F(PayableRequest, OnlyARefusalTheDeskSignedForThisRequestGivesTheDebitBack)
         Run(ExchangePop::kSaveSeconds + 0.1);
         ASSERT_TRUE(testing_support::PumpUntil([&] { return !postsSoFar().empty(); }, [this] { Frames(1); }));
         settleHttp();
-        ASSERT_EQ(RequestOutbox::Stored().size(), c.refunds || c.status != 200 ? 1u : 0u);
+        ASSERT_EQ(notTaken().size(), c.refunds || c.status != 200 ? 1u : 0u);
         if (c.refunds) {
             ASSERT_TRUE(testing_support::PumpUntil([&] { return toast().starts_with("Request refused"); },
                                                    [this] { Frames(1); }));
@@ -819,11 +826,11 @@ TEST_F(PayableRequest, OnlyARefusalTheDeskSignedForThisRequestGivesTheDebitBack)
         if (!c.refunds) {
             EXPECT_FLOAT_EQ(cash(), 0) << "an answer anyone could send gives nothing back";
             if (c.status != 200) {
-                EXPECT_FALSE(RequestOutbox::Stored()[0].refused);
+                EXPECT_FALSE(notTaken()[0].refused);
             }
             continue;
         }
-        EXPECT_TRUE(RequestOutbox::Stored()[0].refused);
+        EXPECT_TRUE(notTaken()[0].refused);
         EXPECT_FLOAT_EQ(cash(), 200);
         auto lines = ledger();
         ASSERT_EQ(lines.size(), linesBefore + 2);
@@ -849,8 +856,8 @@ TEST_F(PayableRequest, OnlyARefusalTheDeskSignedForThisRequestGivesTheDebitBack)
         EXPECT_EQ(postsSoFar().size(), 1u);
         EXPECT_FLOAT_EQ(cash(), 200);
         EXPECT_EQ(ledger().size(), linesBefore + 2);
-        ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
-        EXPECT_TRUE(RequestOutbox::Stored()[0].refused);
+        ASSERT_EQ(notTaken().size(), 1u);
+        EXPECT_TRUE(notTaken()[0].refused);
     }
 }
 
@@ -923,7 +930,7 @@ TEST_F(PayableRequest, ARedirectIsFollowedOnceAndOnlyWithinTheEndpoint) {
         settleHttp();
         auto posted = postsSoFar();
         ASSERT_EQ(posted.size(), c.delivered ? 2u : 1u) << "followed once, or not at all";
-        EXPECT_EQ(RequestOutbox::Stored().empty(), c.delivered);
+        EXPECT_EQ(notTaken().empty(), c.delivered);
         if (c.delivered) {
             EXPECT_EQ(posted[1].path, c.to);
             EXPECT_EQ(posted[1].key, posted[0].key);
@@ -966,7 +973,7 @@ TEST_F(PayableRequest, WithTheNetworkOffNothingLeavesAndTheOutboxKeepsIt) {
     Run(2);
     settleHttp();
     EXPECT_TRUE(postsSoFar().empty());
-    ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
+    ASSERT_EQ(notTaken().size(), 1u);
     Settings::Set("network", "on");
     ASSERT_TRUE(delivered());
     EXPECT_EQ(postsSoFar().size(), 1u);
@@ -982,7 +989,7 @@ TEST_F(PayableRequest, ARecordThatIsNotUtf8IsNeitherStoredNorDebitedNorSent) {
     EXPECT_TRUE(shown(main()->exchangePopNew)) << "stays, saying so";
     EXPECT_EQ(tip(cashPop()), ExchangePop::kNotSavedTip);
     EXPECT_FLOAT_EQ(cash(), 200);
-    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_TRUE(notTaken().empty());
     EXPECT_FALSE(PlayerPrefs::HasKey("k_exchange_record"));
     EXPECT_FALSE(PlayerPrefs::HasKey("k_exc_nw_recrd0"));
     settleHttp();
