@@ -376,17 +376,19 @@ engine::Sequence RequestOutbox::readDeskStates(std::vector<std::string> ids) {
             Log::Info("RequestOutbox " + id + ": no word from the desk (" + (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error) + ")");
             continue;
         }
-        if (answer->decision == "refused") settleRefusal(id);
-        else settleDesk(id, answer->decision == "paid" ? Desk::Paid : Desk::Answered);
+        bool changed = answer->decision == "refused" ? settleRefusal(id)
+                                                     : settleDesk(id, answer->decision == "paid" ? Desk::Paid : Desk::Answered);
+        if (changed) OnDeskAnswer.Invoke();
     }
     reading_ = false;
 }
 
-void RequestOutbox::settleDesk(const std::string& id, Desk desk) {
+bool RequestOutbox::settleDesk(const std::string& id, Desk desk) {
     Request* r = find(id);
-    if (!r || r->refused || r->desk == desk) return;
+    if (!r || r->refused || r->desk == desk) return false;
     r->desk = desk;
     PlayerPrefs::SetString(KEY_PREFIX + id, encode(*r));
     PlayerPrefs::Save();
     Log::Info("RequestOutbox " + id + (desk == Desk::Paid ? " paid by the desk" : " answered by the desk, not paid yet"));
+    return true;
 }

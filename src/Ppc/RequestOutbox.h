@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Sequence.h"
 
 #include <deque>
@@ -70,6 +71,8 @@ public:
     // Asks the desk about each request it has not decided (refusals and payments settle here),
     // unless it was asked less than a minute ago; the answers come on later frames.
     void ReadDeskStates();
+    // Told when an answer of the desk changed a request, for the screens that show it.
+    static inline engine::Event<> OnDeskAnswer;
 
     static constexpr const char* kReceivedTip = "Your request was received.";
 
@@ -88,7 +91,7 @@ private:
     bool settleDelivery(const std::string& id);
     bool settleRefusal(const std::string& id); // false when the refund could not be saved
     engine::Sequence readDeskStates(std::vector<std::string> ids);
-    void settleDesk(const std::string& id, Desk desk);
+    bool settleDesk(const std::string& id, Desk desk); // false when nothing changed
     Request* find(const std::string& id);
     void forget(const std::string& id);
 

@@ -24,10 +24,16 @@ void ExchangeItemNew::OnRenderer(const ExchangeNew& tier, SpriteSetter setter) {
 void ExchangeItemNew::OnEnable() {
     // The catalogue fills its items while still hidden: they draw themselves once shown.
     if (data.dollor > 0) refreshUI();
+    deskAnswer_ = RequestOutbox::OnDeskAnswer.Subscribe([this] {
+        if (data.dollor > 0) refreshUI();
+    });
     RequestOutbox::Host().ReadDeskStates();
 }
 
-void ExchangeItemNew::OnDisable() { stopTicking(); }
+void ExchangeItemNew::OnDisable() {
+    stopTicking();
+    deskAnswer_ = {};
+}
 
 void ExchangeItemNew::refreshUI() {
     auto& ppc = PpcManager::Instance();
