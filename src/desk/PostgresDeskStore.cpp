@@ -27,6 +27,7 @@ public:
                 PQfinish(c);
                 return false;
             }
+            PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr); // "already exists, skipping" and such
             all_.push_back(c);
             free_.push_back(c);
         }

@@ -3,7 +3,8 @@
 // until the desk takes each, across its restarts.
 //
 //   desk_client forge BASE DESK_PUBKEY              the forged records; one JSON line per case
-//   desk_client stream BASE INSTALLS PER THREADS IDS  posts INSTALLS x PER requests, each until taken;
+//   desk_client stream BASE INSTALLS PER THREADS IDS [STOP]  posts INSTALLS x PER requests, each until
+//                                                   taken (no new install once the file STOP exists);
 //                                                   IDS gets every id; prints req/s and latencies
 //   desk_client insert (--data DIR | --postgres URL) ROWS THREADS   the same rows, inserted plainly
 #include "Ppc/DeskAnswer.h"
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -168,7 +170,8 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-int stream(const std::string& base, int installs, int per, int threads, const std::string& idsFile) {
+int stream(const std::string& base, int installs, int per, int threads, const std::string& idsFile,
+           const std::string& stopFile) {
     const std::string sha = [&] {
         for (int i = 0; i < 200; ++i) {
             auto c = client(base);
@@ -189,7 +192,8 @@ int stream(const std::string& base, int installs, int per, int threads, const st
         workers.emplace_back([&] {
             auto c = client(base);
             std::vector<double> mine;
-            for (int i; (i = next++) < installs;) {
+            for (; next++ < installs;) {
+                if (!stopFile.empty() && std::filesystem::exists(stopFile)) break;
                 Install install = Install::Make();
                 for (int k = 0; k < per; ++k) {
                     std::string id = Signing::RandomHex(16);
@@ -271,10 +275,11 @@ int insert(const std::string& dir, const std::string& postgres, int rows, int th
 int main(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
     if (a.size() == 3 && a[0] == "forge") return forge(a[1], a[2]);
-    if (a.size() == 6 && a[0] == "stream") return stream(a[1], std::stoi(a[2]), std::stoi(a[3]), std::stoi(a[4]), a[5]);
+    if ((a.size() == 6 || a.size() == 7) && a[0] == "stream")
+        return stream(a[1], std::stoi(a[2]), std::stoi(a[3]), std::stoi(a[4]), a[5], a.size() == 7 ? a[6] : "");
     if (a.size() == 5 && a[0] == "insert")
         return insert(a[1] == "--data" ? a[2] : "", a[1] == "--postgres" ? a[2] : "", std::stoi(a[3]), std::stoi(a[4]));
-    std::cerr << "usage: desk_client forge BASE DESK_PUBKEY | stream BASE INSTALLS PER THREADS IDS_FILE |"
+    std::cerr << "usage: desk_client forge BASE DESK_PUBKEY | stream BASE INSTALLS PER THREADS IDS_FILE [STOP_FILE] |"
                  " insert (--data DIR | --postgres URL) ROWS THREADS\n";
     return 2;
 }
