@@ -68,6 +68,15 @@ protected:
             res.set_content("{}", "application/json");
             if (answer) answer(req, res);
         });
+        // The desk's status read: what `read` answers, else nothing known.
+        server.routes().Get(R"(/api/requests/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            reads.push_back({req.matches[1], "", false, req.path, req.get_header_value(InstallIdentity::kIdHeader),
+                             req.get_header_value(InstallIdentity::kTimestampHeader),
+                             req.get_header_value(InstallIdentity::kSignatureHeader)});
+            if (read) read(req, res);
+            else res.status = 404;
+        });
         server.Start();
         Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
     }
@@ -185,6 +194,8 @@ protected:
     std::atomic<int> delayMs = 0;
     // Replaces the answer of a post taken (under the lock, on the server's thread).
     std::function<void(const httplib::Request&, httplib::Response&)> answer;
+    std::vector<Post> reads; // the desk's status reads (key: the request id asked about)
+    std::function<void(const httplib::Request&, httplib::Response&)> read;
     TempDir imageDir;
 };
 
@@ -709,6 +720,18 @@ protected:
         return o->activeSelf() ? o->GetComponent<Text>()->text : "<hidden>";
     }
     std::string toast() { return text(main()->GameTip->Find("TipText")->GetComponent<Text>()); }
+    // A minute of play, and the reward popup it may have brought closed.
+    void waitAMinute() {
+        Run(RequestOutbox::kDeskReadSeconds + 1);
+        std::function<GameObject*(GameObject*)> close = [&](GameObject* o) -> GameObject* {
+            if (o->name == "btnClose") return o;
+            for (auto& child : o->children())
+                if (GameObject* found = close(child.get())) return found;
+            return nullptr;
+        };
+        if (main()->ppcPop->activeInHierarchy()) tap(close(main()->ppcPop.get()));
+        Run(1);
+    }
 
     Signing::KeyPair desk;
 };
@@ -859,6 +882,82 @@ TEST_F(PayableRequest, OnlyARefusalTheDeskSignedForThisRequestGivesTheDebitBack)
         ASSERT_EQ(notTaken().size(), 1u);
         EXPECT_TRUE(notTaken()[0].refused);
     }
+}
+
+TEST_F(PayableRequest, OnceTheDeskAnswersOnlyItsPaymentMakesARequestSucceed) {
+    load();
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    ASSERT_TRUE(delivered());
+    ASSERT_EQ(RequestOutbox::Stored().size(), 1u) << "kept, to ask the desk about";
+    const std::string id = RequestOutbox::Stored()[0].id;
+    pressNamed(main()->exchangeNew1.get(), "closeExchangeNew1");
+    Clock::Advance(12 * 86400.0); // past the eighth day: the days alone would say Succeed
+
+    struct Step {
+        const char* what;
+        std::string decision; // "" for an answer that decides nothing (received, held, approved)
+        bool byDesk;
+        const char* status;   // both screens, after it
+    };
+    auto forger = *Signing::NewKeyPair();
+    for (const Step& step : std::vector<Step>{{"paid, signed by another key", "paid", false, "Succeed"},
+                                              {"received", "", true, "Pending"},
+                                              {"paid", "paid", true, "Succeed"}}) {
+        SCOPED_TRACE(step.what);
+        {
+            std::lock_guard lock(mutex);
+            reads.clear();
+            std::string key = step.byDesk ? desk.secretKey : forger.secretKey;
+            read = [key, step](const httplib::Request& req, httplib::Response& res) {
+                nlohmann::json body{{"requestId", req.matches[1]}, {"installId", req.get_header_value(InstallIdentity::kIdHeader)},
+                                    {"state", step.decision.empty() ? "received" : step.decision}};
+                if (!step.decision.empty()) body["decision"] = step.decision;
+                res.set_content(body.dump(), "application/json");
+                res.set_header(FeedbackPost::kDeskSignatureHeader,
+                               Signing::Base64(Signing::Sign(key, DeskAnswer::SignedText(body.dump()))));
+            };
+        }
+        waitAMinute(); // the desk is asked at most once a minute
+        const RequestOutbox::Desk before = RequestOutbox::Stored().at(0).desk;
+        GameObject* item = catalogueItem(0); // opening it asks the desk
+        ASSERT_TRUE(testing_support::PumpUntil([&] { std::lock_guard lock(mutex); return !reads.empty(); },
+                                               [this] { Frames(1); }));
+        settleHttp();
+        Frames(2);
+        {
+            std::lock_guard lock(mutex);
+            ASSERT_EQ(reads.size(), 1u) << "one read for the one undecided request";
+            auto key = Signing::FromBase64(InstallIdentity::PublicKeyBase64());
+            auto signature = Signing::FromBase64(reads[0].signature);
+            ASSERT_TRUE(key && signature);
+            EXPECT_EQ(reads[0].key, id);
+            EXPECT_TRUE(Signing::Verify(*key, InstallIdentity::SignedText(reads[0].install, "/api/requests/" + id,
+                                                                          reads[0].timestamp, ""),
+                                        *signature))
+                << "signed by the install over its path";
+        }
+        if (!step.byDesk) {
+            EXPECT_EQ(RequestOutbox::Stored().at(0).desk, before) << "an answer anyone could send changes nothing";
+            pressNamed(main()->exchangeNew1.get(), "closeExchangeNew1");
+            continue;
+        }
+        const bool paid = std::string(step.status) == "Succeed";
+        EXPECT_EQ(item->Find("redeem/StateSucceed")->activeSelf(), paid) << "redrawn as the answer came";
+        EXPECT_EQ(item->Find("redeem/StatePending")->activeSelf(), !paid);
+        EXPECT_FALSE(item->Find("redeem/sucTime")->activeSelf()) << "nothing left to count down";
+        pressNamed(main()->exchangeNew1.get(), "closeExchangeNew1");
+        pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
+        EXPECT_EQ(rowText(0, "Text_status"), step.status);
+        pressNamed(main()->exchangeRecordPanel.get(), "closeExchangeRecordPanel");
+    }
+    // Paid is final: nothing more to ask.
+    waitAMinute();
+    catalogueItem(0);
+    settleHttp();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(reads.size(), 1u);
 }
 
 TEST_F(PayableRequest, WithoutAServiceTheRequestIsKeptAndNeverSucceeds) {

@@ -23,7 +23,7 @@ free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",
 start_desk() {
     local data="$1" port="$2"
     shift 2
-    local out="$desk_work/desk.$RANDOM.out"
+    local out; out="$(mktemp "$desk_work/desk.XXXXXX")"
     "$HEXDESK" serve --data "$data" --listen "127.0.0.1:$port" "$@" > "$out" 2>> "$desk_work/desk.log" &
     desk_pid=$!
     desk_pids+=("$desk_pid")
