@@ -93,6 +93,7 @@ int ServeDesk(const DeskServerOptions& o) {
     });
     server->set_payload_max_length(PayoutDesk::kMaxBody);
     server->set_read_timeout(10, 0);
+    server->set_keep_alive_max_count(1000); // a proxy or a busy phone keeps its connection
     server->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr e) {
         std::string what = "unknown failure";
         try {

@@ -22,6 +22,7 @@ struct DeskRequest {
     std::string receivedAt;
     std::string bodySha256;
     std::string body;
+    std::string registerKey; // the install's key, kept with this request when it has none yet
 };
 
 // Who changed what, and when: every state a request takes is one line.
@@ -40,8 +41,7 @@ class DeskStore {
 public:
     virtual ~DeskStore() = default;
 
-    // The key kept for an install; `key` becomes it when the install has none yet.
-    virtual std::string KeyFor(const std::string& installId, const std::string& key, const std::string& at) = 0;
+    // The key kept for an install (from its first signed redemption: DeskRequest::registerKey).
     virtual std::optional<std::string> KeyOf(const std::string& installId) = 0;
     // False when the id is taken already: the row kept is the first one.
     virtual bool Insert(const DeskRequest& request, const std::string& who) = 0;

@@ -84,7 +84,8 @@ nlohmann::ordered_json PayoutDesk::Summary(const DeskRequest& r) {
 }
 
 std::vector<std::string> PayoutDesk::reasonsToHold(const json& record, const std::string& body, const Signed& h,
-                                                   const std::string& path, const std::string& address) {
+                                                   const std::string& path, const std::string& address,
+                                                   std::string& newKey) {
     std::vector<std::string> reasons;
     const std::string installId = textOf(record, "installId");
     const std::string key = textOf(record, "publicKey");
@@ -97,7 +98,7 @@ std::vector<std::string> PayoutDesk::reasonsToHold(const json& record, const std
         const std::string& against = registered ? *registered : key;
         std::string text = InstallIdentity::SignedText(h.installId, path, h.timestamp, body);
         if (!checks(against, text, h.signature)) reasons.push_back("bad signature");
-        else if (!registered) store_.KeyFor(installId, key, Now()); // its first redemption names its key
+        else if (!registered) newKey = key; // its first redemption names its key
         if (registered && *registered != key) reasons.push_back("names another key than the install's first redemption");
     }
 
@@ -168,7 +169,8 @@ PayoutDesk::Answer PayoutDesk::Post(const std::string& path, const std::string& 
     r.body = body;
     std::vector<std::string> reasons;
     if (r.kind != "cash" && r.kind != "giftCard") reasons.push_back("not a cash tier nor a gift card");
-    for (std::string& reason : reasonsToHold(record, body, h, path, address)) reasons.push_back(std::move(reason));
+    for (std::string& reason : reasonsToHold(record, body, h, path, address, r.registerKey))
+        reasons.push_back(std::move(reason));
     for (const std::string& reason : reasons) r.reason += (r.reason.empty() ? "" : "; ") + reason;
     r.state = reasons.empty() ? "received" : "held";
     if (!store_.Insert(r, "desk")) {

@@ -40,8 +40,9 @@ public:
 
 private:
     std::string sign(const std::string& body) const;
+    // `newKey` is set to the record's key when it is the install's first signed redemption.
     std::vector<std::string> reasonsToHold(const nlohmann::json& record, const std::string& body, const Signed& headers,
-                                           const std::string& path, const std::string& address);
+                                           const std::string& path, const std::string& address, std::string& newKey);
 
     DeskStore& store_;
     std::string secretKey_;

@@ -8,10 +8,7 @@ const char* kColumns = "request_id, install_id, kind, tier, amount, channel, coi
 
 std::string text(const std::optional<std::string>& v) { return v.value_or(""); }
 
-std::string number(double v) {
-    std::string s = std::to_string(v);
-    return s;
-}
+std::string number(double v) { return std::to_string(v); }
 } // namespace
 
 std::vector<std::string> SqlDeskStore::Schema(const std::string& serialKey) {
@@ -36,13 +33,6 @@ std::vector<std::string> SqlDeskStore::Schema(const std::string& serialKey) {
     };
 }
 
-std::string SqlDeskStore::KeyFor(const std::string& installId, const std::string& key, const std::string& at) {
-    Run("INSERT INTO installs (install_id, public_key, registered_at) VALUES ($1, $2, $3) "
-        "ON CONFLICT (install_id) DO NOTHING",
-        {installId, key, at});
-    return KeyOf(installId).value_or(key);
-}
-
 std::optional<std::string> SqlDeskStore::KeyOf(const std::string& installId) {
     std::vector<Row> rows;
     Run("SELECT public_key FROM installs WHERE install_id = $1", {installId}, &rows);
@@ -52,17 +42,24 @@ std::optional<std::string> SqlDeskStore::KeyOf(const std::string& installId) {
 
 bool SqlDeskStore::Insert(const DeskRequest& r, const std::string& who) {
     bool inserted = false;
-    Transaction([&] {
-        inserted = Run(std::string("INSERT INTO requests (") + kColumns +
-                           ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) "
-                           "ON CONFLICT (request_id) DO NOTHING",
-                       {r.requestId, r.installId, r.kind, std::to_string(r.tier), number(r.amount), r.channel,
-                        std::to_string(r.coins), r.email, r.address, r.state, r.reason, r.note, r.receivedAt,
-                        r.bodySha256, r.body}) == 1;
-        if (inserted)
-            Run("INSERT INTO events (request_id, state, who, at, note) VALUES ($1, $2, $3, $4, $5)",
-                {r.requestId, r.state, who, r.receivedAt, r.reason});
-    });
+    Transaction([&] { inserted = InsertRow(r, who); });
+    return inserted;
+}
+
+bool SqlDeskStore::InsertRow(const DeskRequest& r, const std::string& who) {
+    if (!r.registerKey.empty())
+        Run("INSERT INTO installs (install_id, public_key, registered_at) VALUES ($1, $2, $3) "
+            "ON CONFLICT (install_id) DO NOTHING",
+            {r.installId, r.registerKey, r.receivedAt});
+    bool inserted = Run(std::string("INSERT INTO requests (") + kColumns +
+                            ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) "
+                            "ON CONFLICT (request_id) DO NOTHING",
+                        {r.requestId, r.installId, r.kind, std::to_string(r.tier), number(r.amount), r.channel,
+                         std::to_string(r.coins), r.email, r.address, r.state, r.reason, r.note, r.receivedAt,
+                         r.bodySha256, r.body}) == 1;
+    if (inserted)
+        Run("INSERT INTO events (request_id, state, who, at, note) VALUES ($1, $2, $3, $4, $5)",
+            {r.requestId, r.state, who, r.receivedAt, r.reason});
     return inserted;
 }
 

@@ -12,7 +12,6 @@ public:
     using Row = std::vector<std::optional<std::string>>;
     using Params = std::vector<std::string>;
 
-    std::string KeyFor(const std::string& installId, const std::string& key, const std::string& at) override;
     std::optional<std::string> KeyOf(const std::string& installId) override;
     bool Insert(const DeskRequest& request, const std::string& who) override;
     std::optional<DeskRequest> Find(const std::string& requestId) override;
@@ -34,6 +33,8 @@ protected:
     virtual long Run(const std::string& sql, const Params& params, std::vector<Row>* rows = nullptr) = 0;
     // Runs `work` as one transaction, committed durably before it returns; rolled back on a throw.
     virtual void Transaction(const std::function<void()>& work) = 0;
+    // The request and its first event, inside the caller's transaction.
+    bool InsertRow(const DeskRequest& request, const std::string& who);
     // The tables and indexes every store shares; `serialKey` is the event table's key column.
     static std::vector<std::string> Schema(const std::string& serialKey);
 
