@@ -129,4 +129,14 @@ reason evidenceCannotCover | grep -q "the evidence cannot cover it" || fail "unc
 reason unsigned | grep -q "^unsigned" || fail "unsigned: $(reason unsigned)"
 reason wellFormed | grep -q "posted again with a different body" || fail "a reused id: $(reason wellFormed)"
 [ "$(hexdesk list | wc -l)" = 7 ] || fail "the desk does not hold each forged request once"
-echo "PASS: the game and the desk agree on $1"
+# The same over HTTPS, with a certificate file.
+if [ "${1:-sqlite}" = sqlite ]; then
+    make_cert "$desk_work"
+    start_desk "$desk_work/tls" 0 --cert "$desk_work/cert.pem" --key "$desk_work/key.pem"
+    [[ "$desk_base" == https://* ]] || fail "the desk with a certificate does not say https: $desk_line"
+    "$DESK_CLIENT" forge "$desk_base" "$("$HEXDESK" pubkey --data "$desk_work/tls")" > "$desk_work/forged-tls"
+    grep -q '"case":"wellFormed","status":200,"state":"received","deskSigned":true' "$desk_work/forged-tls" ||
+        fail "a sound record over HTTPS is not received: $(cat "$desk_work/forged-tls")"
+    curl -s --max-time 5 "http://${desk_base#https://}/gettime.php" > /dev/null 2>&1 && fail "the HTTPS desk answers plain HTTP"
+fi
+echo "PASS: the game and the desk agree on ${1:-sqlite}"

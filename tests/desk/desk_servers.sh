@@ -34,7 +34,7 @@ start_desk() {
     done
     grep -q listening "$out" || fail "hexdesk did not say where it listens within 10 s"
     desk_line="$(head -n 1 "$out")"
-    desk_base="http://127.0.0.1:$(sed -n 's/.*:\([0-9]*\) (.*/\1/p' "$out")"
+    desk_base="$(sed -n 's/^hexdesk listening on \([^ ]*\) (.*/\1/p' "$out")"
 }
 
 # start_postgres: a server of its own (initdb and postgres as Debian's postgres user, in a
@@ -52,4 +52,10 @@ start_postgres() {
         -o "-p $port -k $pg_dir -c listen_addresses=127.0.0.1 -c max_connections=100" start > /dev/null 2>&1 ||
         { cat "$pg_dir/server.log" >&2; fail "postgres did not start"; }
     pg_url="postgresql://postgres@127.0.0.1:$port/postgres"
+}
+
+# make_cert DIR: a self-signed certificate for 127.0.0.1 (DIR/cert.pem, DIR/key.pem).
+make_cert() {
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout "$1/key.pem" -out "$1/cert.pem" \
+        > /dev/null 2>&1 || fail "openssl could not make a certificate"
 }
