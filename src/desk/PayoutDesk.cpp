@@ -4,6 +4,8 @@
 #include "Ppc/InstallIdentity.h"
 #include "engine/Signing.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -14,9 +16,23 @@ using nlohmann::json;
 namespace {
 json error(const std::string& what) { return json{{"error", what}}; }
 
+// Members read as the game writes them; a member of another type reads as absent, so that a
+// malformed record is held for what it lacks rather than failing the post.
 std::string textOf(const json& record, const char* name) {
     auto it = record.find(name);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+double numberOf(const json& record, const char* name, double absent = 0) {
+    auto it = record.find(name);
+    return it != record.end() && it->is_number() ? it->get<double>() : absent;
+}
+
+const json& memberOf(const json& v, const char* name) {
+    static const json none;
+    if (!v.is_object()) return none;
+    auto it = v.find(name);
+    return it == v.end() ? none : *it;
 }
 
 // Request ids are the game's 32 hex digits; anything printable and short is kept as it came.
@@ -36,10 +52,7 @@ double sum(const json& v) {
     return total;
 }
 
-double at(const json& v, const char* a, const char* b) {
-    if (!v.is_object() || !v.contains(a) || !v[a].is_object() || !v[a].contains(b)) return 0;
-    return sum(v[a][b]);
-}
+double at(const json& v, const char* a, const char* b) { return sum(memberOf(memberOf(v, a), b)); }
 
 bool checks(const std::string& keyBase64, const std::string& signedText, const std::string& signatureBase64) {
     auto key = Signing::FromBase64(keyBase64);
@@ -102,10 +115,10 @@ std::vector<std::string> PayoutDesk::reasonsToHold(const json& record, const std
         if (registered && *registered != key) reasons.push_back("names another key than the install's first redemption");
     }
 
-    const json& evidence = record.contains("evidence") ? record["evidence"] : json();
+    const json& evidence = memberOf(record, "evidence");
     const bool cash = textOf(record, "kind") == "cash";
     const char* unit = cash ? "cash" : "coins";
-    double asked = cash ? record.value("amount", 0.0) : double(record.value("coins", 0LL));
+    double asked = numberOf(record, cash ? "amount" : "coins");
     double credits = at(evidence, "credits", unit), debits = at(evidence, "debits", unit),
            refunds = at(evidence, "refunds", unit);
     // The record is made before its own debit: what the credits left must pay for it.
@@ -115,13 +128,12 @@ std::vector<std::string> PayoutDesk::reasonsToHold(const json& record, const std
                       unit, credits, debits, refunds);
         reasons.push_back(text);
     }
-    const json gmCash = evidence.is_object() && evidence.contains("credits") ? evidence["credits"].value("cash", json())
-                                                                             : json();
-    const json gmCoins = evidence.is_object() && evidence.contains("credits") ? evidence["credits"].value("coins", json())
-                                                                              : json();
-    if ((gmCash.is_object() && gmCash.contains("GM")) || (gmCoins.is_object() && gmCoins.contains("GM")))
+    const json& creditsBySource = memberOf(evidence, "credits");
+    if (!memberOf(memberOf(creditsBySource, "cash"), "GM").is_null() || !memberOf(memberOf(creditsBySource, "coins"), "GM").is_null())
         reasons.push_back("debug-panel credits");
-    if (record.value("debugPanelOpened", false)) reasons.push_back("the debug panel was opened");
+    const json& opened = memberOf(record, "debugPanelOpened");
+    if (!opened.is_boolean()) reasons.push_back("it does not say whether the debug panel was opened");
+    else if (opened.get<bool>()) reasons.push_back("the debug panel was opened");
     if (textOf(record, "configSha256") != rewardSha256_) reasons.push_back("a reward document other than the one served");
     const std::string email = textOf(record, "email");
     if (!email.empty() && store_.EmailUsedElsewhere(email, installId))
@@ -158,10 +170,11 @@ PayoutDesk::Answer PayoutDesk::Post(const std::string& path, const std::string& 
     r.requestId = id;
     r.installId = textOf(record, "installId");
     r.kind = textOf(record, "kind");
-    r.tier = record.value("tier", -1);
-    r.amount = record.value("amount", 0.0);
+    // Kept as numbers only within sane bounds: the record is kept whole beside them anyway.
+    r.tier = int(std::clamp(numberOf(record, "tier", -1), -1.0, 1000.0));
+    r.amount = std::clamp(numberOf(record, "amount"), -1e12, 1e12);
     r.channel = textOf(record, "channel");
-    r.coins = record.value("coins", 0LL);
+    r.coins = (long long)std::clamp(numberOf(record, "coins"), -1e15, 1e15);
     r.email = textOf(record, "email");
     r.address = address;
     r.receivedAt = Now();

@@ -137,6 +137,17 @@ int forge(const std::string& base, const std::string& deskKey) {
         std::string body = record(a, Signing::RandomHex(16), sha, 250).dump();
         post("unsigned", a, body, {});
     }
+    {
+        // Members of the wrong types: held for what they lack, never a failed post.
+        Install a = Install::Make();
+        ordered_json r = record(a, Signing::RandomHex(16), sha, 250);
+        r["amount"] = "200";
+        r["tier"] = 1e300;
+        r["evidence"]["credits"] = 5;
+        r["debugPanelOpened"] = "no";
+        std::string body = r.dump();
+        post("malformedMembers", a, body, a.sign("/api/feedback", body));
+    }
     Install good = Install::Make();
     const std::string id = Signing::RandomHex(16);
     std::string body = record(good, id, sha, 250).dump();

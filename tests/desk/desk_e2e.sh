@@ -108,7 +108,7 @@ cat "$desk_work/forged"
 python3 - "$desk_work/forged" "$desk_work/list2" <<'PY' || fail "forged and sound records are not told apart"
 import json, sys
 lines = {j["case"]: j for j in map(json.loads, open(sys.argv[1]))}
-for case in ("badSignature", "alteredAmount", "evidenceCannotCover", "unsigned"):
+for case in ("badSignature", "alteredAmount", "evidenceCannotCover", "unsigned", "malformedMembers"):
     assert lines[case]["status"] == 202 and lines[case]["state"] == "held", (case, lines[case])
 assert lines["wellFormed"]["status"] == 200 and lines["wellFormed"]["state"] == "received", lines["wellFormed"]
 assert lines["wellFormed"]["deskSigned"], "the answer is not signed by the desk"
@@ -127,8 +127,10 @@ reason badSignature | grep -q "bad signature" || fail "a bad signature is not th
 reason alteredAmount | grep -q "bad signature" || fail "an altered amount is not held for its signature"
 reason evidenceCannotCover | grep -q "the evidence cannot cover it" || fail "uncovered: $(reason evidenceCannotCover)"
 reason unsigned | grep -q "^unsigned" || fail "unsigned: $(reason unsigned)"
+reason malformedMembers | grep -q "the evidence cannot cover it.*does not say whether the debug panel" ||
+    fail "malformed members: $(reason malformedMembers)"
 reason wellFormed | grep -q "posted again with a different body" || fail "a reused id: $(reason wellFormed)"
-[ "$(hexdesk list | wc -l)" = 7 ] || fail "the desk does not hold each forged request once"
+[ "$(hexdesk list | wc -l)" = 8 ] || fail "the desk does not hold each forged request once"
 # The same over HTTPS, with a certificate file.
 if [ "${1:-sqlite}" = sqlite ]; then
     make_cert "$desk_work"
