@@ -23,8 +23,8 @@ hexdesk() { "$HEXDESK" "$1" --data "$desk" "${store_args[@]}" "${@:2}"; }
 # What the game reads: the application configuration, the reward document it names, the time.
 curl -sf "$desk_base/zelts/findLast.json" | python3 -c 'import json,sys; d=json.load(sys.stdin); assert d["config_url"]' ||
     fail "findLast.json is not the application configuration"
-curl -sf "$desk_base/config/reward.xml" | grep -q '<config version="3">' || fail "the reward document is not served"
-curl -sf "$desk_base/gettime.php" | grep -Eq '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' ||
+curl -sf "$desk_base/config/reward.xml" | grep '<config version="3">' > /dev/null || fail "the reward document is not served"
+curl -sf "$desk_base/gettime.php" | grep -E '^[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$' > /dev/null ||
     fail "gettime.php is not a date-time text"
 head -c 200000 /dev/zero | tr '\0' x > "$desk_work/big"
 [ "$(curl -s -o /dev/null -w '%{http_code}' -X POST --data-binary "@$desk_work/big" "$desk_base/api/feedback" || true)" = 413 ] ||
@@ -52,7 +52,7 @@ sqlite3 "$game/prefs.sqlite" "INSERT OR REPLACE INTO prefs VALUES ('novice_guide
   INSERT OR REPLACE INTO prefs VALUES ('bm_PPC', 1, 200.0); INSERT OR REPLACE INTO prefs VALUES ('totCore', 0, 295500);
   INSERT OR REPLACE INTO prefs VALUES ('k_ev_cash_Daily', 2, '20000');
   INSERT OR REPLACE INTO prefs VALUES ('k_ev_coin_Daily', 2, '295500');"
-email="at 2 type inputFieldEmail player.one@example.com\nat 2.5 type inputFieldConfirmEmail player.one@example.com\nat 3 press submitRedeem\nat 4 quit\n"
+email="at 2 type inputFieldEmail player.one@example.com\nat 2.5 type inputFieldConfirmEmail player.one@example.com\nat 3 press submitRedeem\nat 90 quit\n"
 play "2024/03/01 10:00:00" "at 0.9 press close\nat 1 press showExchangeNew1\nat 1.5 tap 565 340\n$email"
 play "2024/03/01 10:05:00" "at 1 press showExchangePanel\nat 1.5 tap 200 522\n$email"
 [ "$(pref totCore)" = 0 ] || fail "the gift card was not debited"
@@ -77,8 +77,9 @@ assert r["email"] == "player.one@example.com" and r["history"][0]["state"] == "r
 # Day 9, the desk has not paid: Pending, not Succeed.
 # The desk is asked a second after the start; its answer takes frames (headless ones step 1/60 s
 # of game time however fast they run), and the catalogue shows it when it comes.
-play "2024/03/10 10:00:00" "at 0.9 press close\nat 1.2 press showExchangeNew1\nat 30 quit\n"
-pref "k_exc_outbox.$cash" | grep -q "^v1 0 0 3$" || fail "the game does not keep the desk's answer (received, not paid)"
+play "2024/03/10 10:00:00" "at 0.9 press close\nat 1.2 press showExchangeNew1\nat 90 quit\n"
+kept="$(pref "k_exc_outbox.$cash")"
+[ "${kept%%$'\n'*}" = "v1 0 0 3" ] || fail "the game does not keep the desk's answer (received, not paid): ${kept%%$'\n'*}"
 grep -q "ExchangeItemNew index:0 .* status:2 " "$desk_work/game.out" || fail "an unpaid request on day 9 does not show Pending"
 if grep -q "ExchangeItemNew index:0 .* status:3 " "$desk_work/game.out"; then fail "an unpaid request showed Succeed"; fi
 [ "$(pref k_exe_nw_recrd_tims_0)" = 2 ] || fail "the stored status of an unpaid request went past Pending"
@@ -94,11 +95,11 @@ h = [(e["state"], e["who"]) for e in json.load(sys.stdin)["history"]]
 assert h == [("received", "desk"), ("approved", "alice"), ("paid", "bob")], h
 ' || fail "the history does not say who did what"
 
-play "2024/03/10 10:00:00" "at 0.9 press close\nat 1.2 press showExchangeNew1\nat 30 quit\n"
+play "2024/03/10 10:00:00" "at 0.9 press close\nat 1.2 press showExchangeNew1\nat 90 quit\n"
 grep -q "ExchangeItemNew index:0 .* status:3 " "$desk_work/game.out" || fail "the paid request does not show Succeed"
 [ "$(pref k_exe_nw_recrd_tims_0)" = 3 ] || fail "the paid request is not stored as Succeed"
 [ "$(pref totCore)" = 295500 ] || fail "the refused gift card was not refunded ($(pref totCore))"
-play "2024/03/10 11:00:00" "at 30 quit\n"
+play "2024/03/10 11:00:00" "at 90 quit\n"
 [ "$(pref totCore)" = 295500 ] || fail "the refusal was refunded twice ($(pref totCore))"
 [ "$(grep -c '|Exchange|295500' "$game/SaveFiles/ppcRecord.txt")" = 1 ] || fail "not one refund line in the ledger"
 
@@ -123,13 +124,13 @@ import json, sys
 ids = {j["case"]: j["id"] for j in map(json.loads, open(sys.argv[1]))}
 rows = {j["id"]: j["reason"] for j in map(json.loads, open(sys.argv[2]))}
 print(rows.get(ids[sys.argv[3]], "not held"))' "$desk_work/forged" "$desk_work/held" "$1"; }
-reason badSignature | grep -q "bad signature" || fail "a bad signature is not the reason: $(reason badSignature)"
-reason alteredAmount | grep -q "bad signature" || fail "an altered amount is not held for its signature"
-reason evidenceCannotCover | grep -q "the evidence cannot cover it" || fail "uncovered: $(reason evidenceCannotCover)"
-reason unsigned | grep -q "^unsigned" || fail "unsigned: $(reason unsigned)"
-reason malformedMembers | grep -q "the evidence cannot cover it.*does not say whether the debug panel" ||
+reason badSignature | grep "bad signature" > /dev/null || fail "a bad signature is not the reason: $(reason badSignature)"
+reason alteredAmount | grep "bad signature" > /dev/null || fail "an altered amount is not held for its signature"
+reason evidenceCannotCover | grep "the evidence cannot cover it" > /dev/null || fail "uncovered: $(reason evidenceCannotCover)"
+reason unsigned | grep "^unsigned" > /dev/null || fail "unsigned: $(reason unsigned)"
+reason malformedMembers | grep "the evidence cannot cover it.*does not say whether the debug panel" > /dev/null ||
     fail "malformed members: $(reason malformedMembers)"
-reason wellFormed | grep -q "posted again with a different body" || fail "a reused id: $(reason wellFormed)"
+reason wellFormed | grep "posted again with a different body" > /dev/null || fail "a reused id: $(reason wellFormed)"
 [ "$(hexdesk list | wc -l)" = 8 ] || fail "the desk does not hold each forged request once"
 # The same over HTTPS, with a certificate file.
 if [ "${1:-sqlite}" = sqlite ]; then
