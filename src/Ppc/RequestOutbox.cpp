@@ -202,12 +202,6 @@ RequestOutbox::Request* RequestOutbox::find(const std::string& id) {
     return it == requests_.end() ? nullptr : &*it;
 }
 
-void RequestOutbox::forget(const std::string& id) {
-    requests_.erase(std::remove_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.id == id; }),
-                    requests_.end());
-    known_.erase(id);
-}
-
 void RequestOutbox::Resume(double afterSeconds) {
     if (afterSeconds > 0) {
         StartSequence([](RequestOutbox* self, double wait) -> engine::Sequence {
@@ -373,7 +367,8 @@ engine::Sequence RequestOutbox::readDeskStates(std::vector<std::string> ids) {
             if (strcasecmp(name.c_str(), FeedbackPost::kDeskSignatureHeader) == 0) signature = value;
         auto answer = r.ok() ? DeskAnswer::Read(*body, signature) : std::nullopt;
         if (!answer || answer->requestId != id || answer->installId != InstallIdentity::Id()) {
-            Log::Info("RequestOutbox " + id + ": no word from the desk (" + (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error) + ")");
+            std::string why = r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error;
+            Log::Info("RequestOutbox " + id + ": no word from the desk (" + why + ")");
             continue;
         }
         bool changed = answer->decision == "refused" ? settleRefusal(id)

@@ -93,7 +93,6 @@ private:
     engine::Sequence readDeskStates(std::vector<std::string> ids);
     bool settleDesk(const std::string& id, Desk desk); // false when nothing changed
     Request* find(const std::string& id);
-    void forget(const std::string& id);
 
     bool loaded_ = false;
     std::vector<Request> requests_;
