@@ -3,6 +3,8 @@
 // until the desk takes each, across its restarts.
 //
 //   desk_client forge BASE DESK_PUBKEY              the forged records; one JSON line per case
+//   desk_client addresses BASE                      installs that share a network or payout address
+//                                                   (a desk --behind-proxy); one JSON line per case
 //   desk_client stream BASE INSTALLS PER THREADS IDS [STOP]  posts INSTALLS x PER requests, each until
 //                                                   taken (no new install once the file STOP exists);
 //                                                   IDS gets every id; prints req/s and latencies
@@ -175,6 +177,37 @@ int forge(const std::string& base, const std::string& deskKey) {
     return 0;
 }
 
+// Behind a proxy: who came from where. Each case's install is new; `email` of "" is its own.
+int addresses(const std::string& base) {
+    const std::string sha = configSha(base);
+    auto c = client(base);
+    std::string firstEmail;
+    struct Case {
+        const char* name;
+        const char* forwardedFor;
+        bool sameEmail; // the first case's payout address
+    };
+    for (const Case& k : {Case{"first", "198.51.100.1, 203.0.113.7", false},
+                          Case{"sameAddressOtherInstall", "203.0.113.7", false},
+                          Case{"clientWrittenAddress", "203.0.113.7, 198.51.100.9", false},
+                          Case{"sameEmailOtherInstall", "192.0.2.44", true}}) {
+        Install a = Install::Make();
+        ordered_json r = record(a, Signing::RandomHex(16), sha, 250);
+        if (firstEmail.empty()) firstEmail = r["email"];
+        if (k.sameEmail) r["email"] = firstEmail;
+        std::string body = r.dump();
+        auto h = a.sign("/api/feedback", body);
+        h.emplace("X-Forwarded-For", k.forwardedFor);
+        auto res = c->Post("/api/feedback", h, body, "application/json");
+        auto answer = res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
+        std::cout << ordered_json{{"case", k.name}, {"status", res ? res->status : 0},
+                                  {"state", answer.is_object() ? answer.value("state", "") : ""}, {"id", r["requestId"]}}
+                         .dump()
+                  << std::endl;
+    }
+    return 0;
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -286,11 +319,12 @@ int insert(const std::string& dir, const std::string& postgres, int rows, int th
 int main(int argc, char** argv) {
     std::vector<std::string> a(argv + 1, argv + argc);
     if (a.size() == 3 && a[0] == "forge") return forge(a[1], a[2]);
+    if (a.size() == 2 && a[0] == "addresses") return addresses(a[1]);
     if ((a.size() == 6 || a.size() == 7) && a[0] == "stream")
         return stream(a[1], std::stoi(a[2]), std::stoi(a[3]), std::stoi(a[4]), a[5], a.size() == 7 ? a[6] : "");
     if (a.size() == 5 && a[0] == "insert")
         return insert(a[1] == "--data" ? a[2] : "", a[1] == "--postgres" ? a[2] : "", std::stoi(a[3]), std::stoi(a[4]));
-    std::cerr << "usage: desk_client forge BASE DESK_PUBKEY | stream BASE INSTALLS PER THREADS IDS_FILE [STOP_FILE] |"
+    std::cerr << "usage: desk_client forge BASE DESK_PUBKEY | addresses BASE | stream BASE INSTALLS PER THREADS IDS_FILE [STOP_FILE] |"
                  " insert (--data DIR | --postgres URL) ROWS THREADS\n";
     return 2;
 }

@@ -132,6 +132,23 @@ reason malformedMembers | grep "the evidence cannot cover it.*does not say wheth
     fail "malformed members: $(reason malformedMembers)"
 reason wellFormed | grep "posted again with a different body" > /dev/null || fail "a reused id: $(reason wellFormed)"
 [ "$(hexdesk list | wc -l)" = 8 ] || fail "the desk does not hold each forged request once"
+# Behind a proxy: the address it saw (the last of X-Forwarded-For) used by two installs holds the
+# second; what a client wrote before it does not count. A payout address of another install holds.
+start_desk "$desk_work/proxy" 0 --behind-proxy "${store_args[@]}"
+"$DESK_CLIENT" addresses "$desk_base" > "$desk_work/addresses"
+cat "$desk_work/addresses"
+python3 - "$desk_work/addresses" <<'PY' || fail "shared network and payout addresses are not told apart"
+import json, sys
+states = {j["case"]: (j["status"], j["state"]) for j in map(json.loads, open(sys.argv[1]))}
+assert states["first"] == (200, "received"), states
+assert states["sameAddressOtherInstall"] == (202, "held"), states
+assert states["clientWrittenAddress"] == (200, "received"), states
+assert states["sameEmailOtherInstall"] == (202, "held"), states
+PY
+"$HEXDESK" list --data "$desk_work/proxy" "${store_args[@]}" --state held > "$desk_work/proxy-held"
+grep "network address already used by another install" "$desk_work/proxy-held" > /dev/null || fail "no network-address reason"
+grep "payout address already used by another install" "$desk_work/proxy-held" > /dev/null || fail "no payout-address reason"
+
 # The same over HTTPS, with a certificate file.
 if [ "${1:-sqlite}" = sqlite ]; then
     make_cert "$desk_work"
