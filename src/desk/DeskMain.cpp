@@ -71,6 +71,9 @@ nlohmann::ordered_json fullRecord(DeskStore& store, const DeskRequest& r) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage("name a command");
     std::string command = argv[1];
+    if (command != "serve" && command != "pubkey" && command != "list" && command != "export" && command != "show" &&
+        !kDecisions.count(command))
+        return usage("unknown command " + command);
     std::map<std::string, std::string> flags;
     std::vector<std::string> words;
     for (int i = 2; i < argc; ++i) {
@@ -146,9 +149,7 @@ int main(int argc, char** argv) {
             std::cout << fullRecord(*store, *request).dump(2) << "\n";
             return 0;
         }
-        auto decision = kDecisions.find(command);
-        if (decision == kDecisions.end()) return usage("unknown command " + command);
-        const Decision& d = decision->second;
+        const Decision& d = kDecisions.at(command);
         std::string note = flags["--note"];
         if (command == "refuse" && note.empty()) return usage("refuse needs --note TEXT: the player is told why");
         std::string who = flags.count("--by") ? flags["--by"] : loginName();
