@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cmath>
 #include <ctime>
 
 using engine::Signing;
@@ -78,13 +77,13 @@ std::string PayoutDesk::sign(const std::string& body) const {
     return Signing::Base64(Signing::Sign(secretKey_, DeskAnswer::SignedText(body)));
 }
 
-PayoutDesk::Answer PayoutDesk::AnswerFor(const DeskRequest& r, int status) const {
+PayoutDesk::Answer PayoutDesk::AnswerFor(const DeskRequest& r) const {
     nlohmann::ordered_json answer{{"requestId", r.requestId}, {"installId", r.installId}, {"state", r.state}};
     // The game acts on a decision: a refusal gives its debit back, paid shows Succeed.
     if (r.state == "refused" || r.state == "paid") answer["decision"] = r.state;
     if (r.state == "refused") answer["note"] = r.note;
     std::string body = answer.dump();
-    return {r.state == "held" ? 202 : status, body, sign(body)};
+    return {r.state == "held" ? 202 : 200, body, sign(body)};
 }
 
 nlohmann::ordered_json PayoutDesk::Summary(const DeskRequest& r) {
@@ -160,11 +159,14 @@ PayoutDesk::Answer PayoutDesk::Post(const std::string& path, const std::string& 
     if (!usableId(id)) return {400, error("requestId must be 1 to 64 letters, digits, '-' or '_'").dump(), ""};
 
     const std::string sha = Signing::Sha256Hex(body);
-    if (auto first = store_.Find(id)) {
-        if (first->bodySha256 == sha) return AnswerFor(*first, 200); // a repeat: the answer stands
+    // A post of an id already kept: with the same body a repeat, whose answer stands; with
+    // another, kept beside it and held.
+    auto again = [&](const DeskRequest& first) -> Answer {
+        if (first.bodySha256 == sha) return AnswerFor(first);
         store_.AddConflict(id, h.installId, body, Now());
         return {202, json{{"requestId", id}, {"state", "held"}}.dump(), ""};
-    }
+    };
+    if (auto first = store_.Find(id)) return again(*first);
 
     DeskRequest r;
     r.requestId = id;
@@ -190,11 +192,9 @@ PayoutDesk::Answer PayoutDesk::Post(const std::string& path, const std::string& 
         // Another desk took the same id a moment ago: its row is the first.
         auto first = store_.Find(id);
         if (!first) return {503, error("the request could not be stored; post it again").dump(), ""};
-        if (first->bodySha256 == sha) return AnswerFor(*first, 200);
-        store_.AddConflict(id, h.installId, body, Now());
-        return {202, json{{"requestId", id}, {"state", "held"}}.dump(), ""};
+        return again(*first);
     }
-    return AnswerFor(r, 200);
+    return AnswerFor(r);
 }
 
 PayoutDesk::Answer PayoutDesk::Status(const std::string& path, const std::string& requestId, const Signed& h) {
@@ -205,7 +205,7 @@ PayoutDesk::Answer PayoutDesk::Status(const std::string& path, const std::string
     if (!request || request->installId != h.installId) return none;
     auto key = store_.KeyOf(h.installId);
     if (!key || !checks(*key, InstallIdentity::SignedText(h.installId, path, h.timestamp, ""), h.signature)) return none;
-    Answer answer = AnswerFor(*request, 200);
-    answer.status = 200;
+    Answer answer = AnswerFor(*request);
+    answer.status = 200; // the read succeeded, whatever the state
     return answer;
 }

@@ -30,8 +30,8 @@ public:
     // GET /api/requests/<id>.
     Answer Status(const std::string& path, const std::string& requestId, const Signed& headers);
 
-    // The desk's answer about a request, as the game reads it (DeskAnswer): signed.
-    Answer AnswerFor(const DeskRequest& request, int status) const;
+    // The desk's answer about a request, as the game reads it (DeskAnswer): signed; 202 while held.
+    Answer AnswerFor(const DeskRequest& request) const;
     // One line of `list`: id, kind, amount or channel, state and reason.
     static nlohmann::ordered_json Summary(const DeskRequest& request);
 
