@@ -7,7 +7,7 @@
 
 # Folder under src/ -> layer, and what each layer may include besides itself.
 set(HEXMERGE_LAYER_FOLDERS engine=engine services=services VelarixNS=plugin Ppc=cash Tessaro=puzzle
-  bridge=bridge content=content app=app)
+  bridge=bridge content=content app=app desk=desk)
 set(HEXMERGE_MAY_INCLUDE_engine "")
 set(HEXMERGE_MAY_INCLUDE_services engine)
 set(HEXMERGE_MAY_INCLUDE_plugin engine)
@@ -16,6 +16,9 @@ set(HEXMERGE_MAY_INCLUDE_puzzle services engine)
 set(HEXMERGE_MAY_INCLUDE_bridge puzzle cash services engine)
 set(HEXMERGE_MAY_INCLUDE_content bridge puzzle cash plugin services engine)
 set(HEXMERGE_MAY_INCLUDE_app content bridge puzzle cash plugin services engine)
+# The payout desk: the engine's plain parts, and of the game only what a request is made of.
+set(HEXMERGE_MAY_INCLUDE_desk engine)
+set(HEXMERGE_DESK_RECORD_HEADERS Ppc/InstallIdentity.h Ppc/DeskAnswer.h Ppc/file/Config.h)
 
 # The layer of a path under src/ ("Ppc/PpcManager.h" -> cash), or "" when no layer owns it.
 function(hexmerge_layer_of path out)
@@ -38,6 +41,8 @@ function(hexmerge_layer_fix from to out)
     set(fix "code that sees both the puzzle and the cash layer belongs in src/bridge/; the puzzle asks for it through a hook of Tessaro/Hex/PuzzleHooks.h, which the bridge's HexCashHooks answers")
   elseif(to STREQUAL "content" OR to STREQUAL "app")
     set(fix "the screens are built by src/content/ and the program by src/app/, above every other layer: move the code there, or let content hand this code the object it needs (a Ref field it sets)")
+  elseif(from STREQUAL "desk")
+    set(fix "the desk shares only the engine and the record's definitions (HEXMERGE_DESK_RECORD_HEADERS): never a screen or the economy store; put what both need into one of those")
   elseif(from STREQUAL "engine")
     set(fix "the engine knows nothing of the game: move the code into the layer that uses it, or give the engine an event or callback that layer fills in")
   elseif(from STREQUAL "services")
@@ -98,6 +103,10 @@ function(hexmerge_check_layers root)
       endif()
       hexmerge_layer_of("${header}" to)
       if(to STREQUAL from OR to STREQUAL "")
+        continue()
+      endif()
+      list(FIND HEXMERGE_DESK_RECORD_HEADERS "${header}" record)
+      if(from STREQUAL "desk" AND record GREATER -1)
         continue()
       endif()
       list(FIND HEXMERGE_MAY_INCLUDE_${from} ${to} allowed)

@@ -195,8 +195,14 @@ TEST_F(EmailEndToEnd, AKillWhileThePostIsAwayLeavesItToTheNextStartWhichSendsItW
     EXPECT_EQ(keys[0].size(), 32u);
     EXPECT_EQ(keys[1], keys[0]);
     EXPECT_EQ(bodies[1], bodies[0]);
-    for (auto& [key, value] : prefs.items())
-        EXPECT_NE(key.rfind("k_exc_outbox.", 0), 0u) << key << ": delivered, nothing left to send";
+    int kept = 0;
+    for (auto& [key, value] : prefs.items()) {
+        if (key.rfind("k_exc_outbox.", 0) != 0) continue;
+        ++kept;
+        // Taken: kept only to ask the desk about, never sent again.
+        EXPECT_EQ(value.get<std::string>().substr(0, 9), "v1 0 0 2\n") << key;
+    }
+    EXPECT_EQ(kept, 1);
     EXPECT_FLOAT_EQ(prefs["bm_PPC"].get<float>(), 0) << "debited once";
     EXPECT_EQ(prefs.value("k_exchange_record", "").substr(19), "|PayPal $200");
     EXPECT_EQ(ReadLines(dir.file("data/SaveFiles/ppcRecord.txt")).size(), 1u);

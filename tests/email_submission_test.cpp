@@ -37,6 +37,13 @@ using testing_support::SmallDisk;
 using testing_support::TempDir;
 
 namespace {
+// The requests the service has not taken yet, refused ones included: those it took stay in the
+// store, to ask the desk what became of them.
+std::vector<RequestOutbox::Request> notTaken() {
+    auto all = RequestOutbox::Stored();
+    std::erase_if(all, [](const RequestOutbox::Request& r) { return r.desk != RequestOutbox::Desk::NotTaken; });
+    return all;
+}
 
 class EmailSubmission : public RewardScreenFixture {
 protected:
@@ -60,6 +67,15 @@ protected:
             res.status = replyStatus;
             res.set_content("{}", "application/json");
             if (answer) answer(req, res);
+        });
+        // The desk's status read: what `read` answers, else nothing known.
+        server.routes().Get(R"(/api/requests/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            reads.push_back({req.matches[1], "", false, req.path, req.get_header_value(InstallIdentity::kIdHeader),
+                             req.get_header_value(InstallIdentity::kTimestampHeader),
+                             req.get_header_value(InstallIdentity::kSignatureHeader)});
+            if (read) read(req, res);
+            else res.status = 404;
         });
         server.Start();
         Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
@@ -98,7 +114,7 @@ protected:
         Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
     }
     bool delivered() {
-        return testing_support::PumpUntil([] { return RequestOutbox::Stored().empty(); }, [this] { Frames(1); });
+        return testing_support::PumpUntil([] { return notTaken().empty(); }, [this] { Frames(1); });
     }
     void TearDown() override {
         Http::CancelAll();
@@ -178,6 +194,8 @@ protected:
     std::atomic<int> delayMs = 0;
     // Replaces the answer of a post taken (under the lock, on the server's thread).
     std::function<void(const httplib::Request&, httplib::Response&)> answer;
+    std::vector<Post> reads; // the desk's status reads (key: the request id asked about)
+    std::function<void(const httplib::Request&, httplib::Response&)> read;
     TempDir imageDir;
 };
 
@@ -344,7 +362,7 @@ TEST_F(EmailSubmission, EachCheckShowsItsTipInOrderAndStoresNothing) {
     Run(0.5);
     EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 295500);
     EXPECT_FALSE(PlayerPrefs::HasKey("k_uemail"));
-    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_TRUE(notTaken().empty());
     settleHttp();
     EXPECT_TRUE(received().empty());
     EXPECT_TRUE(ledger().empty());
@@ -405,7 +423,7 @@ TEST_F(EmailSubmission, AFeedbackServiceDownSlowOrFailingChangesNothingForThePla
         settleHttp();
         Run(2);
         EXPECT_EQ(received().size(), c.arrives) << "sent once, until its next try";
-        auto outbox = RequestOutbox::Stored();
+        auto outbox = notTaken();
         EXPECT_EQ(!outbox.empty() && !outbox.back().refused && outbox.back().record == tier, c.kept);
         if (c.kept) PlayerPrefs::DeleteKey(RequestOutbox::KEY_OUTBOX); // the next case starts with none waiting
         EXPECT_FLOAT_EQ(cash(), balance - dollars);
@@ -568,8 +586,8 @@ TEST_F(EmailSubmission, AKillBetweenTheCommitAndThePostLosesNoRequestAndSendsItO
     openCashTier(0);
     fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
     // The commit is in; the post goes out with the next frame's transfers. The kill comes first.
-    ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
-    const std::string id = RequestOutbox::Stored()[0].id;
+    ASSERT_EQ(notTaken().size(), 1u);
+    const std::string id = notTaken()[0].id;
     std::string image = diskImage();
     EXPECT_TRUE(postsSoFar().empty());
 
@@ -603,7 +621,7 @@ TEST_F(EmailSubmission, AnUnsignedRefusalIsAConfigurationFaultRetriedAndRefundsN
     ASSERT_TRUE(testing_support::PumpUntil([&] { return postsSoFar().size() >= 3; }, [this] { Frames(1); }))
         << "tried again with the back-off";
     settleHttp();
-    auto outbox = RequestOutbox::Stored();
+    auto outbox = notTaken();
     ASSERT_EQ(outbox.size(), 1u);
     EXPECT_FALSE(outbox[0].refused);
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
@@ -656,7 +674,7 @@ TEST_F(EmailSubmission, ADiskFullAtSubmitPostsNothingKeepsTheBalanceAndTheSamePo
     EXPECT_FLOAT_EQ(cash(), 200);
     EXPECT_FALSE(PlayerPrefs::HasKey("k_exc_nw_recrd0"));
     EXPECT_FALSE(PlayerPrefs::HasKey("k_exchange_record"));
-    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_TRUE(notTaken().empty());
     EXPECT_EQ(text(main()->ppcCount->txt), "$200");
     // What a restart would read: the balance, and no request.
     PlayerPrefs::Close();
@@ -704,6 +722,18 @@ protected:
         return o->activeSelf() ? o->GetComponent<Text>()->text : "<hidden>";
     }
     std::string toast() { return text(main()->GameTip->Find("TipText")->GetComponent<Text>()); }
+    // A minute of play, and the reward popup it may have brought closed.
+    void waitAMinute() {
+        Run(RequestOutbox::kDeskReadSeconds + 1);
+        std::function<GameObject*(GameObject*)> close = [&](GameObject* o) -> GameObject* {
+            if (o->name == "btnClose") return o;
+            for (auto& child : o->children())
+                if (GameObject* found = close(child.get())) return found;
+            return nullptr;
+        };
+        if (main()->ppcPop->activeInHierarchy()) tap(close(main()->ppcPop.get()));
+        Run(1);
+    }
 
     Signing::KeyPair desk;
 };
@@ -817,7 +847,7 @@ TEST_F(PayableRequest, OnlyARefusalTheDeskSignedForThisRequestGivesTheDebitBack)
         Run(ExchangePop::kSaveSeconds + 0.1);
         ASSERT_TRUE(testing_support::PumpUntil([&] { return !postsSoFar().empty(); }, [this] { Frames(1); }));
         settleHttp();
-        ASSERT_EQ(RequestOutbox::Stored().size(), c.refunds || c.status != 200 ? 1u : 0u);
+        ASSERT_EQ(notTaken().size(), c.refunds || c.status != 200 ? 1u : 0u);
         if (c.refunds) {
             ASSERT_TRUE(testing_support::PumpUntil([&] { return toast().starts_with("Request refused"); },
                                                    [this] { Frames(1); }));
@@ -825,11 +855,11 @@ TEST_F(PayableRequest, OnlyARefusalTheDeskSignedForThisRequestGivesTheDebitBack)
         if (!c.refunds) {
             EXPECT_FLOAT_EQ(cash(), 0) << "an answer anyone could send gives nothing back";
             if (c.status != 200) {
-                EXPECT_FALSE(RequestOutbox::Stored()[0].refused);
+                EXPECT_FALSE(notTaken()[0].refused);
             }
             continue;
         }
-        EXPECT_TRUE(RequestOutbox::Stored()[0].refused);
+        EXPECT_TRUE(notTaken()[0].refused);
         EXPECT_FLOAT_EQ(cash(), 200);
         auto lines = ledger();
         ASSERT_EQ(lines.size(), linesBefore + 2);
@@ -855,9 +885,85 @@ TEST_F(PayableRequest, OnlyARefusalTheDeskSignedForThisRequestGivesTheDebitBack)
         EXPECT_EQ(postsSoFar().size(), 1u);
         EXPECT_FLOAT_EQ(cash(), 200);
         EXPECT_EQ(ledger().size(), linesBefore + 2);
-        ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
-        EXPECT_TRUE(RequestOutbox::Stored()[0].refused);
+        ASSERT_EQ(notTaken().size(), 1u);
+        EXPECT_TRUE(notTaken()[0].refused);
     }
+}
+
+TEST_F(PayableRequest, OnceTheDeskAnswersOnlyItsPaymentMakesARequestSucceed) {
+    load();
+    setBalance(200);
+    openCashTier(0);
+    fillAndSubmit(cashPop(), "abc@example.com", "abc@example.com");
+    ASSERT_TRUE(delivered());
+    ASSERT_EQ(RequestOutbox::Stored().size(), 1u) << "kept, to ask the desk about";
+    const std::string id = RequestOutbox::Stored()[0].id;
+    pressNamed(main()->exchangeNew1.get(), "closeExchangeNew1");
+    Clock::Advance(12 * 86400.0); // past the eighth day: the days alone would say Succeed
+
+    struct Step {
+        const char* what;
+        std::string decision; // "" for an answer that decides nothing (received, held, approved)
+        bool byDesk;
+        const char* status;   // both screens, after it
+    };
+    auto forger = *Signing::NewKeyPair();
+    for (const Step& step : std::vector<Step>{{"paid, signed by another key", "paid", false, "Succeed"},
+                                              {"received", "", true, "Pending"},
+                                              {"paid", "paid", true, "Succeed"}}) {
+        SCOPED_TRACE(step.what);
+        {
+            std::lock_guard lock(mutex);
+            reads.clear();
+            std::string key = step.byDesk ? desk.secretKey : forger.secretKey;
+            read = [key, step](const httplib::Request& req, httplib::Response& res) {
+                nlohmann::json body{{"requestId", req.matches[1]}, {"installId", req.get_header_value(InstallIdentity::kIdHeader)},
+                                    {"state", step.decision.empty() ? "received" : step.decision}};
+                if (!step.decision.empty()) body["decision"] = step.decision;
+                res.set_content(body.dump(), "application/json");
+                res.set_header(FeedbackPost::kDeskSignatureHeader,
+                               Signing::Base64(Signing::Sign(key, DeskAnswer::SignedText(body.dump()))));
+            };
+        }
+        waitAMinute(); // the desk is asked at most once a minute
+        const RequestOutbox::Desk before = RequestOutbox::Stored().at(0).desk;
+        GameObject* item = catalogueItem(0); // opening it asks the desk
+        ASSERT_TRUE(testing_support::PumpUntil([&] { std::lock_guard lock(mutex); return !reads.empty(); },
+                                               [this] { Frames(1); }));
+        settleHttp();
+        Frames(2);
+        {
+            std::lock_guard lock(mutex);
+            ASSERT_EQ(reads.size(), 1u) << "one read for the one undecided request";
+            auto key = Signing::FromBase64(InstallIdentity::PublicKeyBase64());
+            auto signature = Signing::FromBase64(reads[0].signature);
+            ASSERT_TRUE(key && signature);
+            EXPECT_EQ(reads[0].key, id);
+            EXPECT_TRUE(Signing::Verify(*key, InstallIdentity::SignedText(reads[0].install, "/api/requests/" + id,
+                                                                          reads[0].timestamp, ""),
+                                        *signature))
+                << "signed by the install over its path";
+        }
+        if (!step.byDesk) {
+            EXPECT_EQ(RequestOutbox::Stored().at(0).desk, before) << "an answer anyone could send changes nothing";
+            pressNamed(main()->exchangeNew1.get(), "closeExchangeNew1");
+            continue;
+        }
+        const bool paid = std::string(step.status) == "Succeed";
+        EXPECT_EQ(item->Find("redeem/StateSucceed")->activeSelf(), paid) << "redrawn as the answer came";
+        EXPECT_EQ(item->Find("redeem/StatePending")->activeSelf(), !paid);
+        EXPECT_FALSE(item->Find("redeem/sucTime")->activeSelf()) << "nothing left to count down";
+        pressNamed(main()->exchangeNew1.get(), "closeExchangeNew1");
+        pressNamed(main()->gameObject(), "Out_Panel/showExchangeRecordPanel");
+        EXPECT_EQ(rowText(0, "Text_status"), step.status);
+        pressNamed(main()->exchangeRecordPanel.get(), "closeExchangeRecordPanel");
+    }
+    // Paid is final: nothing more to ask.
+    waitAMinute();
+    catalogueItem(0);
+    settleHttp();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(reads.size(), 1u);
 }
 
 TEST_F(PayableRequest, WithoutAServiceTheRequestIsKeptAndNeverSucceeds) {
@@ -929,7 +1035,7 @@ TEST_F(PayableRequest, ARedirectIsFollowedOnceAndOnlyWithinTheEndpoint) {
         settleHttp();
         auto posted = postsSoFar();
         ASSERT_EQ(posted.size(), c.delivered ? 2u : 1u) << "followed once, or not at all";
-        EXPECT_EQ(RequestOutbox::Stored().empty(), c.delivered);
+        EXPECT_EQ(notTaken().empty(), c.delivered);
         if (c.delivered) {
             EXPECT_EQ(posted[1].path, c.to);
             EXPECT_EQ(posted[1].key, posted[0].key);
@@ -972,7 +1078,7 @@ TEST_F(PayableRequest, WithTheNetworkOffNothingLeavesAndTheOutboxKeepsIt) {
     Run(2);
     settleHttp();
     EXPECT_TRUE(postsSoFar().empty());
-    ASSERT_EQ(RequestOutbox::Stored().size(), 1u);
+    ASSERT_EQ(notTaken().size(), 1u);
     Settings::Set("network", "on");
     ASSERT_TRUE(delivered());
     EXPECT_EQ(postsSoFar().size(), 1u);
@@ -988,7 +1094,7 @@ TEST_F(PayableRequest, ARecordThatIsNotUtf8IsNeitherStoredNorDebitedNorSent) {
     EXPECT_TRUE(shown(main()->exchangePopNew)) << "stays, saying so";
     EXPECT_EQ(tip(cashPop()), ExchangePop::kNotSavedTip);
     EXPECT_FLOAT_EQ(cash(), 200);
-    EXPECT_TRUE(RequestOutbox::Stored().empty());
+    EXPECT_TRUE(notTaken().empty());
     EXPECT_FALSE(PlayerPrefs::HasKey("k_exchange_record"));
     EXPECT_FALSE(PlayerPrefs::HasKey("k_exc_nw_recrd0"));
     settleHttp();

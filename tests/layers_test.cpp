@@ -44,7 +44,9 @@ std::vector<std::string> platformIncludesOutsideTheEngine(const fs::path& root) 
         for (std::string line; std::getline(in, line);) {
             ++number;
             std::string header = includedHeader(line);
-            if (platformHeader(header)) found.push_back(relative.string() + ":" + std::to_string(number) + ": " + header);
+            // The payout desk keeps its own database; the rest of the platform it leaves to the engine too.
+            bool desksOwn = relative.string().rfind("src/desk/", 0) == 0 && header == "sqlite3.h";
+            if (platformHeader(header) && !desksOwn) found.push_back(relative.string() + ":" + std::to_string(number) + ": " + header);
         }
     }
     return found;

@@ -35,11 +35,6 @@ std::string InstallIdentity::PublicKeyBase64() {
     return key.empty() ? "" : Signing::Base64(key);
 }
 
-std::string InstallIdentity::SignedText(const std::string& installId, const std::string& path,
-                                        const std::string& timestamp, const std::string& body) {
-    return "hexmerge-post-v1\n" + installId + "\n" + path + "\n" + timestamp + "\n" + body;
-}
-
 engine::HttpHeaders InstallIdentity::SignedHeaders(const std::string& path, const std::string& body) {
     EnsureMade();
     std::string key = secretKey();

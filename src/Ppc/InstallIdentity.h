@@ -26,7 +26,9 @@ public:
 
     // The headers that sign a post of `body` to `path`, stamped with the system's clock.
     static engine::HttpHeaders SignedHeaders(const std::string& path, const std::string& body);
-    // The bytes a post's signature covers.
+    // The bytes a post's signature covers (the payout desk checks them with this same text).
     static std::string SignedText(const std::string& installId, const std::string& path, const std::string& timestamp,
-                                  const std::string& body);
+                                  const std::string& body) {
+        return "hexmerge-post-v1\n" + installId + "\n" + path + "\n" + timestamp + "\n" + body;
+    }
 };

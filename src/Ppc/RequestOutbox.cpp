@@ -1,10 +1,12 @@
 #include "Ppc/RequestOutbox.h"
 
 #include "Ppc/DeskAnswer.h"
+#include "Ppc/ExchangeTimeline.h"
 #include "Ppc/FeedbackPost.h"
 #include "Ppc/InstallIdentity.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
+#include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
@@ -12,6 +14,9 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Signing.h"
+#include "engine/Time.h"
+
+#include <strings.h>
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +28,10 @@ using engine::Log;
 using engine::PlayerPrefs;
 
 namespace {
+// The last number: 0 waiting to be taken, 1 refused, else what the desk said (RequestOutbox::Desk).
 std::string encode(const RequestOutbox::Request& r) {
-    return "v1 " + std::to_string(r.record) + " " + std::to_string(r.tier) + " " + (r.refused ? "1" : "0") + "\n" + r.body;
+    return "v1 " + std::to_string(r.record) + " " + std::to_string(r.tier) + " " +
+           std::to_string(r.refused ? 1 : int(r.desk)) + "\n" + r.body;
 }
 
 // The header line only: the body is taken as it stands, never parsed, so a start with
@@ -35,9 +42,10 @@ std::optional<RequestOutbox::Request> decode(const std::string& id, const std::s
     int record = -1, tier = -1, refused = 0, used = 0;
     std::string head = text.substr(0, end);
     if (std::sscanf(head.c_str(), "v1 %d %d %d%n", &record, &tier, &refused, &used) != 3 || used != int(head.size()) ||
-        record < 0 || (refused != 0 && refused != 1))
+        record < 0 || refused < 0 || refused > 4)
         return std::nullopt;
-    return RequestOutbox::Request{id, record, tier, text.substr(end + 1), refused == 1};
+    auto desk = refused == 1 ? RequestOutbox::Desk::NotTaken : RequestOutbox::Desk(refused);
+    return RequestOutbox::Request{id, record, tier, text.substr(end + 1), refused == 1, desk};
 }
 
 bool validUtf8(const std::string& s) {
@@ -118,13 +126,37 @@ std::vector<RequestOutbox::Request> RequestOutbox::Stored() {
 
 std::string RequestOutbox::DeliveryOf(const std::vector<Request>& stored, int record) {
     for (const Request& r : stored)
-        if (r.record == record) return r.refused ? kRefused : kNotSentYet;
+        if (r.record == record) return r.refused ? kRefused : r.desk == Desk::NotTaken ? kNotSentYet : "";
     return "";
 }
 
 bool RequestOutbox::TierWaiting(int tier) {
     refresh();
-    return std::any_of(requests_.begin(), requests_.end(), [&](const Request& r) { return r.tier == tier && !r.refused; });
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [&](const Request& r) { return r.tier == tier && !r.refused && r.desk == Desk::NotTaken; });
+}
+
+RequestOutbox::Desk RequestOutbox::TierDesk(int tier) {
+    refresh();
+    for (const Request& r : requests_)
+        if (r.tier == tier && !r.refused) return r.desk;
+    return Desk::NotTaken;
+}
+
+RequestOutbox::Desk RequestOutbox::RecordDesk(const std::vector<Request>& stored, int record) {
+    for (const Request& r : stored)
+        if (r.record == record && !r.refused) return r.desk;
+    return Desk::NotTaken;
+}
+
+void RequestOutbox::ApplyDesk(Desk desk, int& status, std::string& target) {
+    if (desk == Desk::Paid) {
+        status = ExchangeTimeline::Succeed;
+        target.clear();
+    } else if (desk == Desk::Answered && status == ExchangeTimeline::Succeed) {
+        status = ExchangeTimeline::Pending;
+        target.clear();
+    }
 }
 
 RequestOutbox& RequestOutbox::Host() {
@@ -165,12 +197,6 @@ RequestOutbox::Request* RequestOutbox::find(const std::string& id) {
     return it == requests_.end() ? nullptr : &*it;
 }
 
-void RequestOutbox::forget(const std::string& id) {
-    requests_.erase(std::remove_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.id == id; }),
-                    requests_.end());
-    known_.erase(id);
-}
-
 void RequestOutbox::Resume(double afterSeconds) {
     if (afterSeconds > 0) {
         StartSequence([](RequestOutbox* self, double wait) -> engine::Sequence {
@@ -182,8 +208,9 @@ void RequestOutbox::Resume(double afterSeconds) {
     }
     refresh();
     for (const Request& r : requests_)
-        if (!r.refused && queued_.insert(r.id).second) queue_.push_back(r.id);
+        if (!r.refused && r.desk == Desk::NotTaken && queued_.insert(r.id).second) queue_.push_back(r.id);
     pump();
+    ReadDeskStates();
 }
 
 void RequestOutbox::pump() {
@@ -210,7 +237,7 @@ engine::Sequence RequestOutbox::postOnce(const Request& request, std::shared_ptr
 }
 
 engine::Sequence RequestOutbox::deliver(std::string id) {
-    if (Request* found = find(id); found && !found->refused) {
+    if (Request* found = find(id); found && !found->refused && found->desk == Desk::NotTaken) {
         Request request = *found; // the list may change while the post is away
         auto result = std::make_shared<PostResult>();
         co_await postOnce(request, result);
@@ -247,9 +274,11 @@ engine::Sequence RequestOutbox::deliver(std::string id) {
 }
 
 bool RequestOutbox::settleDelivery(const std::string& id) {
-    PlayerPrefs::DeleteKey(KEY_PREFIX + id);
+    Request* r = find(id);
+    if (!r) return false;
+    r->desk = Desk::Taken; // kept, to ask the desk what became of it
+    PlayerPrefs::SetString(KEY_PREFIX + id, encode(*r));
     PlayerPrefs::Save(); // refused: it goes with the next save, or is sent once more
-    forget(id);
     Log::Info("RequestOutbox " + id + " delivered");
     if (auto* main = MainControll::MainControl()) main->showGameTip(kReceivedTip);
     return true;
@@ -288,5 +317,69 @@ bool RequestOutbox::settleRefusal(const std::string& id) {
     std::string what = cash ? std::string("$").append(engine::Format::Shortest(dollars)).append(" is")
                             : std::to_string(coins) + " coins are";
     if (auto* main = MainControll::MainControl()) main->showGameTip("Request refused: " + what + " back in your balance.");
+    return true;
+}
+
+void RequestOutbox::ReadDeskStates() {
+    const double now = engine::Time::realtimeSinceStartup;
+    if (reading_ || now - lastRead_ < kDeskReadSeconds) return;
+    std::vector<std::string> ids;
+    refresh();
+    for (const Request& r : requests_)
+        if (!r.refused && (r.desk == Desk::Taken || r.desk == Desk::Answered)) ids.push_back(r.id);
+    if (ids.empty()) return;
+    lastRead_ = now;
+    reading_ = true;
+    StartSequence(readDeskStates(std::move(ids)));
+}
+
+// One signed GET at a time, of /api/requests/<id> beside the feedback path; only an answer the
+// desk signed about this very request of this install counts.
+engine::Sequence RequestOutbox::readDeskStates(std::vector<std::string> ids) {
+    std::string feedback = PpcManager::FeedbackUrl();
+    const std::string suffix = "/api/feedback";
+    if (feedback.size() < suffix.size() || feedback.compare(feedback.size() - suffix.size(), suffix.size(), suffix) != 0 ||
+        !FeedbackPost::RefusalOf(feedback).empty() ||
+        engine::Application::internetReachability() == engine::NetworkReachability::NotReachable) {
+        reading_ = false;
+        co_return;
+    }
+    const std::string base = feedback.substr(0, feedback.size() - suffix.size()) + "/api/requests/";
+    for (const std::string& id : ids) {
+        engine::HttpRequest request;
+        request.url = base + id;
+        request.headers = InstallIdentity::SignedHeaders(engine::Http::PathOf(request.url), "");
+        request.followRedirects = false;
+        auto body = std::make_shared<std::string>();
+        request.onData = [body](std::string_view piece) {
+            body->append(piece);
+            return body->size() <= size_t(FeedbackPost::kMaxReplyDefault);
+        };
+        engine::HttpHandle op = engine::Http::Send(std::move(request));
+        co_await engine::Until([p = op.get()] { return p->isDone(); });
+        const engine::HttpResponse& r = op->response();
+        std::string signature;
+        for (const auto& [name, value] : r.headers)
+            if (strcasecmp(name.c_str(), FeedbackPost::kDeskSignatureHeader) == 0) signature = value;
+        auto answer = r.ok() ? DeskAnswer::Read(*body, signature) : std::nullopt;
+        if (!answer || answer->requestId != id || answer->installId != InstallIdentity::Id()) {
+            std::string why = r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error;
+            Log::Info("RequestOutbox " + id + ": no word from the desk (" + why + ")");
+            continue;
+        }
+        bool changed = answer->decision == "refused" ? settleRefusal(id)
+                                                     : settleDesk(id, answer->decision == "paid" ? Desk::Paid : Desk::Answered);
+        if (changed) OnDeskAnswer.Invoke();
+    }
+    reading_ = false;
+}
+
+bool RequestOutbox::settleDesk(const std::string& id, Desk desk) {
+    Request* r = find(id);
+    if (!r || r->refused || r->desk == desk) return false;
+    r->desk = desk;
+    PlayerPrefs::SetString(KEY_PREFIX + id, encode(*r));
+    PlayerPrefs::Save();
+    Log::Info("RequestOutbox " + id + (desk == Desk::Paid ? " paid by the desk" : " answered by the desk, not paid yet"));
     return true;
 }

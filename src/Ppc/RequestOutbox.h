@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Sequence.h"
 
 #include <deque>
@@ -16,6 +17,9 @@
 // service can drop a repeat: a kill after the service took it but before its answer was
 // stored sends it once more.
 //
+// A request the service took stays, to be asked about: the payout desk says whether it is
+// paid, still undecided, or refused (which gives the debit back as a refusal of the post does).
+//
 // Each request is a key of its own, read once per run and kept in memory: a retry costs the
 // same with one request waiting or thousands, and only a few posts are under way at a time.
 class RequestOutbox : public engine::Component {
@@ -27,6 +31,10 @@ public:
     static constexpr double kRetryMaxSeconds = 600;
     static constexpr int kInFlight = 2;
     static constexpr double kStartDelaySeconds = 1; // from the start of the Game screen to its first post
+    static constexpr double kDeskReadSeconds = 60;  // the desk is asked about its requests at most this often
+
+    // What the payout desk has said of a request the service took.
+    enum class Desk { NotTaken = 0, Taken = 2, Answered = 3, Paid = 4 }; // stored as these numbers
 
     struct Request {
         std::string id;
@@ -34,6 +42,7 @@ public:
         int tier = -1;        // the cash tier asked for; -1 for a gift card
         std::string body;     // the feedback record, sent as it stands
         bool refused = false; // the desk refused it and the debit came back: not sent again
+        Desk desk = Desk::NotTaken;
     };
 
     // The stored requests, oldest first, those committed since the last look included.
@@ -53,6 +62,17 @@ public:
     static constexpr const char* kRefused = "Refused";
     // Whether the request for a cash tier waits for the service: its status stays Processing.
     bool TierWaiting(int tier);
+    // What the desk said of the request for a cash tier, or of the request at `record`.
+    Desk TierDesk(int tier);
+    static Desk RecordDesk(const std::vector<Request>& stored, int record);
+    // The status the player sees once the desk has answered: Succeed only when it paid; any
+    // other answer stops at Pending, with nothing left to count down.
+    static void ApplyDesk(Desk desk, int& status, std::string& target);
+    // Asks the desk about each request it has not decided (refusals and payments settle here),
+    // unless it was asked less than a minute ago; the answers come on later frames.
+    void ReadDeskStates();
+    // Told when an answer of the desk changed a request, for the screens that show it.
+    static inline engine::Event<> OnDeskAnswer;
 
     static constexpr const char* kReceivedTip = "Your request was received.";
 
@@ -70,8 +90,9 @@ private:
     engine::Sequence postOnce(const Request& request, std::shared_ptr<struct PostResult> result);
     bool settleDelivery(const std::string& id);
     bool settleRefusal(const std::string& id); // false when the refund could not be saved
+    engine::Sequence readDeskStates(std::vector<std::string> ids);
+    bool settleDesk(const std::string& id, Desk desk); // false when nothing changed
     Request* find(const std::string& id);
-    void forget(const std::string& id);
 
     std::vector<Request> requests_;
     std::set<std::string> known_;   // ids in requests_
@@ -79,4 +100,6 @@ private:
     std::set<std::string> queued_;  // in queue_ or under way
     int inFlight_ = 0;
     double wait_ = 0;               // the back-off shared by the posts; 0 until the first failure
+    bool reading_ = false;          // the desk is being asked
+    double lastRead_ = -kDeskReadSeconds;
 };

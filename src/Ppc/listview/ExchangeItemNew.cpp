@@ -24,9 +24,16 @@ void ExchangeItemNew::OnRenderer(const ExchangeNew& tier, SpriteSetter setter) {
 void ExchangeItemNew::OnEnable() {
     // The catalogue fills its items while still hidden: they draw themselves once shown.
     if (data.dollor > 0) refreshUI();
+    deskAnswer_ = RequestOutbox::OnDeskAnswer.Subscribe([this] {
+        if (data.dollor > 0) refreshUI();
+    });
+    RequestOutbox::Host().ReadDeskStates();
 }
 
-void ExchangeItemNew::OnDisable() { stopTicking(); }
+void ExchangeItemNew::OnDisable() {
+    stopTicking();
+    deskAnswer_ = {};
+}
 
 void ExchangeItemNew::refreshUI() {
     auto& ppc = PpcManager::Instance();
@@ -48,6 +55,7 @@ void ExchangeItemNew::refreshUI() {
     show(noRedeem, false);
     const bool waiting = RequestOutbox::Host().TierWaiting(data.index);
     auto e = ExchangeTimeline::Evaluate(recordTime, !waiting);
+    if (e) RequestOutbox::ApplyDesk(RequestOutbox::Host().TierDesk(data.index), e->status, e->target);
     show(unreadable, !e);
     if (redeemImg) redeemImg->gameObject()->SetActive(e.has_value()); // no blank picture beside the words
     if (!e) {
@@ -72,12 +80,12 @@ void ExchangeItemNew::refreshUI() {
         if (progress >= data.videoNum) show(sucVideoProgress, false);
         if (mCallback && redeemImg) mCallback(redeemImg.get(), 2);
         stopTicking(); // nothing is left to count down
-    } else if (waiting) {
-        // Nothing counts down before the service has the request.
-        if (mCallback && redeemImg) mCallback(redeemImg.get(), 0);
-        show(sucTime, true);
+    } else if (waiting || e->target.empty()) {
+        // Nothing counts down before the service has the request, nor once the desk must pay it.
+        if (mCallback && redeemImg) mCallback(redeemImg.get(), waiting ? 0 : 1);
+        show(sucTime, waiting);
         mRecordTime.clear();
-        if (mTxtDownCountTime) mTxtDownCountTime->text = RequestOutbox::kNotSentYet;
+        if (mTxtDownCountTime && waiting) mTxtDownCountTime->text = RequestOutbox::kNotSentYet;
         stopTicking();
     } else {
         if (mCallback && redeemImg) mCallback(redeemImg.get(), e->status == ExchangeTimeline::Processing ? 0 : 1);

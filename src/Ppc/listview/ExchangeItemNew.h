@@ -1,6 +1,7 @@
 #pragma once
 #include "Ppc/file/RewardRecords.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Ref.h"
@@ -63,4 +64,5 @@ private:
     engine::Sequence ticking();
     void stopTicking();
     int tickSequence_ = 0;
+    engine::Subscription deskAnswer_; // redrawn when the desk's answer comes in
 };

@@ -30,6 +30,7 @@ std::shared_ptr<const ExchangeRecordList> ExchangeRecordList::Load() {
     if (list->list_.empty()) return list;
     list->count_ = countOf(list->list_, '-') + 1; // records are joined by "-"
     list->outbox_ = RequestOutbox::Stored();
+    RequestOutbox::Host().ReadDeskStates();
     return list;
 }
 
@@ -51,6 +52,12 @@ std::any ExchangeRecordList::At(int index) const {
         row.delivery.clear();
     } else if (!row.delivery.empty() && row.model.status != ExchangeTimeline::kUnreadable) {
         row.model.status = ExchangeTimeline::Name(ExchangeTimeline::Processing);
+    } else if (row.model.status != ExchangeTimeline::kUnreadable) {
+        // Once the desk has answered, only its payment makes a request succeed.
+        auto desk = RequestOutbox::RecordDesk(outbox_, record);
+        if (desk == RequestOutbox::Desk::Paid) row.model.status = ExchangeTimeline::Name(ExchangeTimeline::Succeed);
+        else if (desk == RequestOutbox::Desk::Answered && row.model.status == ExchangeTimeline::Name(ExchangeTimeline::Succeed))
+            row.model.status = ExchangeTimeline::Name(ExchangeTimeline::Pending);
     }
     return row;
 }

@@ -27,6 +27,7 @@ void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     int stored = store.getExchangeNewStatus(tier);
     const bool waiting = RequestOutbox::Host().TierWaiting(tier.index);
     auto e = ExchangeTimeline::Evaluate(recordTime, !waiting);
+    if (e) RequestOutbox::ApplyDesk(RequestOutbox::Host().TierDesk(tier.index), e->status, e->target);
     if (!e) { // logged; the catalogue does not open it for such a record
         stop();
         return;
@@ -40,15 +41,15 @@ void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     show(sucCloseDay, true);
     show(sucCloseContent, true);
     if (successTxt) successTxt->gameObject()->SetActive(false);
-    if (waiting) {
-        // Not with the service yet: no days to count.
-        show(sucCloseDay, false);
-        stop();
-        if (countTime) countTime->text = RequestOutbox::kNotSentYet;
-        return;
-    }
     if (e->status == ExchangeTimeline::Pending && stored != ExchangeTimeline::Pending)
         store.saveExchangeNewStatus(tier, ExchangeTimeline::Pending);
+    if (waiting || e->target.empty()) {
+        // Not with the service yet, or the desk has still to pay it: no days to count.
+        show(sucCloseDay, false);
+        stop();
+        if (countTime) countTime->text = waiting ? RequestOutbox::kNotSentYet : ExchangeTimeline::Name(e->status);
+        return;
+    }
     int days = std::max(0, UIUtil::getOffDaysFromTim(e->target));
     if (day) day->text = days > ExchangeTimeline::kLongestCountdownDays ? "99+" : std::to_string(days);
     mRecordTime = e->target;
