@@ -200,8 +200,13 @@ void PanelRegistry::Refresh() {
     if (GameObject* fader = owner_.Fader.get())
         setOrder(fader, topCounted ? topCountedOrder - 1 : kLayerOrder[int(ScreenLayer::Popup)] + 1);
 
-    const PanelEntry* top = TopModal();
     GameObject* lifted = owner_.curNoviceGuideGo.get();
+    // A lifted element whose screen went (its popup turned down) leaves no mask behind it.
+    if (lifted && !lifted->activeInHierarchy()) {
+        owner_.CloseNoviceGuideMask(); // refreshes again without it
+        return;
+    }
+    const PanelEntry* top = TopModal();
     bool covered = top && !(lifted && within(lifted, top->object.get()));
     cover(guideMask_, covered);
     cover(guideHints_, covered);

@@ -72,15 +72,22 @@ void buildAudio() {
     audio->SetActive(true);
 }
 
-// The way on shows once the stage's reward is answered: one thing to do at a time.
+// The way on shows once the stage's reward is answered: one thing to do at a time. Until then
+// the stage card steps back under the reward, so one card leads.
 class WayOnAfterReward : public Component {
 public:
     Ref<GameObject> wayOn, cash, coins;
+    Ref<CanvasGroup> card;
+    static constexpr float kStepBack = 0.4f; // the stage card's opacity under the reward
     void Update() override {
         bool answered = !(cash && cash->activeSelf()) && !(coins && coins->activeSelf());
         if (wayOn && wayOn->activeSelf() != answered) wayOn->SetActive(answered);
+        float alpha = answered ? 1.0f : kStepBack;
+        if (card && card->alpha != alpha) card->alpha = alpha;
     }
 };
+
+constexpr float kEndRewardY = 680; // the reward card's middle on the end screen
 
 GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loader) {
     GameObject* end = GameObject::Create("GameOverUI", canvas);
@@ -107,8 +114,9 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
         if (to) to->LoadScene("Game");
     });
 
-    // The end-of-stage reward under the card; its collect buttons go through the bonus handler.
-    RewardPopupOptions below{360, 870, false};
+    // The end-of-stage reward over the card's foot, so no board shows between the two; its
+    // collect buttons go through the bonus handler.
+    RewardPopupOptions below{360, kEndRewardY, false};
     PpcPop* cash = BuildPpcPop("PpcOverUI", end, below);
     CoinsPop* coins = BuildCoinsPop("CoinOverUI", end, below);
     ui->PpcOverUI = cash->gameObject();
@@ -129,6 +137,7 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
     steps->wayOn = button->gameObject();
     steps->cash = cash->gameObject();
     steps->coins = coins->gameObject();
+    steps->card = card->AddComponent<CanvasGroup>();
     end->SetActive(false);
     return end;
 }
@@ -195,6 +204,21 @@ void buildGame() {
     auto* overlay = overlayRoot->AddComponent<OverlayCanvas>();
     overlay->group = group;
 
+    // The end screen comes in under a light veil, not the scene change's cover: the board's
+    // moment flows into the end card without a dip to black.
+    GameObject* veilRoot = scene.Add("EndVeil");
+    RectTransform::Stretch(veilRoot);
+    veilRoot->AddComponent<Canvas>()->sortingOrder = PanelRegistry::kFadeOrder;
+    auto* veilGroup = veilRoot->AddComponent<CanvasGroup>();
+    veilGroup->alpha = 0;
+    veilGroup->blocksRaycasts = false;
+    veilRoot->AddComponent<Image>()->color = Color::Rgb(0x0B0E17);
+    auto* veil = veilRoot->AddComponent<OverlayCanvas>();
+    veil->group = veilGroup;
+    constexpr float kVeil = 0.3f; // at most this much of the screen's darkness
+    veil->fadeInTimeline = {0.2f, 0, kVeil};
+    veil->fadeOutTimeline = {0.25f, kVeil, 0};
+
     GameObject* loaderObject = scene.Add("SceneLoader");
     auto* loader = loaderObject->AddComponent<SceneManagement::SceneLoader>();
     loader->overlayCanvas = overlay;
@@ -205,7 +229,7 @@ void buildGame() {
     auto* uim = uiManager->AddComponent<GameUIManager>();
     uim->gameUI = gameUIObject;
     uim->gameOverUI = endScreen;
-    uim->overlayCanvas = overlay;
+    uim->overlayCanvas = veil;
 
     GameObject* modeObject = scene.Add("GameMode");
     auto* mode = modeObject->AddComponent<HexGameMode>();

@@ -66,8 +66,8 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     guide->GuidePlay->GetComponent<Image>()->raycastTarget = false;
     Label("Text", guide->GuidePlay.get(), 300, 24, 580, 44, 26, kGold, "Merge tiles to make 1024");
     guide->GuidePlay->SetActive(false);
-    // Below the popups: the collect buttons of both cash popups sit at their bottom.
-    guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 1222, "Tap to collect your cash", true);
+    // Just under the cash popups' cards (the end screen's stands lowest), over neither card.
+    guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 1072, "Tap to collect your cash", true);
     guide->GuideCoinBtn = hint("GuideCoinBtn", root, 360, 200, "Your coins");
     guide->GuideExchangeNew1 = hint("GuideExchangeNew1", root, 360, 250, "Redeem your cash here");
     guide->GuideExchangePanel = hint("GuideExchangePanel", root, 360, 250, "Gift cards for your coins");

@@ -3,6 +3,7 @@
 #include "content/CurrencyArt.h"
 #include "content/Palette.h"
 #include "content/Widgets.h"
+#include "Ppc/GuideLiftFrame.h"
 #include "Ppc/anim/activeShow.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
@@ -42,6 +43,7 @@ GameObject* closeButton(GameObject* card) {
 PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
     GameObject* popupRoot = root(name, parent);
     GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kPanel, 28);
+    card->AddComponent<GuideLiftFrame>(); // the guide's lift of the collect raises the whole card
     auto* popup = popupRoot->AddComponent<PpcPop>();
 
     Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Cash reward");
@@ -82,6 +84,7 @@ PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOpti
 CoinsPop* BuildCoinsPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
     GameObject* popupRoot = root(name, parent);
     GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kPanel, 28);
+    card->AddComponent<GuideLiftFrame>();
     auto* popup = popupRoot->AddComponent<CoinsPop>();
 
     Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Coins");
