@@ -148,7 +148,5 @@ void DailyReward::CollectListener::collectFinish(int /*multi*/) {
     daily->close();
 }
 
-void DailyReward::CollectListener::close() {
-    settled = true;
-    if (DailyReward* daily = mInstance.get()) daily->close();
-}
+// A payout turned down goes back to the calendar it came from, where the day still waits.
+void DailyReward::CollectListener::close() { settled = true; }
