@@ -1,6 +1,7 @@
 // The redemption screens of the real "Game" screen, played through taps and drags.
 #include "support/RewardScreenFixture.h"
 
+#include "Ppc/ui/ExchangeGift.h"
 #include "Ppc/ExchangeTimeline.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
@@ -22,6 +23,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <filesystem>
 
 using namespace engine;
@@ -356,7 +358,7 @@ TEST_F(RedemptionScreens, RequestRecordsListNewestFirst) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(textOf(rows[0], "Text_bonus"), "Amazon $100");
     EXPECT_EQ(textOf(rows[0], "Text_status"), "Processing");
-    EXPECT_EQ(textOf(rows[1], "Text_time"), "2024-03-01 10:00:00");
+    EXPECT_EQ(textOf(rows[1], "Text_time"), "2024/03/01 10:00") << "the one date form of every list";
     EXPECT_EQ(textOf(rows[1], "Text_status"), "Processing") << "as its tier shows it";
     size_t made = main()->exchangeRecordPanel->Find("ScrollView/Content")->children().size();
     pressNamed("closeExchangeRecordPanel");
@@ -461,9 +463,11 @@ TEST_F(RedemptionScreens, AStoredTimeThatIsNoStampShowsItsRowUnreadableAndTheRes
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(textOf(rows[1], "Text_status"), "Unreadable");
         EXPECT_EQ(textOf(rows[0], "Text_status"), "Processing");
-        auto colour = [](GameObject* row) { return row->Find("Text_status")->GetComponent<Text>()->color; };
-        EXPECT_EQ(colour(rows[1]), content::Palette::kDanger) << "a fault, not a step of the timeline";
-        EXPECT_NE(colour(rows[0]), content::Palette::kDanger);
+        auto pill = [](GameObject* row) { return row->Find("StatusPill")->GetComponent<Image>()->sprite; };
+        auto* render = rows[1]->GetComponent<ExchangeRecordRender>();
+        ASSERT_NE(render, nullptr);
+        EXPECT_EQ(pill(rows[1]), render->pillLooks.at("Refused").sprite) << "a fault, not a step of the timeline";
+        EXPECT_EQ(pill(rows[0]), render->pillLooks.at("Processing").sprite);
         pressNamed("closeExchangeRecordPanel");
     }
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
@@ -508,20 +512,27 @@ protected:
     }
 };
 
-// What went out reads apart from what came in, row by row as the rows are bound, on each page
-// that lists the ledger.
-TEST_F(BalanceHistory, DebitsShowInTheDangerColourAndCreditsInTheCashOne) {
+// What went out reads apart from what came in, cash apart from coins, row by row as the rows
+// are bound, on each page that lists the ledger; the histories speak the player's words, the
+// debug panel's ledger shows the lines as written.
+TEST_F(BalanceHistory, DebitsShowInTheDangerColourCashInItsOwnAndCoinsInTheirs) {
+    using content::Palette::kDanger, content::Palette::kGold, content::Palette::kMint;
     struct Case {
         const char* page;
         std::vector<std::string> taps; // from the main screen
         int gmTaps;                    // on the top bar's hidden spot first: the debug panel
         std::function<GameObject*()> shown;
         int backs; // the back key's presses to the main screen again
+        std::map<std::string, Color> values;
+        std::set<std::string> sources;
     } cases[] = {
-        {"balance history", {"showBanaceRecordPanel"}, 0, [this] { return main()->banacePanel.get(); }, 1},
-        {"coin history", {"showSettingPanel", "showCoinHistory"}, 0,
-         [this] { return main()->settingPanel->Find("CoinHistory"); }, 2},
-        {"ledger", {"showLedgerList"}, 5, [this] { return main()->gm->Find("LedgerList"); }, 2},
+        {"balance history", {"showBanaceRecordPanel"}, 0, [this] { return main()->banacePanel.get(); }, 1,
+         {{"\u2212$200.00", kDanger}, {"+$15.00", kMint}, {"+100000", kGold}},
+         {"Daily reward", "Redeemed", "Test credit"}},
+        {"coin history (coins alone)", {"showSettingPanel", "showCoinHistory"}, 0,
+         [this] { return main()->settingPanel->Find("CoinHistory"); }, 2, {{"+100000", kGold}}, {"Test credit"}},
+        {"ledger", {"showLedgerList"}, 5, [this] { return main()->gm->Find("LedgerList"); }, 2,
+         {{"$-200", kDanger}, {"$15", kMint}, {"100000", kGold}}, {"Daily", "Exchange", "GM"}},
     };
     std::filesystem::create_directories(dir->file("SaveFiles"));
     std::ofstream(dir->file("SaveFiles/ppcRecord.txt")) << "2024/03/01 10:00:00|Daily|$15\n"
@@ -541,16 +552,16 @@ TEST_F(BalanceHistory, DebitsShowInTheDangerColourAndCreditsInTheCashOne) {
         GameObject* page = c.shown();
         ASSERT_TRUE(page && page->activeInHierarchy());
         std::map<std::string, Color> colours;
+        std::set<std::string> sources;
         std::function<void(GameObject*)> collect = [&](GameObject* o) {
             if (!o->activeSelf()) return;
             if (o->name == "Text_value") colours[o->GetComponent<Text>()->text] = o->GetComponent<Text>()->color;
+            if (o->name == "Text_from") sources.insert(o->GetComponent<Text>()->text);
             for (auto& child : o->children()) collect(child.get());
         };
         collect(page);
-        ASSERT_EQ(colours.size(), 3u);
-        EXPECT_EQ(colours["$-200"], content::Palette::kDanger);
-        EXPECT_EQ(colours["$15"], content::Palette::kMint);
-        EXPECT_EQ(colours["100000"], content::Palette::kMint);
+        EXPECT_EQ(colours, c.values);
+        EXPECT_EQ(sources, c.sources);
         for (int i = 0; i < c.backs; ++i) {
             Input::Queue(Input::EventKind::Back);
             Frames(30);
@@ -579,6 +590,7 @@ TEST_F(BalanceHistory, ALongLedgerKeepsOnlyTheVisibleRowsAndScrollsByDrag) {
     auto first = shownValues();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.front(), "0") << "oldest first";
+    EXPECT_EQ(first.at(1), "+1");
 
     // A finger drags the list up by four lines and lets go at rest.
     Rect r = RectTransform::Of(renderer->gameObject()->parent())->rect();
@@ -594,7 +606,7 @@ TEST_F(BalanceHistory, ALongLedgerKeepsOnlyTheVisibleRowsAndScrollsByDrag) {
     PointerUp({from.x, from.y - lines});
     Run(1);
     auto after = shownValues();
-    EXPECT_EQ(after.front(), "4");
+    EXPECT_EQ(after.front(), "+4");
     EXPECT_EQ(int(renderer->gameObject()->children().size()), lineRows) << "rows are reused, not made";
     EXPECT_FALSE(shown(main()->exchangeNew1));
 

@@ -66,7 +66,7 @@ std::array<Text*, 3> ledgerRow(GameObject* o, const std::function<void()>& onTap
     bg->sprite = RoundedSprite(int(kListWidth), int(kRowHeight), 14, kPanel);
     o->AddComponent<PointerClickRelay>()->onClick.Listen(onTap);
     // The source on top and its time under it: the longest source name takes most of the row.
-    return {Label("Text_time", o, 250, 66, 460, 30, 22, kMuted), Label("Text_from", o, 250, 30, 460, 32, 22, kGold),
+    return {Label("Text_time", o, 250, 66, 460, 30, 22, kMuted), Label("Text_from", o, 250, 30, 460, 32, 22, kInk),
             Label("Text_value", o, 555, 48, 150, 64, 28, kMint)};
 }
 
@@ -76,6 +76,7 @@ void coinHistoryRow(GameObject* o) {
     auto* row = cube->AddComponent<BannaceItemRender>();
     row->creditColor = kMint;
     row->debitColor = kDanger;
+    row->coinColor = kGold;
     Ref<BannaceItemRender> self(row);
     auto texts = ledgerRow(cube, [self] {
         if (self) self->Select();
@@ -89,6 +90,7 @@ void ledgerListRow(GameObject* o) {
     auto* row = o->AddComponent<listview::ItemRenderBanance>();
     row->creditColor = kMint;
     row->debitColor = kDanger;
+    row->coinColor = kGold;
     Ref<listview::ItemRenderBanance> self(row);
     auto texts = ledgerRow(o, [self] {
         if (self) self->Select();
@@ -126,7 +128,9 @@ GameObject* BuildCoinHistoryPage(GameObject* settingPanel) {
     ListPage* screen = page("CoinHistory", settingPanel, "Coin history", "closeCoinHistory");
     auto* list = listView<BannaceDynamicInfinityListRenderer>(screen->gameObject(), {kListWidth, kRowHeight}, {0, 6});
     list->RenderGO = Prefab{"Line", coinHistoryRow};
-    screen->gameObject()->AddComponent<BannaceLoopList>()->mDl = list;
+    auto* adapter = screen->gameObject()->AddComponent<BannaceLoopList>();
+    adapter->mDl = list;
+    adapter->emptyLine = EmptyListLine(screen->gameObject(), "Coins you win will be listed here.");
     return screen->gameObject();
 }
 

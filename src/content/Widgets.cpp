@@ -81,4 +81,10 @@ Text* HiddenToast(GameObject* parent, float cx, float cy) {
     return text;
 }
 
+GameObject* EmptyListLine(GameObject* page, const std::string& words) {
+    Text* line = Label("EmptyLine", page, 360, 330, 600, 80, 28, kMuted, words);
+    line->gameObject()->SetActive(false);
+    return line->gameObject();
+}
+
 } // namespace content

@@ -24,6 +24,8 @@ engine::GameObject* Icon(const std::string& name, engine::GameObject* parent, fl
                          engine::SpritePtr sprite);
 // A toast's text on a dark box, hidden until shown; it never takes a touch.
 engine::Text* HiddenToast(engine::GameObject* parent, float cx, float cy);
+// The one line an empty list shows in its place, hidden until the list finds itself empty.
+engine::GameObject* EmptyListLine(engine::GameObject* page, const std::string& words);
 // A pill with a caption; its touch area is at least kMinTouch each way, however small it is drawn.
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
                            const std::string& caption, engine::Color color, int captionSize = 0);
