@@ -154,16 +154,16 @@ TEST_F(EndScreenRewardTest, TheWinFlowsIntoOneEndCardAndContinueFollowsTheAnswer
     EXPECT_GT(veil, 0.f) << "a light veil comes and goes";
     EXPECT_LE(veil, 0.35f);
 
-    auto* card = ui->gameObject()->Find("Card")->GetComponent<CanvasGroup>();
+    GameObject* stepBack = ui->gameObject()->Find("Card/StepBack");
     GameObject* next = ui->gameObject()->Find("Card/btnContinue");
     ASSERT_TRUE(shown(ui->PpcOverUI));
-    EXPECT_LT(card->alpha, 0.5f) << "the stage card steps back under the reward: one card leads";
+    EXPECT_TRUE(shown(stepBack)) << "the stage card steps back under the reward: one card leads";
     EXPECT_FALSE(shown(next)) << "Continue waits for the reward's answer";
 
     tap(ui->PpcOverUI->GetComponent<PpcPop>()->btnClose.get()); // turned down
     Run(1);
     EXPECT_FALSE(shown(ui->PpcOverUI));
-    EXPECT_EQ(card->alpha, 1.f);
+    EXPECT_FALSE(shown(stepBack));
     ASSERT_TRUE(shown(next));
     tap(next);
     Run(3);

@@ -77,13 +77,11 @@ void buildAudio() {
 class WayOnAfterReward : public Component {
 public:
     Ref<GameObject> wayOn, cash, coins;
-    Ref<CanvasGroup> card;
-    static constexpr float kStepBack = 0.4f; // the stage card's opacity under the reward
+    Ref<GameObject> stepBack; // the shade over the stage card while the reward leads
     void Update() override {
         bool answered = !(cash && cash->activeSelf()) && !(coins && coins->activeSelf());
         if (wayOn && wayOn->activeSelf() != answered) wayOn->SetActive(answered);
-        float alpha = answered ? 1.0f : kStepBack;
-        if (card && card->alpha != alpha) card->alpha = alpha;
+        if (stepBack && stepBack->activeSelf() == answered) stepBack->SetActive(!answered);
     }
 };
 
@@ -137,7 +135,11 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
     steps->wayOn = button->gameObject();
     steps->cash = cash->gameObject();
     steps->coins = coins->gameObject();
-    steps->card = card->AddComponent<CanvasGroup>();
+    // Over the card's own words, still opaque: the board never shows through it.
+    GameObject* shadeOver = Panel("StepBack", card, 280, 190, 560, 380, Color(0, 0, 0, 0.6f), 28);
+    shadeOver->GetComponent<Image>()->raycastTarget = false;
+    shadeOver->SetActive(false);
+    steps->stepBack = shadeOver;
     end->SetActive(false);
     return end;
 }
