@@ -295,7 +295,7 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
                             }};
     auto* history = panel->AddComponent<Banance>();
     history->VerticalScroll = list;
-    history->emptyLine = EmptyListLine(panel, "Every coin and cash you win or spend will be listed here.");
+    history->emptyLine = EmptyListLine(panel, "Every coin and dollar you win or spend will be listed here.");
     return panel;
 }
 
