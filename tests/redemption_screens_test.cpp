@@ -13,6 +13,7 @@
 #include "Ppc/ui/Exchange.h"
 #include "Ppc/ui/ExchangeDownCountTimePop.h"
 #include "Ppc/ui/ExchangePop.h"
+#include "content/Widgets.h"
 #include "content/Palette.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
@@ -66,6 +67,13 @@ protected:
         EXPECT_FALSE(shown(main()->exchangePop));
         Run(1.1);
         EXPECT_FALSE(page->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+    }
+    // "green" or "grey": which of the two pills a button is drawn as now.
+    static std::string lookOf(GameObject* button) {
+        Vec2 size = RectTransform::Of(button)->sizeDelta;
+        auto pill = [size](Color c) { return content::RoundedSprite(int(size.x), int(size.y), int(size.y) / 2, c); };
+        const auto& sprite = button->GetComponent<Image>()->sprite;
+        return sprite == pill(content::Palette::kGreen) ? "green" : sprite == pill(content::Palette::kGrey) ? "grey" : "other";
     }
     int storedStatus(int tier) const { return PlayerPrefs::GetInt("k_exe_nw_recrd_tims_" + std::to_string(tier), 0); }
     // The request list's rows on show, top first.
@@ -199,6 +207,8 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
             EXPECT_EQ(textOf(card, "mTxtCoins"), "295500");
             EXPECT_NE(card->Find("mBg")->GetComponent<Image>()->sprite, nullptr) << num;
         }
+        // An action the coins cannot pay for is quiet grey, and still says why when tapped.
+        EXPECT_EQ(lookOf(page->Find("ExchangeItem7/doExchange")), coins < 295500 ? "grey" : "green");
         // The seventh card, low on the page: the list beneath must not take the tap.
         tap(page->Find("ExchangeItem7/doExchange"));
         if (coins < 295500) {
@@ -256,6 +266,7 @@ TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddl
         EXPECT_EQ(textOf(second, "mTxtBalace"), "$100");
         EXPECT_EQ(textOf(second, "mTxtCoins"), "295500");
         EXPECT_NE(second->Find("mBg")->GetComponent<Image>()->sprite, nullptr);
+        EXPECT_EQ(lookOf(second->Find("doExchange")), coins < 295500 ? "grey" : "green");
         tap(second->Find("doExchange"));
         if (coins < 295500) {
             expectTooFewCoins(browser);

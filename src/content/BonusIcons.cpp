@@ -154,6 +154,19 @@ engine::SpritePtr DrawnCircle(int diameter, Color fill, Color ring, int ringWidt
     }, "circle");
 }
 
+engine::SpritePtr CrossIcon() {
+    static const engine::SpritePtr sprite = icon("crossIcon", [](Canvas& c) {
+        for (float a : {45.f, 135.f}) { // a bar of the set's stroke doubled, its ends rounded off by the set's corner
+            const float half = kStroke * 2.5f;
+            c.poly({onCircle(50, 50, 46, a) + onCircle(0, 0, half, a - 90), onCircle(50, 50, 46, a) + onCircle(0, 0, half, a + 90),
+                    onCircle(50, 50, 46, a + 180) + onCircle(0, 0, half, a + 90),
+                    onCircle(50, 50, 46, a + 180) + onCircle(0, 0, half, a - 90)},
+                   Palette::kInk, false);
+        }
+    });
+    return sprite;
+}
+
 constexpr int kHaloSize = 96; // as shown on the box buttons
 
 engine::SpritePtr HaloGlow() {

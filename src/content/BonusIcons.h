@@ -12,6 +12,7 @@ engine::SpritePtr GiftIcon(engine::Color box);
 engine::SpritePtr FlashIcon();    // a lightning bolt
 // A disc with a ring, shown `diameter` wide (the ring `ringWidth` of it) and painted at any size.
 engine::SpritePtr DrawnCircle(int diameter, engine::Color fill, engine::Color ring, int ringWidth);
+engine::SpritePtr CrossIcon();    // two strokes crossed: close, clear
 // A ready box's halo: a soft glow and the rays that turn over it, both gold and see-through.
 engine::SpritePtr HaloGlow();
 engine::SpritePtr HaloRays();

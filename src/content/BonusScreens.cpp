@@ -225,6 +225,8 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     d->imageBgToday->SetEnabled(false);
     Label("DayCaption", tile, w / 2, 22, w, 30, 22, kInk, "Day " + std::to_string(day));
     d->textCount = Label("textCount", tile, w / 2, h / 2 - 4, w - 12, h / 2, day == 7 ? 22 : 30, kGold);
+    d->cashInk = kMint;
+    d->coinInk = kGold;
     GameObject* check = GameObject::Create("check", tile);
     RectTransform::Place(check, w - 18, 18, 40, 40);
     auto* tick = check->AddComponent<Image>();
@@ -300,7 +302,7 @@ GameObject* BuildDailyReward(GameObject* parent) {
     for (int i = 0; i < 2; ++i) daily->days.emplace_back(dayTile(card, i + 5, 90 + i * 160, 490, tw, th, daily));
     daily->days.emplace_back(dayTile(card, 7, 490, 490, 300, th, daily));
     onTap(MakeButton("Ok", card, kW / 2, 670, 360, 90, "Collect", kGreen)->gameObject(), daily, &DailyReward::Ok);
-    onTap(MakeButton("close", card, kW - 44, 44, 64, 64, "X", kGrey)->gameObject(), daily, &DailyReward::close);
+    onTap(MakeCrossButton("close", card, kW - 44, 44)->gameObject(), daily, &DailyReward::close);
     return popup;
 }
 
@@ -364,7 +366,7 @@ GameObject* BuildBonusSpin(GameObject* parent, BonusSpinButton* opener) {
     // A rewarded video starts the day's spins afresh.
     Button* video = MakeButton("showVideo", card, kW / 2, 850, 300, 60, "Watch a video: spins anew", kViolet);
     onTap(video->gameObject(), spin, &Ppc::ui::BonusSpin::showVideo);
-    Button* closeButton = MakeButton("closeButton", card, kW - 44, 44, 64, 64, "X", kGrey);
+    Button* closeButton = MakeCrossButton("closeButton", card, kW - 44, 44);
     spin->closeButton = closeButton->gameObject();
     onTap(closeButton->gameObject(), spin, &Ppc::ui::BonusSpin::close);
     if (opener) opener->spin = popup;

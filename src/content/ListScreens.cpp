@@ -118,9 +118,11 @@ void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
     Icon("CoinIcon", o, 330, 318, 32, CoinIconSprite());
     card->mTxtCoins = Label("mTxtCoins", o, 430, 318, 160, 40, 30, kGold);
     Ref<listview::DynamicInfinityListRenderer> to(list);
-    MakeButton("doExchange", o, kCardW / 2, 378, 220, 56, "Redeem", kGreen, 28)->onClick.Listen([to, self] {
+    Button* redeem = MakeButton("doExchange", o, kCardW / 2, 378, 220, 56, "Redeem", kGreen, 28);
+    redeem->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
+    GreyWhileUnaffordable(redeem, CoinsCoverACard);
 }
 } // namespace
 

@@ -35,7 +35,7 @@ GameObject* root(const std::string& name, GameObject* parent) {
 }
 
 GameObject* closeButton(GameObject* card) {
-    return MakeButton("btnClose", card, kCardW - 44, 44, 64, 64, "X", kGrey)->gameObject();
+    return MakeCrossButton("btnClose", card, kCardW - 44, 44)->gameObject();
 }
 
 } // namespace

@@ -61,6 +61,7 @@ void DailyReward::CheckDaily() {
                 tile->textCount->text = std::string("$").append(engine::Format::Shortest(r.ppc));
             else
                 tile->textCount->text = std::to_string(r.coin);
+            tile->textCount->color = cash ? tile->cashInk : tile->coinInk;
         }
         if (d == currentDay) isCoin = !cash;
     }
