@@ -20,7 +20,8 @@ GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy
     GameObject* o = Panel(name, parent, cx, cy, 560, 110, Color::Rgb(0x0B0E17, 0.92f), 24);
     o->GetComponent<Image>()->raycastTarget = false;
     Label("Text", o, 280, pointsUp ? 70 : 40, 540, 50, 28, kGold, caption);
-    Label("Hand", o, 280, pointsUp ? 22 : 88, 100, 40, 30, kGold, pointsUp ? "\u25B2" : "\u25BC");
+    Text* hand = Label("Hand", o, 280, pointsUp ? 22 : 88, 100, 40, 30, kGold, pointsUp ? "\u25B2" : "\u25BC");
+    NudgeTowards(hand->gameObject(), pointsUp);
     o->SetActive(false);
     return o;
 }

@@ -304,7 +304,10 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
 GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     GameObject* o = Panel("ExchangeDownCountTimePop", parent, 360, 640, 600, 640, kPanel, 28);
     auto* pop = o->AddComponent<ExchangeDownCountTimePop>();
+    // The amount once, large; where the code also writes it, a title stands instead.
     pop->ppc = Label("ppc", o, 300, 70, 520, 60, 40, kGold);
+    pop->ppc->gameObject()->SetActive(false);
+    Label("Title", o, 300, 70, 520, 60, 40, kGold, "PayPal cash out");
     pop->dollor = Label("dollor", o, 300, 150, 520, 70, 60, kMint);
     GameObject* days = GameObject::Create("sucCloseDay", o);
     RectTransform::Place(days, 300, 260, 520, 80);

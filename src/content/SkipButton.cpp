@@ -31,7 +31,7 @@ GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* game
     glow->SetActive(false);
     GameObject* hand = GameObject::Create("hand", skip);
     RectTransform::Place(hand, 90, 110, 120, 50);
-    Label("Arrow", hand, 60, 25, 120, 50, 36, kGold, "\u25B2");
+    NudgeTowards(Label("Arrow", hand, 60, 25, 120, 50, 36, kGold, "\u25B2")->gameObject(), true);
     // Left of the arrow so that it stays on screen: the lesson says what the arrow asks.
     GameObject* say = Panel("Caption", hand, -60, 80, 380, 56, Color::Rgb(0x0B0E17, 0.92f), 24);
     say->GetComponent<Image>()->raycastTarget = false;

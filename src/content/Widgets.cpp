@@ -3,6 +3,7 @@
 #include "content/BonusIcons.h"
 #include "content/Palette.h"
 #include "Ppc/PpcManager.h"
+#include "Ppc/anim/MoveLineAnim.h"
 
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
@@ -90,6 +91,13 @@ void GreyWhileUnaffordable(Button* button, std::function<bool()> affordable) {
     look->affordable = std::move(affordable);
     look->can = RoundedSprite(w, h, h / 2, kGreen);
     look->cannot = RoundedSprite(w, h, h / 2, kGrey);
+}
+
+void NudgeTowards(GameObject* arrow, bool up) {
+    auto* nudge = arrow->AddComponent<MoveLineAnim>();
+    nudge->dis = 10;
+    nudge->speed = 24;
+    nudge->dir = up ? -1.f : 1.f; // design space runs y down
 }
 
 bool CoinsCoverACard() {

@@ -36,6 +36,8 @@ bool CoinsCoverACard();
 // `size` wide and touched over at least kMinTouch.
 engine::Button* MakeCrossButton(const std::string& name, engine::GameObject* parent, float cx, float cy,
                                 float size = 64);
+// An arrow's nudge towards what it points at, up or down, starting over every few pixels.
+void NudgeTowards(engine::GameObject* arrow, bool up);
 // A pill with a caption; its touch area is at least kMinTouch each way, however small it is drawn.
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
                            const std::string& caption, engine::Color color, int captionSize = 0);
