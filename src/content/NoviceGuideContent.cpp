@@ -30,9 +30,9 @@ GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy
 GameObject* teachingMask(const std::string& name, GameObject* parent, const std::string& caption) {
     GameObject* mask = GameObject::Create(name, parent);
     RectTransform::Stretch(mask);
-    GameObject* strip = Panel("Strip", mask, 360, 300, 640, 90, Color::Rgb(0x000000, 0.65f), 24);
+    GameObject* strip = Panel("Strip", mask, 360, 320, 640, 80, Color::Rgb(0x000000, 0.65f), 24);
     strip->GetComponent<Image>()->raycastTarget = false;
-    Label("Text", strip, 320, 45, 620, 80, 28, kGold, caption);
+    Label("Text", strip, 320, 40, 620, 76, 28, kGold, caption);
     mask->SetActive(false);
     return mask;
 }

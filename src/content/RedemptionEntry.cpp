@@ -211,11 +211,11 @@ void BuildProgressTips(const TopBar& topBar, MainControll* main) {
             tip->isPer = true;
         }
     if (GameObject* cash = main->exchangeNew1.get()) {
-        auto* tip = tipStrip<PpcProgressTip>("PpcProgressTip", cash, 360, 1258, 680, 22); // one line for any balance
+        auto* tip = tipStrip<PpcProgressTip>("PpcProgressTip", cash, 360, 1262, 680, 22); // one line for any balance
         tip->ppcTip = tip->gameObject()->Find("Tip")->GetComponent<Text>();
     }
     if (GameObject* gifts = main->exchangePanel.get()) {
-        auto* tip = tipStrip<CoinsProgressTips>("CoinsProgressTips", gifts, 360, 1258, 680, 22);
+        auto* tip = tipStrip<CoinsProgressTips>("CoinsProgressTips", gifts, 360, 1262, 680, 22);
         tip->coinTip = tip->gameObject()->Find("Tip")->GetComponent<Text>();
     }
 }
