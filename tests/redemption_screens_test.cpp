@@ -205,7 +205,9 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
             EXPECT_EQ(card->GetComponent<ui::ExchangeItem>()->type, names[num - 1]);
             EXPECT_EQ(textOf(card, "mTxtBalace"), "$100");
             EXPECT_EQ(textOf(card, "mTxtCoins"), "295500");
-            EXPECT_NE(card->Find("mBg")->GetComponent<Image>()->sprite, nullptr) << num;
+            const auto& art = card->Find("mBg")->GetComponent<Image>()->sprite;
+            ASSERT_NE(art, nullptr) << num;
+            EXPECT_TRUE(art->atAnySize()) << "painted at the size it shows, never a small bitmap scaled up";
         }
         // An action the coins cannot pay for is quiet grey, and still says why when tapped.
         EXPECT_EQ(lookOf(page->Find("ExchangeItem7/doExchange")), coins < 295500 ? "grey" : "green");
@@ -265,7 +267,8 @@ TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddl
         EXPECT_EQ(second->GetComponent<listview::ItemRender>()->type, "Visa");
         EXPECT_EQ(textOf(second, "mTxtBalace"), "$100");
         EXPECT_EQ(textOf(second, "mTxtCoins"), "295500");
-        EXPECT_NE(second->Find("mBg")->GetComponent<Image>()->sprite, nullptr);
+        ASSERT_NE(second->Find("mBg")->GetComponent<Image>()->sprite, nullptr);
+        EXPECT_TRUE(second->Find("mBg")->GetComponent<Image>()->sprite->atAnySize());
         EXPECT_EQ(lookOf(second->Find("doExchange")), coins < 295500 ? "grey" : "green");
         tap(second->Find("doExchange"));
         if (coins < 295500) {

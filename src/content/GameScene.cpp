@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/GiftCardArt.h"
 #include "content/MainScreen.h"
 #include "content/Palette.h"
 #include "content/RewardPopups.h"
@@ -12,6 +13,7 @@
 #include "content/Widgets.h"
 #include "bridge/GameOverBunosVideo.h"
 #include "bridge/HexCashHooks.h"
+#include "Ppc/listview/ExchangeChannels.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameBoard.h"
@@ -260,6 +262,7 @@ void RegisterScenes() {
     static HexCashHooks hooks; // the puzzle meets the cash layer and the guide on this screen
     hooks = HexCashHooks();    // each registration starts from fresh hooks
     PuzzleHooks::Install(&hooks);
+    ExchangeChannels::painter = GiftCardArt; // the cards' pictures, sharp at every size they show
     World::RegisterScene("Game", buildGame);
 }
 
