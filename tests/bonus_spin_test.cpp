@@ -11,6 +11,7 @@
 #include "Ppc/ui/BonusSpin/WheelPointer.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
+#include "engine/Button.h"
 #include "engine/DateTime.h"
 #include "engine/Http.h"
 #include "engine/World.h"
@@ -271,33 +272,54 @@ TEST_F(BonusSpinTest, TheDaysSpinCountIsKeptWithinADayOfTheLastOpeningAndCleared
     errorLines.clear();
 }
 
-TEST_F(BonusSpinTest, TheVideoButtonStartsTheDaysSpinsAfreshAndLeavesThroughTheController) {
-    struct Case {
-        bool jumpAd, video;
-        bool asked;  // a video was requested
-        int spinTimes;
-    } cases[] = {{false, true, true, 0}, {true, true, false, 5}, {false, false, false, 5}};
+// Without the cash layer every cell shows coins (a dollar cell takes a coin cell's prize, no two
+// neighbours alike) and a spin that stops on it pays exactly that through the coin popup.
+TEST_F(BonusSpinTest, WithTheCashLayerOffEachCellPaysTheCoinsItShows) {
+    Settings::Set("plugin.switch", "false");
     load();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "ad skip " << c.jumpAd << ", video " << c.video);
-        PpcManager::Instance().setJumpAD(c.jumpAd);
-        Settings::Set("plugin.video", c.video ? "on" : "off");
+    openWheel();
+    const std::vector<std::string> shownLabels = labels();
+    EXPECT_EQ(shownLabels, (std::vector<std::string>{"2000", "2500", "2000", "1500", "2500", "2000", "2500", "1500"}));
+    tap(wheel()->closeButton.get());
+    Run(0.5);
+    for (int cell = 0; cell < 8; ++cell) {
+        SCOPED_TRACE("cell " + std::to_string(cell + 1));
         openWheel();
-        PlayerPrefs::SetInt("SpinTimes", 5);
-        PlayerPrefs::Save();
-        size_t asked = calls("showRewardedVideoAd");
-        ASSERT_EQ(main()->recordCountPop, 1);
-        tap(popup()->Find("Panel/showVideo"));
-        settle();
-        EXPECT_EQ(calls("showRewardedVideoAd") - asked, c.asked ? 1u : 0u);
-        EXPECT_EQ(PpcManager::Instance().GetBonusSpinDayTimes(), c.spinTimes);
-        bool left = c.jumpAd || c.video;
-        EXPECT_EQ(popup()->activeSelf(), !left);
-        EXPECT_EQ(main()->recordCountPop, left ? 0 : 1) << "the count follows what is open";
-        if (!left) {
-            tap(wheel()->closeButton.get());
-            Run(0.5);
-        }
+        EXPECT_EQ(labels(), shownLabels);
+        pressSpin();
+        stopAt(float(cell) * 45);
+        Run(4);
+        EXPECT_FALSE(shown(main()->ppcPop));
+        ASSERT_TRUE(shown(main()->coinsPop));
+        EXPECT_EQ(std::to_string(coinPopup()->mCoins), shownLabels[size_t(cell)]);
+        int before = PpcManager::Instance().GetTotalGems();
+        EXPECT_FALSE(collect());
+        EXPECT_EQ(std::to_string(PpcManager::Instance().GetTotalGems() - before), shownLabels[size_t(cell)]);
+        tap(wheel()->closeButton.get());
+        Run(0.5);
+        EXPECT_EQ(main()->recordCountPop, 0);
+    }
+    EXPECT_EQ(PpcManager::Instance().getPPC(), 0.f);
+    for (const std::string& line : ledger()) EXPECT_EQ(line.find('$'), std::string::npos) << line;
+    EXPECT_EQ(spinLines(), 8u);
+}
+
+// Spins are free and unlimited, so the wheel offers no video to buy more: with either switch.
+TEST_F(BonusSpinTest, TheWheelOffersNoVideoItWouldGiveNothingFor) {
+    for (const char* cash : {"true", "false"}) {
+        SCOPED_TRACE(cash);
+        Settings::Set("plugin.switch", cash);
+        load();
+        openWheel();
+        std::vector<std::string> buttons;
+        for (auto& child : popup()->Find("Panel")->children())
+            if (child->GetComponent<Button>()) buttons.push_back(child->name);
+        EXPECT_EQ(buttons, (std::vector<std::string>{"btnOk", "closeButton"}));
+        size_t videos = calls("showRewardedVideoAd");
+        pressSpin();
+        Run(9.2);
+        collect();
+        EXPECT_EQ(calls("showRewardedVideoAd"), videos);
     }
 }
 

@@ -155,20 +155,21 @@ TEST(EndToEnd, TheCashCatalogueShowsARequestsStatusByTheDate) {
         int status; // stored once the run is over
         std::vector<std::string> lines;
     } cases[] = {
-        // Opened at 09:59:59: Processing, one second to go; at 10:00:00 the step to Pending,
-        // whose countdown popup the status button then opens (its close button is there to press).
+        // Opened at 09:59:59 (a second in: Cash out follows the switch the plugin reports on
+        // the first frame): Processing, a second to go; at 10:00:00 the step to Pending, whose countdown
+        // popup the status button then opens (its close button is there to press).
         // The step comes at 10:00:00 sharp, the five days' countdown whole.
-        {"2024/03/04 09:59:59",
-         "at 0 press showExchangeNew1\n"
-         "at 0.3 drag 360 1000 360 900 360 800\n" // the list scrolls; a drag over a button is no tap
-         "at 0.9 shot " + dir.file("cash.png") + "\n"
-         "at 1.5 press redeemExchange\n"
-         "at 2 press closeExchangeDownCountTimePop\n"
-         "at 2.5 quit\n",
+        {"2024/03/04 09:59:58",
+         "at 1 press showExchangeNew1\n"
+         "at 1.3 drag 360 1000 360 900 360 800\n" // the list scrolls; a drag over a button is no tap
+         "at 1.9 shot " + dir.file("cash.png") + "\n"
+         "at 2.5 press redeemExchange\n"
+         "at 3 press closeExchangeDownCountTimePop\n"
+         "at 3.5 quit\n",
          2,
          {"index:0 time:2024/03/01 10:00:00 days:2 status:1 video:0 0 target:2024/03/04 10:00:00 countdown:00:00:01",
           "index:0 time:2024/03/01 10:00:00 days:3 status:2 video:0 0 target:2024/03/09 10:00:00 countdown:120:00:00"}},
-        {"2024/03/09 10:00:01", "at 0 press showExchangeNew1\nat 1.5 quit\n", 3,
+        {"2024/03/09 10:00:01", "at 0.05 press showExchangeNew1\nat 1.5 quit\n", 3,
          {"index:0 time:2024/03/01 10:00:00 days:8 status:3 video:0 0"}},
     };
     for (const Case& c : cases) {

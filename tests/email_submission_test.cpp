@@ -196,10 +196,11 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
     EXPECT_EQ(tip(cashPop()), "<hidden>") << "the debit already made is no shortfall";
     EXPECT_FALSE(shown(main()->GameTip)) << "nothing is said before the request is in";
     // Read the frame the save ends: the service's own answer is told from the frame after.
-    Run(ExchangePop::kSaveSeconds + 0.02);
-    EXPECT_FALSE(shown(main()->exchangePopNew)) << "closes after the save";
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !shown(main()->exchangePopNew); }, [this] { Frames(1); }))
+        << "closes after the save";
     EXPECT_TRUE(shown(main()->GameTip)) << "and says it was saved";
     EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
+    ASSERT_TRUE(delivered());
     settleHttp();
 
     EXPECT_FLOAT_EQ(cash(), 0);
@@ -255,8 +256,9 @@ TEST_F(EmailSubmission, AGiftCardTakesTheCoinPriceAndSaysSo) {
     EXPECT_EQ(text(giftPop()->Find("txtCoins")->GetComponent<Text>()), "295500");
     fillAndSubmit(giftPop(), "gift@example.org", "gift@example.org");
     const std::string stamped = UIUtil::getCurTime();
-    Run(ExchangePop::kSaveSeconds + 0.02);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !shown(main()->exchangePop); }, [this] { Frames(1); }));
     EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
+    ASSERT_TRUE(delivered());
     settleHttp();
     EXPECT_FALSE(shown(main()->exchangePop));
     EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 0);
@@ -766,8 +768,12 @@ TEST_F(PayableRequest, TheRecordSaysWhatToPayToWhomOnWhatEvidenceAndIsSigned) {
     EXPECT_EQ(cardRecord["coins"], 295500);
     EXPECT_FALSE(cardRecord.contains("amount"));
     EXPECT_NE(cashRecord["requestId"], cardRecord["requestId"]);
-    // The second request's evidence holds the first one's debit.
+    // Each is made before its own debit: the second's evidence holds the first one's.
+    EXPECT_NEAR(cashRecord["evidence"]["debits"]["cash"].get<double>(), 0, 1e-9);
+    EXPECT_NEAR(cashRecord["evidence"]["balance"]["cash"].get<double>(), 230, 1e-9);
     EXPECT_NEAR(cardRecord["evidence"]["debits"]["cash"].get<double>(), 200, 1e-9);
+    EXPECT_NEAR(cardRecord["evidence"]["balance"]["cash"].get<double>(), 30, 1e-9);
+    EXPECT_EQ(cardRecord["evidence"]["balance"]["coins"], 295500);
     // The private key is nowhere in the log.
     const std::string secret = PlayerPrefs::GetString(InstallIdentity::KEY_SECRET);
     ASSERT_FALSE(secret.empty());

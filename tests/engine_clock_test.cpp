@@ -33,3 +33,19 @@ TEST(TestClock, AdvancesByTheExactFrameTime) {
 }
 
 } // namespace
+
+namespace {
+
+// Past the last second of year 9999 the clock stands still: every stamp it gives reads back.
+TEST(TestClock, StopsAtTheLastSecondAStampCanShow) {
+    Clock::Set(*DateTime::Parse("9999/12/31 23:59:58"));
+    for (double step : {0.5, 1.0, 3600.0 * 24 * 400}) {
+        Clock::Advance(step);
+        const std::string stamp = Clock::Now().ToString();
+        ASSERT_TRUE(DateTime::Parse(stamp)) << stamp;
+    }
+    EXPECT_EQ(Clock::Now().ToString(), "9999/12/31 23:59:59");
+    EXPECT_EQ(Clock::Now().Format("yyyyMMdd-HHmmss"), "99991231-235959");
+}
+
+} // namespace

@@ -80,16 +80,16 @@ TEST_F(FileManagerTest, TheLineIndexIsKeptExtendedAndMadeAnewForARewrittenFile) 
     auto index = files.IndexLedger();
     ASSERT_EQ(index->Count(), 3);
     EXPECT_EQ(index->Read(2).ppcCoin, "6");
-    PpcManager::Instance().AddGems(7, PPCCoinFrom::GM); // put on a line of its own
-    EXPECT_EQ(files.IndexLedger(), index) << "the same index, extended";
-    ASSERT_EQ(index->Count(), 4);
-    auto lines = index->Read(1, 3);
-    ASSERT_EQ(lines.size(), 3u);
+    PpcManager::Instance().AddGems(7, PPCCoinFrom::GM); // the unended line is cut off first
+    EXPECT_EQ(files.IndexLedger(), index) << "the same index, brought up to the file";
+    ASSERT_EQ(index->Count(), 3);
+    auto lines = index->Read(1, 2);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].from, "GM");
-    EXPECT_EQ(lines[1].ppcCoin, "6");
-    EXPECT_EQ(lines[2].time, "2026/03/01 12:00:00");
-    EXPECT_EQ(lines[2].ppcCoin, "7");
-    EXPECT_TRUE(index->Read(4, 2).empty()) << "nothing past the end";
+    EXPECT_EQ(lines[0].ppcCoin, "5");
+    EXPECT_EQ(lines[1].time, "2026/03/01 12:00:00");
+    EXPECT_EQ(lines[1].ppcCoin, "7");
+    EXPECT_TRUE(index->Read(3, 2).empty()) << "nothing past the end";
 
     writeLedger("t9|Daily|$9\nt8|BonusSpin|8\nt7|GM|7\nt6|GM|6\nt5|GM|5\n"); // longer, other lines
     ASSERT_EQ(files.IndexLedger()->Count(), 5);

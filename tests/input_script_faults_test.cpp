@@ -2,7 +2,9 @@
 // its line, instead of hanging a headless run or reading without end.
 #include "support/TestWorld.h"
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using testing_support::RunCommand;
 using testing_support::TempDir;
@@ -41,16 +43,27 @@ TEST(InputScriptFaults, ABadScriptIsRefusedWithItsReason) {
     }
 }
 
-TEST(InputScriptFaults, AFolderOrAnEndlessDeviceIsNoScript) {
+TEST(InputScriptFaults, AFolderAPipeADeviceOrAHugeFileIsNoScript) {
     TempDir dir;
     std::string out;
     EXPECT_EQ(runScript(dir, dir.path(), out), 2) << out;
     EXPECT_NE(out.find("is a folder"), std::string::npos) << out;
-    EXPECT_EQ(runScript(dir, "/dev/zero", out), 2) << out;
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0644), 0);
+    for (std::string file : {std::string("/dev/zero"), dir.file("pipe")}) {
+        EXPECT_EQ(runScript(dir, file, out), 2) << file << ": " << out;
+        EXPECT_NE(out.find("\"" + file + "\""), std::string::npos) << "names it: " << out;
+        EXPECT_NE(out.find("is not a regular file"), std::string::npos) << out;
+    }
+    std::string huge = dir.file("huge.txt");
+    std::ofstream(huge) << "at 0.1 quit\n";
+    std::filesystem::resize_file(huge, 64u << 20);
+    EXPECT_EQ(runScript(dir, huge, out), 2) << out;
     EXPECT_NE(out.find("larger than"), std::string::npos) << out;
     std::string file = dir.file("ok.txt");
     std::ofstream(file) << "at 0.1 quit\n";
     EXPECT_EQ(runScript(dir, file, out), 0) << "a good script still runs: " << out;
+    std::ofstream(file, std::ios::trunc) << "\xEF\xBB\xBF" "at 0.1 quit\n";
+    EXPECT_EQ(runScript(dir, file, out), 0) << "a byte-order mark starts a UTF-8 script: " << out;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Ppc/file/FileManager.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Graphic.h"
+#include "engine/Log.h"
 
 #include <sqlite3.h>
 
@@ -36,16 +37,31 @@ protected:
     }
 };
 
-TEST_F(LedgerFaults, ATornLastLineDoesNotSwallowTheNextEntry) {
-    {
-        std::ofstream out(files.getFileLocalPath(), std::ios::binary);
-        out << "2026/03/01 11:00:00|Daily|$15\n2026/03/01 11:00:01|G"; // cut short by a full disk
+// A piece of a line (a full disk, a kill mid-write) never becomes a line: at start it is cut off
+// before the store's own lines go in, and a piece found later is cut off before the next line.
+TEST_F(LedgerFaults, ALastLineWithoutItsEndIsCutOffAndLogged) {
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at start" : "before the next line");
+        fs::remove(files.getFileLocalPath());
+        PpcManager::Instance().AddGems(1, PPCCoinFrom::GM); // the file is held from here on
+        {
+            std::ofstream out(files.getFileLocalPath(), std::ios::binary | std::ios::trunc);
+            out << "2026/03/01 11:00:00|Daily|$15\n2026/03/01 11:00:01|TreasureBox|$4."; // cut short
+        }
+        std::vector<std::string> logged;
+        int token = Log::Subscribe([&](LogLevel, const std::string& line) { logged.push_back(line); });
+        if (atStart) {
+            files.attachLedger();
+            EXPECT_EQ(ReadLines(files.getFileLocalPath()), std::vector<std::string>{"2026/03/01 11:00:00|Daily|$15"});
+        }
+        PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);
+        Log::Unsubscribe(token);
+        EXPECT_EQ(ReadLines(files.getFileLocalPath()),
+                  (std::vector<std::string>{"2026/03/01 11:00:00|Daily|$15", "2026/03/01 12:00:00|GM|50"}));
+        bool told = false;
+        for (auto& l : logged) told |= l.find("2026/03/01 11:00:01|TreasureBox|$4.") != std::string::npos;
+        EXPECT_TRUE(told) << "the piece cut off is logged";
     }
-    PpcManager::Instance().AddGems(50, PPCCoinFrom::GM);
-    auto lines = ReadLines(files.getFileLocalPath());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "2026/03/01 11:00:01|G");
-    EXPECT_EQ(lines[2], "2026/03/01 12:00:00|GM|50");
 }
 
 // A kill right after the commit, before or after the text append: after the restart the
@@ -134,7 +150,7 @@ TEST_F(LedgerFaults, TheFileStaysOpenFromLineToLineAndFollowsWhatOthersDoToIt) {
          {"2026/02/01 10:00:00|Daily|$15", "2026/03/01 12:00:00|GM|3"}},
         {"cut short mid-line in place",
          [&] { std::ofstream(ledger, std::ios::binary) << "2026/02/01 10:00:00|Daily|$15\n2026/02/01 10:0"; },
-         {"2026/02/01 10:00:00|Daily|$15", "2026/02/01 10:0", "2026/03/01 12:00:00|GM|3"}},
+         {"2026/02/01 10:00:00|Daily|$15", "2026/03/01 12:00:00|GM|3"}},
         {"removed", [&] { fs::remove(ledger); }, {"2026/03/01 12:00:00|GM|3"}},
     };
     for (auto& c : cases) {
@@ -175,6 +191,38 @@ TEST_F(SaveRefusedInPlay, ThePlayerIsToldAndTheChangeGoesInWithTheNextSave) {
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(store));
     EXPECT_EQ(ppc.GetTotalGems(), 35);
+}
+
+} // namespace
+
+namespace {
+
+// Coins stop at the ends of their kind instead of wrapping round; the line records what was
+// added, so the ledger still sums to the balance.
+TEST_F(LedgerFaults, CoinsStopAtTheLargestBalanceAndTheLineSaysWhatWasAdded) {
+    std::vector<std::string> errors;
+    int token = Log::Subscribe([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    struct Case {
+        int start, add, after;
+        const char* line;
+    } cases[] = {
+        {2147483647 - 5, 100, 2147483647, "2026/03/01 12:00:00|GM|5"},
+        {2147483647, 1, 2147483647, "2026/03/01 12:00:00|GM|0"},
+        {-2147483647 - 1 + 3, -10, -2147483647 - 1, "2026/03/01 12:00:00|GM|-3"},
+    };
+    for (auto& c : cases) {
+        fs::remove(files.getFileLocalPath());
+        errors.clear();
+        PlayerPrefs::SetInt("totCore", c.start);
+        PpcManager::Instance().AddGems(c.add, PPCCoinFrom::GM);
+        EXPECT_EQ(PpcManager::Instance().GetTotalGems(), c.after) << c.start << " + " << c.add;
+        EXPECT_EQ(ReadLines(files.getFileLocalPath()), std::vector<std::string>{c.line});
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("would pass the largest balance"), std::string::npos) << errors[0];
+    }
+    Log::Unsubscribe(token);
 }
 
 } // namespace

@@ -130,6 +130,14 @@ std::function<void()> balances(float cash, int coins = 0) {
     };
 }
 
+// The cash layer off, as where it is not offered, with `coins` stored.
+std::function<void()> cashOff(int coins) {
+    return [=] {
+        Settings::Set("plugin.switch", "false");
+        balances(0, coins)();
+    };
+}
+
 // A cash request under way for each of the first three tiers: Processing, Pending, Succeed.
 void threeRequests() {
     const char* times[] = {"2026/02/28 12:00:00", "2026/02/24 12:00:00", "2026/02/20 12:00:00"};
@@ -294,6 +302,25 @@ const ScreenCase kScreens[] = {
          t.Run(0.5);
      },
      [](MainControll& m) { return m.GameTip.get(); }},
+    // What a player where the cash layer is off sees: coins only, no cash word anywhere.
+    {"the board without the cash layer", "board-coins", "", 6, false, false, [](auto&) {},
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }, cashOff(0)},
+    {"the wheel without the cash layer", "wheel-coins", "BonusSpin", 6, false, false,
+     [](auto& t) { t.press(std::string(kBonus) + "BonusSpinButton"); },
+     [](MainControll&) { return GameObject::FindAnywhere("ShellCanvas/MainControll/BonusSpin"); }, cashOff(0)},
+    {"the wheel's coin popup without the cash layer", "wheel-payout-coins", "coinsPop", 6, false, false,
+     [](auto& t) {
+         t.press(std::string(kBonus) + "BonusSpinButton");
+         t.press("ShellCanvas/MainControll/BonusSpin/Panel/btnOk");
+         t.Run(8);
+     },
+     [](MainControll& m) { return m.coinsPop.get(); }, cashOff(5000)},
+    {"the settings without the cash layer", "settings-coins", "settingPanel", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showSettingPanel"); }, [](MainControll& m) { return m.settingPanel.get(); },
+     cashOff(0)},
+    {"the gift cards without the cash layer", "gift-cards-coins", "exchangePanel", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showExchangePanel"); }, [](MainControll& m) { return m.exchangePanel.get(); },
+     cashOff(300000)},
 };
 
 // Entries no input reaches, and why they have no picture.

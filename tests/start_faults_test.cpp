@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -222,6 +223,201 @@ TEST(StartFaults, AWriteLockTakenDuringPlayStopsTheGameInsteadOfFreezingIt) {
     EXPECT_EQ(status, 1) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
     EXPECT_NE(out.find("locked by another program"), std::string::npos);
     EXPECT_NE(out.find("start the game again"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> named(const std::string& folder, const std::string& part) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(folder, ec))
+        if (e.path().filename().string().find(part) != std::string::npos) out.push_back(e.path().string());
+    return out;
+}
+
+// Read without starting the game, whose start is what is tested.
+std::string storedCoins(const std::string& folder) {
+    sqlite3* db = nullptr;
+    std::string coins;
+    if (sqlite3_open((folder + "/prefs.sqlite").c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "SELECT value FROM prefs WHERE key = 'totCore';",
+            [](void* out, int, char** v, char**) {
+                *static_cast<std::string*>(out) = v[0] ? v[0] : "";
+                return 0;
+            },
+            &coins, nullptr);
+    }
+    sqlite3_close(db);
+    return coins;
+}
+
+// A ledger of another length than the store wrote is never played on in silence: a copy of
+// each is kept, the player is told, the store's balances stay, and the next start is quiet.
+TEST(StartFaults, ALedgerThatDoesNotMatchItsStoreIsToldAndBothAreKept) {
+    struct Case {
+        const char* what;
+        std::function<void(TempDir&, const std::string& backup)> change;
+    } cases[] = {
+        {"a store restored from an older backup",
+         [](TempDir& dir, const std::string& backup) { fs::copy_file(backup, dir.file("prefs.sqlite"),
+                                                                     fs::copy_options::overwrite_existing); }},
+        {"a ledger cut by a line",
+         [](TempDir& dir, const std::string&) {
+             std::string ledger = dir.file("SaveFiles/ppcRecord.txt");
+             std::string text = readAll(ledger);
+             text.erase(text.rfind('\n', text.size() - 2) + 1);
+             std::ofstream(ledger, std::ios::binary | std::ios::trunc) << text;
+         }},
+        {"a ledger added to",
+         [](TempDir& dir, const std::string&) {
+             std::ofstream(dir.file("SaveFiles/ppcRecord.txt"), std::ios::app) << "2026/01/01 00:00:00|GM|$500\n";
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string out;
+        const std::string play = "--bot --frames 3000 --set seed=4 --network on";
+        ASSERT_EQ(RunCommand(game(dir.path(), play), out), 0) << out;
+        EXPECT_EQ(out.find("does not match"), std::string::npos) << "a clean start is quiet: " << out;
+        fs::copy_file(dir.file("prefs.sqlite"), dir.file("backup.sqlite"));
+        ASSERT_EQ(RunCommand(game(dir.path(), play), out), 0) << out;
+        c.change(dir, dir.file("backup.sqlite"));
+        const std::string coins = storedCoins(dir.path());
+        ASSERT_FALSE(coins.empty());
+
+        ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out;
+        EXPECT_NE(out.find("The balance history does not match your saved progress"), std::string::npos) << out;
+        auto stores = named(dir.path(), "prefs.sqlite.unmatched-");
+        auto ledgers = named(dir.path(), "ppcRecord.txt.unmatched-");
+        ASSERT_EQ(stores.size(), 1u) << out;
+        ASSERT_EQ(ledgers.size(), 1u) << out;
+        EXPECT_NE(out.find(stores[0]), std::string::npos) << "says where: " << out;
+        EXPECT_EQ(storedCoins(dir.path()), coins) << "the store's balance stays";
+        ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out;
+        EXPECT_EQ(out.find("does not match"), std::string::npos) << "told once: " << out;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartFaults, ABalanceStoredAsTextSetsTheStoreAsideAndIsTold) {
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+                           "INSERT INTO prefs VALUES ('totCore', 2, '1000'), ('TotelLevel', 0, 9);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    std::string out;
+    ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out;
+    EXPECT_NE(out.find("its value of \"totCore\" cannot be read"), std::string::npos) << out;
+    EXPECT_EQ(named(dir.path(), "prefs.sqlite.broken-").size(), 1u) << out;
+}
+
+} // namespace
+
+namespace {
+
+// A named pipe where the game writes a file is refused by name, never waited on for ever:
+// the files of the data folder let the game play on, the files asked for on the command line
+// end the run with status 1.
+TEST(StartFaults, APipeForAnyFileIsRefusedByNameAndNothingHangs) {
+    struct Case {
+        const char* what;
+        const char* pipe; // in the data folder
+        std::string extra;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"the log", "hexmerge.log", "", 0, "cannot open the log file"},
+        {"the plugin's record", "plugin.jsonl", "", 0, "cannot append to"},
+        {"the ledger", "SaveFiles/ppcRecord.txt", "--bot --frames 3000 --network on", 0, "appendLineData ERR"},
+        {"a screenshot", "shot.png", "--screenshot DIR/shot.png", 1, "cannot save the screenshot"},
+        {"a script's shot", "shot.png", "--script DIR/shot.txt --frames 60", 1, "cannot save the screenshot"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directories(dir.file("SaveFiles"));
+        ASSERT_EQ(::mkfifo(dir.file(c.pipe).c_str(), 0644), 0);
+        std::ofstream(dir.file("shot.txt")) << "at 0.1 shot " << dir.file("shot.png") << "\nat 0.2 quit\n";
+        std::string extra = c.extra;
+        if (auto at = extra.find("DIR"); at != std::string::npos) extra.replace(at, 3, dir.path());
+        std::string out;
+        EXPECT_EQ(RunCommand("timeout 60 " + game(dir.path(), extra), out), c.status) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find(dir.file(c.pipe)), std::string::npos) << "names it: " << out;
+        EXPECT_NE(out.find("not a regular file"), std::string::npos) << out;
+    }
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("config.xml").c_str(), 0644), 0);
+    std::string out;
+    EXPECT_EQ(RunCommand("timeout 60 " + std::string(HEXMERGE_BINARY) + " --export-config " + dir.file("config.xml") +
+                             " 2>&1",
+                         out),
+              1);
+    EXPECT_NE(out.find(dir.file("config.xml") + ": it is not a regular file"), std::string::npos) << out;
+}
+
+} // namespace
+
+namespace {
+
+// The data folder moved away while the bot plays: the game stops at its next save with a
+// message, and makes no new folder in its place.
+TEST(StartFaults, ADataFolderRemovedWhilePlayingStopsTheGame) {
+    TempDir dir;
+    const std::string data = dir.file("data");
+    pid_t pid = spawn("--headless --bot --frames 100000000 --network on --data-dir '" + data + "'", dir.file("out.txt"));
+    for (int i = 0; i < 3000 && !fs::exists(data + "/SaveFiles/ppcRecord.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(data + "/SaveFiles/ppcRecord.txt")) << readAll(dir.file("out.txt"));
+    fs::rename(data, dir.file("moved"));
+    EXPECT_EQ(waitFor(pid, 60), 1);
+    const std::string out = readAll(dir.file("out.txt"));
+    EXPECT_NE(out.find("hexmerge: the data folder " + data + "/ was removed or replaced"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(data)) << "no folder made anew in its place";
+}
+
+} // namespace
+
+namespace {
+
+// What a start that cannot go on says: what is wrong, with its name, and what to do.
+TEST(StartFaults, AStartThatCannotGoOnSaysWhatIsWrongAndWhatToDo) {
+    struct Case {
+        const char* what;
+        const char* folder; // made in the data folder before the start
+        std::string extra;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"a network mode that is none", nullptr, "--network banana", 2, "--network takes auto, on or off, not \"banana\""},
+        {"a lock file that is a folder", "hexmerge.lock", "", 1, "hexmerge.lock\" is not a regular file"},
+        {"a journal index that is a folder", "prefs.sqlite-shm", "", 1, "prefs.sqlite-shm is not a regular file"},
+        {"a journal that is a folder", "prefs.sqlite-wal", "", 1, "prefs.sqlite-wal is not a regular file"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string out;
+        ASSERT_EQ(RunCommand(game(dir.path()), out), 0) << out; // a store with its progress
+        if (c.folder) {
+            fs::remove(dir.file(c.folder));
+            fs::create_directories(dir.file(c.folder));
+        }
+        EXPECT_EQ(RunCommand("timeout 60 " + game(dir.path(), c.extra), out), c.status) << out;
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_EQ(out.find("readonly"), std::string::npos) << out;
+    }
 }
 
 } // namespace

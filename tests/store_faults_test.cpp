@@ -447,7 +447,7 @@ TEST_F(StoreFaults, AFreshStoreIsMovedInWholeInTheJournalsModeAndMarkedAsOurs) {
     EXPECT_EQ(firstRow(path, "PRAGMA application_id;"), std::to_string(0x48784d67));
     EXPECT_EQ(firstRow(path, "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'table'"
                              " ORDER BY name);"),
-              "ledger,prefs");
+              "ledger,line_file_end,prefs");
     EXPECT_EQ(firstRow(path, "PRAGMA integrity_check;"), "ok");
 }
 
@@ -548,14 +548,165 @@ TEST_F(StoreFaults, RepeatedRefusalsForALockDuringPlaySayTheStoreIsLost) {
     EXPECT_FALSE(PlayerPrefs::LockLost()) << "a save that goes through ends the count";
 }
 
-TEST_F(StoreFaults, ADiskFaultIsNoLockAndDoesNotCount) {
+// A fault of the file is no lock, and saves it keeps refusing say that the folder cannot be
+// written; one save that goes through ends the count.
+TEST_F(StoreFaults, SavesRefusedForAnotherReasonThanALockSayTheFolderCannotBeWritten) {
     ASSERT_TRUE(PlayerPrefs::Open(path));
     // The prefs table replaced under the store by one that refuses every row.
     sql(path, "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
               " value NOT NULL CHECK (0));");
-    for (int i = 0; i < PlayerPrefs::kLockRefusalsToStop + 1; ++i) {
-        PlayerPrefs::SetInt("coins", i + 1);
+    for (int i = 1; i <= PlayerPrefs::kWriteRefusalsToStop; ++i) {
+        EXPECT_FALSE(PlayerPrefs::WritesFailing()) << i;
+        PlayerPrefs::SetInt("coins", i);
         EXPECT_FALSE(PlayerPrefs::Save());
     }
     EXPECT_FALSE(PlayerPrefs::LockLost());
+    EXPECT_TRUE(PlayerPrefs::WritesFailing());
+    EXPECT_NE(PlayerPrefs::OpenError().find("the data folder " + dir.path() + "/ cannot be written"), std::string::npos)
+        << PlayerPrefs::OpenError();
+    sql(path, "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+              " value NOT NULL);");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(PlayerPrefs::WritesFailing());
 }
+
+namespace {
+
+// The length of the line file once every committed line is in goes with each commit that
+// carries lines, and outlives the process; a commit without lines leaves it.
+TEST_F(StoreFaults, EachCommitOfLinesRecordsTheLengthTheLineFileReaches) {
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    PlayerPrefs::SetLineFileEnd({}); // the writer stays away: lines wait in the store
+    PlayerPrefs::SetLineWriter([](const PlayerPrefs::Line&) { return false; });
+    EXPECT_EQ(PlayerPrefs::LineFileEnd(), (PlayerPrefs::LineFileLength{0, 0}));
+    PlayerPrefs::SetLineFileEnd({100, 4});
+    PlayerPrefs::SetInt("totCore", 5);
+    PlayerPrefs::QueueLine("t|GM|5", 100);
+    PlayerPrefs::QueueLine("t|Daily|$1.5", 107);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::SetInt("novice_guide", 3); // no line
+    ASSERT_TRUE(PlayerPrefs::Save());
+    const PlayerPrefs::LineFileLength want{100 + 7 + 13, 6};
+    EXPECT_EQ(PlayerPrefs::LineFileEnd(), want);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_EQ(PlayerPrefs::LineFileEnd(), want);
+    EXPECT_EQ(PlayerPrefs::PendingLines().size(), 2u);
+
+    sql(path, "UPDATE line_file_end SET bytes = 'many';");
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    EXPECT_FALSE(PlayerPrefs::SetAside().path.empty()) << "a record that cannot be read is a damaged store";
+}
+
+} // namespace
+
+namespace {
+
+// A file set aside keeps its journal as it was: the checks fold none of it into the file, and
+// the journal goes aside with it, byte for byte.
+TEST_F(StoreFaults, AFileSetAsideKeepsItsJournalUnchanged) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    int keep = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE songs (title TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+                           " INSERT INTO songs SELECT 'song ' || i FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string file = readAll(path), journal = readAll(path + "-wal");
+    ASSERT_GT(journal.size(), 4096u) << "the rows are in the journal only";
+
+    ASSERT_TRUE(PlayerPrefs::Open(path));
+    const std::string aside = PlayerPrefs::SetAside().path;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(readAll(aside) == file) << "the file as it was";
+    EXPECT_TRUE(readAll(aside + "-wal") == journal) << "its journal as it was";
+}
+
+} // namespace
+
+namespace {
+
+// A balance row that cannot be read as its kind is damage, never a balance read as 0 and
+// written over: the file goes aside. Other rows that are not ours are only skipped.
+TEST_F(StoreFaults, ABalanceThatCannotBeReadIsADamagedStore) {
+    struct Case {
+        const char* name;
+        const char* row;
+        bool setAside;
+    } cases[] = {
+        {"coins stored as text", "('totCore', 2, '1000')", true},
+        {"coins of an integer type holding text", "('totCore', 0, 'x')", true},
+        {"coins past the largest int", "('totCore', 0, 2147483648)", true},
+        {"cash past the largest float", "('bm_PPC', 1, 1e39)", true},
+        {"cash stored as a whole number", "('bm_PPC', 0, 12)", true},
+        {"coins that read", "('totCore', 0, 2147483647)", false},
+        {"a row without a key", "(NULL, 0, 5)", false},
+    };
+    PlayerPrefs::SetVitalKeys({{"totCore", 0}, {"bm_PPC", 0.0f}});
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        std::string file = d.file("prefs.sqlite");
+        sql(file, std::string("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+                              "INSERT INTO prefs VALUES ") + c.row + ";");
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        EXPECT_EQ(!PlayerPrefs::SetAside().path.empty(), c.setAside) << PlayerPrefs::SetAside().reason;
+        if (c.setAside) {
+            EXPECT_NE(PlayerPrefs::SetAside().reason.find("cannot be read"), std::string::npos);
+        }
+        PlayerPrefs::Close();
+    }
+    PlayerPrefs::SetVitalKeys({});
+}
+
+} // namespace
+
+namespace {
+
+// A save that finds its file unlinked or its folder replaced commits nothing more, says so
+// and writes no line: nothing goes beside the files of whatever took the folder's place.
+TEST_F(StoreFaults, AStoreUnlinkedOrAFolderReplacedStopsTheSaves) {
+    for (bool replaceFolder : {false, true}) {
+        SCOPED_TRACE(replaceFolder ? "the folder replaced" : "the file unlinked");
+        TempDir d;
+        const std::string folder = d.file("data"), file = folder + "/prefs.sqlite";
+        fs::create_directories(folder);
+        std::vector<std::string> written;
+        PlayerPrefs::SetLineWriter([&](const PlayerPrefs::Line& l) {
+            written.push_back(l.text);
+            return true;
+        });
+        ASSERT_TRUE(PlayerPrefs::Open(file));
+        PlayerPrefs::SetInt("totCore", 1);
+        ASSERT_TRUE(PlayerPrefs::Save());
+        if (replaceFolder) {
+            fs::rename(folder, d.file("moved"));
+            fs::create_directories(folder); // a second copy's folder, say
+        } else {
+            fs::remove(file);
+        }
+        PlayerPrefs::SetInt("totCore", 2);
+        PlayerPrefs::QueueLine("t|GM|1", 0);
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_TRUE(PlayerPrefs::StoreGone());
+        EXPECT_NE(PlayerPrefs::OpenError().find("was removed or replaced while the game was running"), std::string::npos)
+            << PlayerPrefs::OpenError();
+        EXPECT_TRUE(written.empty());
+        PlayerPrefs::Close();
+        EXPECT_TRUE(fs::is_empty(folder) || !replaceFolder) << "nothing was written into the new folder";
+        if (replaceFolder) {
+            ASSERT_TRUE(PlayerPrefs::Open(d.file("moved/prefs.sqlite")));
+            EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 1);
+            EXPECT_FALSE(PlayerPrefs::StoreGone());
+            PlayerPrefs::Close();
+        }
+    }
+}
+
+} // namespace

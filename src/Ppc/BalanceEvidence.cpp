@@ -74,5 +74,6 @@ nlohmann::ordered_json BalanceEvidence::Json() {
     e["refunds"] = {{"cash", dollars(total(kCashRefund))}, {"coins", total(kCoinRefund)}};
     e["videosWatched"] = total(kVideos);
     e["videoRequests"] = PpcManager::Instance().getVideoTimes();
+    e["balance"] = {{"cash", double(PpcManager::Instance().getPPC())}, {"coins", PpcManager::Instance().GetTotalGems()}};
     return e;
 }

@@ -18,6 +18,6 @@ public:
     static void VideoWatched();
 
     // {"since", "credits": {"cash": {source: dollars}, "coins": {source: n}}, "debits": {...},
-    //  "refunds": {...}, "videosWatched", "videoRequests"}; refunds by request id are added by the caller.
+    //  "refunds": {...}, "videosWatched", "videoRequests", "balance"}, as the store stands now.
     static nlohmann::ordered_json Json();
 };

@@ -118,7 +118,8 @@ void MainControll::leftScreen(GameObject* screen) {
                            [screen](const auto& s) { return s.get() == screen; });
     if (at == settingsSubScreens_.end()) return;
     settingsSubScreens_.erase(at);
-    backToSettings_ = true;
+    // The back key goes back a screen; the screen's own close is done with the settings too.
+    if (PanelRegistry::BackKeyClosing()) backToSettings_ = true;
 }
 
 void MainControll::LateUpdate() {
@@ -128,7 +129,8 @@ void MainControll::LateUpdate() {
 }
 
 void MainControll::showExchangePanel() {
-    if (!PpcManager::Instance().cashLayerOn() || blockedByPopups()) return;
+    // Gift cards cost coins, so they open with the cash layer off too: there coins buy nothing else.
+    if (!PpcManager::Instance().checkNetAvailable() || blockedByPopups()) return;
     show(out_top_Image_top, true);
     show(exchangePanel, true);
     setExchangeList(exchangePanel.get(), true);

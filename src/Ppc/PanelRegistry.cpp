@@ -197,7 +197,9 @@ bool PanelRegistry::Back() {
     if (!top) return false;
     if (top->busy && top->busy()) return true;
     engine::Log::Info("PanelRegistry back closes " + top->object->Path());
+    backKeyClosing_ = true;
     Close(top->object.get());
+    backKeyClosing_ = false;
     // The panels' container goes with the last of them, as the panels' own back button does.
     if (owner_.stack.empty() && owner_.parentPanel) owner_.parentPanel->SetActive(false);
     return true;

@@ -13,6 +13,8 @@
 #include "engine/Random.h"
 
 #include <cstdlib>
+#include <algorithm>
+#include <limits>
 #include <utility>
 #include <new>
 
@@ -114,10 +116,19 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
 
 int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }
 
+void PpcManager::declareBalances() { PlayerPrefs::SetVitalKeys({{kCoins, 0}, {kPpc, 0.0f}}); }
+
 void PpcManager::AddGems(int count, PPCCoinFrom from) {
-    PlayerPrefs::SetInt(kCoins, GetTotalGems() + count);
-    BalanceEvidence::RecordCoins(count, from);
-    FileManager::Instance().appendLineData(from, float(count), false); // committed with the balance
+    // The balance stops at the ends of its kind, and the line records what was added.
+    const int old = GetTotalGems();
+    const std::int64_t sum = std::int64_t(old) + count;
+    const int coins = int(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    if (coins != sum)
+        Log::Error("PpcManager AddGems: " + std::to_string(old) + " + " + std::to_string(count) +
+                   " coins would pass the largest balance; it stays at " + std::to_string(coins));
+    PlayerPrefs::SetInt(kCoins, coins);
+    BalanceEvidence::RecordCoins(std::int64_t(coins) - old, from);
+    FileManager::Instance().appendLineData(from, float(std::int64_t(coins) - old), false); // committed with the balance
     flush();
     balanceChanged();
 }

@@ -22,6 +22,8 @@ public:
     static PpcManager& GetInstance() { return Instance(); }
     // The store as on first use: tunables, flags, listeners and events as constructed (tests).
     static void Reset();
+    // Tells the store which rows are balances: one it cannot read makes it a damaged store.
+    static void declareBalances();
 
     static inline const std::string KEY_EXCHANGE_NEW_RECORD = "k_exc_nw_recrd";
     static constexpr const char* KEY_EXCHANGE_ORDER = "k_exc_order_indx"; // the tiers in the order their status moved

@@ -123,8 +123,8 @@ std::string RequestOutbox::DeliveryOf(const std::vector<Request>& stored, int re
 }
 
 bool RequestOutbox::TierWaiting(int tier) {
-    const auto& all = requests();
-    return std::any_of(all.begin(), all.end(), [&](const Request& r) { return r.tier == tier && !r.refused; });
+    refresh();
+    return std::any_of(requests_.begin(), requests_.end(), [&](const Request& r) { return r.tier == tier && !r.refused; });
 }
 
 RequestOutbox& RequestOutbox::Host() {
@@ -133,13 +133,7 @@ RequestOutbox& RequestOutbox::Host() {
     return *host->AddComponent<RequestOutbox>();
 }
 
-const std::vector<RequestOutbox::Request>& RequestOutbox::requests() {
-    if (!loaded_) refresh();
-    return requests_;
-}
-
 void RequestOutbox::refresh() {
-    loaded_ = true;
     // An older build's list moves into keys of their own, in one commit.
     if (PlayerPrefs::HasKey(KEY_OUTBOX)) {
         std::string problem;

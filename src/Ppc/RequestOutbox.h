@@ -63,7 +63,7 @@ public:
     void Resume(double afterSeconds = 0);
 
 private:
-    const std::vector<Request>& requests();
+    // Takes in what was committed since the last look; only new keys are read.
     void refresh();
     void pump();
     engine::Sequence deliver(std::string id);
@@ -73,7 +73,6 @@ private:
     Request* find(const std::string& id);
     void forget(const std::string& id);
 
-    bool loaded_ = false;
     std::vector<Request> requests_;
     std::set<std::string> known_;   // ids in requests_
     std::deque<std::string> queue_; // waiting for a free post

@@ -1,6 +1,7 @@
 #include "app/InputScript.h"
 
 #include "engine/Application.h"
+#include "engine/BoundedFile.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -41,24 +42,21 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         error = "the script \"" + path + "\" is a folder, not a file";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the script \"" + path + "\"";
-        return std::nullopt;
-    }
-    // Read with a bound: a device such as /dev/zero never ends.
-    std::string text(kLargestScript + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(size_t(in.gcount()));
-    if (text.size() > kLargestScript) {
+    // A regular file only, read with a bound: a pipe would wait for ever, a device never end.
+    std::string why;
+    std::error_code sizeError;
+    if (auto size = std::filesystem::file_size(path, sizeError); !sizeError && size > kLargestScript) {
         error = "the script \"" + path + "\" is larger than " + std::to_string(kLargestScript >> 20) + " MB";
         return std::nullopt;
     }
-    if (in.bad()) {
-        error = "cannot read the script \"" + path + "\"";
+    auto text = engine::ReadBoundedFile(path, std::int64_t(kLargestScript), why);
+    if (!text) {
+        error = "cannot read the script \"" + path + "\": " + why;
         return std::nullopt;
     }
-    return Parse(text, path, error);
+    // An editor's byte-order mark only says the text is UTF-8.
+    if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
+    return Parse(*text, path, error);
 }
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& name, std::string& error) {

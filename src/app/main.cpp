@@ -131,9 +131,12 @@ private:
     int stage_ = -1;
 };
 
-void screenshot(bool headless, const std::string& path) {
+// A picture that could not be written is said on stderr, and the run ends with status 1.
+bool screenshot(bool headless, const std::string& path) {
     if (headless) Renderer::Render();
-    Renderer::SaveScreenshot(path);
+    if (Renderer::SaveScreenshot(path)) return true;
+    std::cerr << "hexmerge: cannot save the screenshot \"" << path << "\" (see the log)\n";
+    return false;
 }
 
 // A simulation plays on throwaway folders: the player's own settings and data stay out of it,
@@ -142,7 +145,11 @@ int simulate(const SimulateOptions& options) {
     if (options.worker >= 0) return Simulation::RunWorker(options, std::cout, std::cerr);
     std::string cached = Settings::Get("data.dir") + "/SaveFiles/" + PpcProperties::Instance().CONFIG_FILE + ".xml";
     if (std::error_code ec; !std::filesystem::is_regular_file(cached, ec)) cached.clear();
-    return Simulation(options, cached).Run(std::cout, std::cerr);
+    Simulation simulation(options, cached);
+    if (options.mode == "plan") return simulation.Plan(std::cout, std::cerr);
+    if (options.mode == "worker") return simulation.RunShard(std::cerr);
+    if (options.mode == "merge") return simulation.Merge(std::cout, std::cerr);
+    return simulation.Run(std::cout, std::cerr);
 }
 
 int run(int argc, char** argv) {
@@ -160,7 +167,7 @@ int run(int argc, char** argv) {
     }
     if (!options->checkConfig.empty()) {
         Log::SetStderr(false); // the check reports the error itself, once
-        return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
+        return RunConfigCheck(options->checkConfig, std::cout, std::cerr, options->strict);
     }
     if (!options->exportConfig.empty()) return ExportConfig(options->exportConfig, std::cerr);
     setDefaults(android);
@@ -229,6 +236,7 @@ int run(int argc, char** argv) {
     Application::headless = options->headless;
     Log::SetFile(dataDir + "/hexmerge.log", kLogFileBytes, kLogFiles);
     for (auto& notice : packaged.Notices()) Log::Warning(notice);
+    PpcManager::declareBalances();
     // A store that cannot be opened stops the start: playing on would show stage 1 and save nothing.
     if (!PlayerPrefs::Open(dataDir + "/prefs.sqlite")) {
         ReportStartFailure(PlayerPrefs::OpenError() + "; your progress is kept and the file is left as it is",
@@ -244,6 +252,10 @@ int run(int argc, char** argv) {
         Log::Error("Application " + setAsideNotice);
     }
     FileManager::Instance().attachLedger(); // ledger lines a kill kept from the file go in now
+    if (std::string unmatched = FileManager::Instance().checkLedgerAgainstStore(); !unmatched.empty()) {
+        Log::Error("Application " + unmatched);
+        setAsideNotice += (setAsideNotice.empty() ? "" : " ") + unmatched;
+    }
     std::string seed = Settings::Get("seed", "");
     const uint64_t seedValue = seed.empty() ? uint64_t(std::chrono::steady_clock::now().time_since_epoch().count())
                                             : uint64_t(std::strtoull(seed.c_str(), nullptr, 10));
@@ -277,7 +289,8 @@ int run(int argc, char** argv) {
 
     InputScript::Hooks hooks;
     hooks.cellToScreen = content::CellScreenPosition;
-    hooks.screenshot = [&](const std::string& path) { screenshot(options->headless, path); };
+    bool shotsSaved = true;
+    hooks.screenshot = [&](const std::string& path) { shotsSaved &= screenshot(options->headless, path); };
     // Headless runs stop on their own: after --frames, or a moment after the script ends.
     long frameLimit = options->frames >= 0 ? options->frames : (options->headless && !script ? 600 : -1);
     double scriptDoneAt = -1;
@@ -308,11 +321,16 @@ int run(int argc, char** argv) {
         World::Frame(dt, dt);
         starting.reset();
         if (bot) report.AfterFrame(*bot, watch, Time::time);
-        if (PlayerPrefs::LockLost()) {
+        if (PlayerPrefs::LockLost() || PlayerPrefs::WritesFailing() || PlayerPrefs::StoreGone()) {
             // Playing on would save nothing: stop the way a start on a locked store stops.
-            ReportStartFailure(PlayerPrefs::OpenError() + "; close it and start the game again. Your progress up to "
-                                                          "the last save is kept",
-                               !options->headless);
+            const char* advice =
+                PlayerPrefs::StoreGone() ? "; the progress saved until then is in the folder that was moved, if it "
+                                           "was moved: put it back and start the game again"
+                : PlayerPrefs::LockLost() ? "; close it and start the game again. Your progress up to the last save is "
+                                            "kept"
+                                          : "; free some space on the disk or make the folder writable, then start the "
+                                            "game again. Your progress up to the last save is kept";
+            ReportPlayStopped(PlayerPrefs::OpenError() + advice, !options->headless);
             return 1;
         }
         if (Application::QuitRequested()) break;
@@ -330,7 +348,7 @@ int run(int argc, char** argv) {
         }
     }
     starting.reset();
-    if (!options->screenshot.empty()) screenshot(options->headless, options->screenshot);
+    if (!options->screenshot.empty()) shotsSaved &= screenshot(options->headless, options->screenshot);
     if (!options->screenshot.empty() && !options->headless) Renderer::Render();
     if (bot)
         std::cout << "bot: " << Format::TwoDecimals(float(Time::time)) << " s played, " << bot->Drags() << " drags; "
@@ -351,7 +369,7 @@ int run(int argc, char** argv) {
     Renderer::Close();
     Renderer::Shutdown();
     PlayerPrefs::Close();
-    return 0;
+    return shotsSaved ? 0 : 1;
 }
 
 // A file system fault not foreseen ends with a message, not an abort.

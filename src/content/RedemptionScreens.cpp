@@ -5,6 +5,7 @@
 #include "content/RedemptionEntry.h"
 #include "content/TopBar.h"
 #include "content/Widgets.h"
+#include "Ppc/AdVideo.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
 #include "Ppc/listview/ExchangeScript.h"
@@ -267,7 +268,7 @@ GameObject* requestRecords(GameObject* parent, MainControll* main) {
     list->RenderGO = Prefab{"Record", requestRow};
     auto* records = panel->AddComponent<ExchangeGift>();
     records->VerticalScroll = list;
-    records->emptyLine = EmptyListLine(panel, "Your cash-out and gift card requests will be listed here.");
+    records->emptyLine = EmptyListLine(panel, "Your redemption requests will be listed here.");
     return panel;
 }
 
@@ -363,9 +364,12 @@ void BuildRedemptionButtons(GameObject* buttons, MainControll* main) {
     float x = 80;
     for (const Entry& e : entries) {
         auto open = e.open;
-        MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color, 22)->onClick.Listen([to, open] {
+        Button* button = MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color, 22);
+        button->onClick.Listen([to, open] {
             if (to) (to.get()->*open)();
         });
+        // The cash tiers are there exactly while the cash layer is; gift cards take coins either way.
+        if (e.open == &MainControll::showExchangeNew1) button->gameObject()->AddComponent<AdVideo>();
         x += 140;
     }
 }

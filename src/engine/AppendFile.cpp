@@ -1,5 +1,6 @@
 #include "engine/AppendFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +21,8 @@ bool AppendFile::Attach(const std::string& path) {
         std::uint64_t(st.st_ino) == inode_ && std::int64_t(st.st_size) == size_)
         return true;
     Close();
-    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Without blocking: a named pipe in its place would wait for a reader for ever.
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) return false;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -51,11 +53,14 @@ bool AppendFile::ReadAt(std::int64_t offset, std::size_t length, std::string& ou
 
 bool AppendFile::Append(const std::string& text) {
     if (fd_ < 0) return false;
+    const std::int64_t start = size_;
     std::size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            // A full disk takes part of a write: the part must not become a line of its own.
+            if (done > 0 && ::ftruncate(fd_, off_t(start)) == 0) size_ = start;
             Close();
             return false;
         }
@@ -63,6 +68,29 @@ bool AppendFile::Append(const std::string& text) {
         size_ += n;
     }
     if (!text.empty()) endsInNewline_ = text.back() == '\n';
+    return true;
+}
+
+bool AppendFile::CutTornLine(std::string& cut) {
+    cut.clear();
+    if (fd_ < 0) return false;
+    if (endsInNewline_) return true;
+    // Back from the end, a block at a time, to the last line end.
+    std::int64_t keep = 0;
+    std::string block;
+    for (std::int64_t end = size_; end > 0 && keep == 0;) {
+        std::int64_t from = std::max<std::int64_t>(0, end - 4096);
+        if (!ReadAt(from, std::size_t(end - from), block)) return false;
+        if (auto nl = block.rfind('\n'); nl != std::string::npos) keep = from + std::int64_t(nl) + 1;
+        end = from;
+    }
+    if (!ReadAt(keep, std::size_t(size_ - keep), cut)) return false;
+    if (::ftruncate(fd_, off_t(keep)) != 0) {
+        Close();
+        return false;
+    }
+    size_ = keep;
+    endsInNewline_ = true;
     return true;
 }
 

@@ -8,6 +8,7 @@ namespace engine {
 // Each Attach checks with one stat that the path still names the file held, at the length it
 // was left at: a file removed, replaced, cut or written to by someone else is opened afresh.
 // Writes go straight to the system (no buffer of ours), so a kill loses none that returned.
+// A write that does not go in whole is cut back off the file: the file never keeps half of one.
 class AppendFile {
 public:
     AppendFile() = default;
@@ -15,7 +16,8 @@ public:
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
 
-    // Opens `path`, creating it, unless it is the file already held; false when it cannot.
+    // Opens `path`, creating it, unless it is the file already held; false when it cannot (a
+    // pipe, a device or a folder is refused without waiting on it).
     bool Attach(const std::string& path);
     // Whether `path` is the file held (as last seen: Attach looks again).
     bool Holds(const std::string& path) const { return fd_ >= 0 && path == path_; }
@@ -23,8 +25,12 @@ public:
     bool EndsInNewline() const { return endsInNewline_; }
     // The `length` bytes at `offset`; false when the file has fewer there.
     bool ReadAt(std::int64_t offset, std::size_t length, std::string& out) const;
-    // Appends all of `text`. A failed write lets the file go: the next Attach looks afresh.
+    // Appends all of `text`, or nothing: what a short or failed write left is cut off again. A
+    // failed write lets the file go: the next Attach looks afresh.
     bool Append(const std::string& text);
+    // Cuts off a last line that has no line end, giving what was cut in `cut`; false when the
+    // file refused the cut.
+    bool CutTornLine(std::string& cut);
     void Close();
 
 private:

@@ -83,6 +83,53 @@ std::optional<std::string> ReadFileTail(const std::string& path, std::int64_t ma
     return text;
 }
 
+int OpenRegularForWriting(const std::string& path, bool append, std::string& error) {
+    const std::string notRegular = "cannot write " + path + ": it is not a regular file (a pipe, a device or a folder)";
+    // A pipe without a reader refuses a non-blocking open with a word that names no pipe.
+    if (struct stat there {}; ::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        error = notRegular;
+        return -1;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (append ? O_APPEND : 0), 0666);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = notRegular;
+        return -1;
+    }
+    if (!append && ::ftruncate(fd, 0) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteRegularFile(const std::string& path, const std::string& text, std::string& error) {
+    int fd = OpenRegularForWriting(path, false, error);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "cannot write " + path + ": " + std::strerror(n < 0 ? errno : ENOSPC);
+            ::close(fd);
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    if (::close(fd) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::int64_t> RegularFileSize(const std::string& path, std::string& error) {
     struct stat st {};
     int fd = openRegular(path, st, error);

@@ -21,4 +21,13 @@ std::optional<std::int64_t> RegularFileSize(const std::string& path, std::string
 bool ReadFileAt(const std::string& path, std::int64_t offset, std::int64_t length, std::string& out,
                 std::string& error);
 
+// Opens `path` for writing without blocking on it, created when missing, and keeps it only when
+// it is a regular file: a pipe, a device or a folder is refused with its name. `append` writes
+// at its end, otherwise it is emptied. The descriptor, or -1 with `error` saying why.
+int OpenRegularForWriting(const std::string& path, bool append, std::string& error);
+
+// Writes `text` as the whole of the regular file at `path`; false with `error` when it could not
+// (a write error included).
+bool WriteRegularFile(const std::string& path, const std::string& text, std::string& error);
+
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -29,11 +30,19 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
     }
     // The lock file stays for the copies that look for it (and to find a read-only folder).
     std::string path = folder + "/hexmerge.lock";
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (struct stat st {}; fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+    }
     if (fd < 0) {
         int e = errno;
         ::close(dirFd);
-        if (e == EROFS || e == EACCES || e == EPERM)
+        if (e == EISDIR)
+            error = "the lock file \"" + path + "\" is not a regular file (a folder, a pipe or a device); remove it "
+                    "and start the game again";
+        else if (e == EROFS || e == EACCES || e == EPERM)
             error = "the data folder \"" + folder + "\" is read-only; the game cannot save progress there";
         else error = "cannot use the data folder \"" + folder + "\": " + std::strerror(e);
         return false;

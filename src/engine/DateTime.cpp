@@ -127,6 +127,15 @@ std::optional<DateTime> DateTime::Parse(const std::string& text) {
     return FromCivil(y, mo, d, h, mi, s);
 }
 
+namespace {
+// The last moment a stamp of four-digit years can show: a clock that reaches it stops there, so
+// that no text is written that its own reader refuses. (A test may set one beyond.)
+DateTime latest(DateTime t, DateTime from) {
+    static const DateTime last = DateTime::FromCivil(9999, 12, 31, 23, 59, 59, 999);
+    return t.Milliseconds() > last.Milliseconds() && from.Milliseconds() <= last.Milliseconds() ? last : t;
+}
+} // namespace
+
 DateTime Clock::Now() {
     auto& s = clockState();
     if (s.fake) return s.now;
@@ -136,8 +145,9 @@ DateTime Clock::Now() {
     localtime_r(&tt, &local);
     int ms = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    return DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                               local.tm_sec, ms);
+    const DateTime wall = DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                                local.tm_min, local.tm_sec, ms);
+    return latest(wall, DateTime::FromCivil(1, 1, 1));
 }
 
 void Clock::Set(DateTime now) {
@@ -154,7 +164,7 @@ void Clock::Advance(double seconds) {
     // would run the clock 2 % fast.
     if (!s.fake) return;
     s.sinceSet += seconds;
-    s.now = DateTime::FromMilliseconds(s.setAt.Milliseconds() + std::llround(s.sinceSet * 1000.0));
+    s.now = latest(DateTime::FromMilliseconds(s.setAt.Milliseconds() + std::llround(s.sinceSet * 1000.0)), s.setAt);
 }
 
 void Clock::UseSystem() { clockState().fake = false; }

@@ -1,11 +1,13 @@
 #include "engine/Log.h"
 
+#include "engine/BoundedFile.h"
 #include "engine/ProcessReset.h"
 
 #include <cstdio>
 #include <string>
 #include <map>
 #include <mutex>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -38,6 +40,15 @@ const char* levelTag(LogLevel level) {
     return "?";
 }
 
+// Appends to a regular file only: a pipe in its place would hold the game at its first line.
+FILE* openLogFile(const std::string& path, std::string& error) {
+    int fd = OpenRegularForWriting(path, true, error);
+    if (fd < 0) return nullptr;
+    FILE* file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return file;
+}
+
 // The full file becomes ".1", the others move one up, the last drops out.
 void rotate(LogState& s) {
     std::fclose(s.file);
@@ -47,7 +58,8 @@ void rotate(LogState& s) {
         std::rename(from.c_str(), to.c_str());
     }
     if (s.files <= 1) std::remove(s.path.c_str());
-    s.file = std::fopen(s.path.c_str(), "a");
+    std::string error;
+    s.file = openLogFile(s.path, error);
     s.fileBytes = 0;
 }
 
@@ -105,14 +117,15 @@ void Log::SetFile(const std::string& path, long maxBytes, int files) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    std::string error;
+    s.file = path.empty() ? nullptr : openLogFile(path, error);
     s.path = path;
     s.maxBytes = maxBytes;
     s.files = files < 1 ? 1 : files;
     s.fileBytes = s.file && std::fseek(s.file, 0, SEEK_END) == 0 ? std::ftell(s.file) : 0;
     if (s.maxBytes > 0 && s.fileBytes >= s.maxBytes) rotate(s);
     if (!path.empty() && !s.file && s.toStderr)
-        std::fprintf(stderr, "E Log cannot open the log file %s\n", path.c_str());
+        std::fprintf(stderr, "E Log cannot open the log file: %s\n", error.c_str());
 }
 
 void Log::SetStderr(bool on) {

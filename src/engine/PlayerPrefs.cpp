@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -30,6 +31,7 @@ struct Statements {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* addLine = nullptr;
     sqlite3_stmt* dropLine = nullptr;
+    sqlite3_stmt* putEnd = nullptr;
 
     bool prepare(sqlite3* db) {
         // An update in place: a replace would delete and reinsert the row, touching more pages.
@@ -41,13 +43,15 @@ struct Statements {
                    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value;"},
             {&del, "DELETE FROM prefs WHERE key = ?1;"},
             {&addLine, "INSERT INTO ledger (line, pos) VALUES (?1, ?2);"},
-            {&dropLine, "DELETE FROM ledger WHERE id = ?1;"}};
+            {&dropLine, "DELETE FROM ledger WHERE id = ?1;"},
+            {&putEnd, "INSERT INTO line_file_end (id, bytes, lines) VALUES (1, ?1, ?2)"
+                      " ON CONFLICT (id) DO UPDATE SET bytes = excluded.bytes, lines = excluded.lines;"}};
         for (auto& [st, sql] : all)
             if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) != SQLITE_OK) return false;
         return true;
     }
     void finalize() {
-        for (sqlite3_stmt** st : {&begin, &commit, &rollback, &put, &del, &addLine, &dropLine}) {
+        for (sqlite3_stmt** st : {&begin, &commit, &rollback, &put, &del, &addLine, &dropLine, &putEnd}) {
             sqlite3_finalize(*st);
             *st = nullptr;
         }
@@ -64,13 +68,19 @@ struct Store {
     std::string openError;
     PlayerPrefs::SetAsideFile setAside;
     int lockRefusals = 0; // saves refused in a row for a lock held elsewhere
+    int writeRefusals = 0; // saves refused in a row for any other reason
+    struct stat file {}, folder {}; // the store's file and folder as opened
+    bool gone = false;              // either is no longer where it was
     std::map<std::string, PlayerPrefs::Value> values;
     std::set<std::string> dirty;            // keys changed or deleted since the last Save
     std::vector<PlayerPrefs::Line> queued;    // lines waiting for the next commit
     std::vector<PlayerPrefs::Line> committed; // committed, not yet taken by the writer
     std::vector<std::int64_t> written;      // taken by the writer; their rows go with the next commit
     std::int64_t nextMemoryId = 1;          // ids of lines while no file is open
+    std::optional<PlayerPrefs::LineFileLength> fileEnd; // the line file's length once the committed lines are in
+    bool fileEndDirty = false;              // told anew: goes with the next commit
     PlayerPrefs::LineWriter writer;
+    std::map<std::string, std::size_t> vital; // key -> the index of its kind in Value
 };
 
 Store& store() {
@@ -148,7 +158,8 @@ OpenFailure checkTables(sqlite3* db) {
         const char* sql;
         std::set<std::string> columns;
     } wants[] = {{"prefs", "SELECT name FROM pragma_table_info('prefs');", {"key", "type", "value"}},
-                 {"ledger", "SELECT name FROM pragma_table_info('ledger');", {"id", "line", "pos"}}};
+                 {"ledger", "SELECT name FROM pragma_table_info('ledger');", {"id", "line", "pos"}},
+                 {"line_file_end", "SELECT name FROM pragma_table_info('line_file_end');", {"id", "bytes", "lines"}}};
     for (auto& w : wants) {
         std::vector<std::string> names;
         if (int rc = column(db, w.sql, names)) return failure(db, rc);
@@ -192,7 +203,8 @@ bool readRow(sqlite3_stmt* st, std::string& key, PlayerPrefs::Value& value) {
 
 const char* const kCreateTables =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS ledger (id INTEGER PRIMARY KEY, line TEXT NOT NULL, pos INTEGER NOT NULL);";
+    "CREATE TABLE IF NOT EXISTS ledger (id INTEGER PRIMARY KEY, line TEXT NOT NULL, pos INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS line_file_end (id INTEGER PRIMARY KEY, bytes INTEGER NOT NULL, lines INTEGER NOT NULL);";
 
 off_t fileSize(const std::string& path) {
     struct stat st {};
@@ -242,6 +254,12 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     } else if (file.st_size == 0 && fileSize(path + "-wal") <= 0) {
         return {Fault::NotOurs, "it is empty (zero bytes)"};
     }
+    // SQLite would name a journal that is a folder a read-only database, and wait on a pipe.
+    for (const char* end : {"-wal", "-shm"})
+        if (struct stat journal {}; ::stat((path + end).c_str(), &journal) == 0 && !S_ISREG(journal.st_mode))
+            return {Fault::Io, "its journal file " + path + end +
+                                   " is not a regular file (a folder, a pipe or a device); move it away and start "
+                                   "the game again"};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -252,6 +270,11 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, lockWaitMs);
+    // Until the file is known to be ours its journal stays as it is: a file set aside keeps it
+    // beside it, and closing it must neither fold the journal in nor delete it.
+    int keep = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     auto fail = [&](OpenFailure f) {
         sqlite3_close(db);
         return f;
@@ -285,8 +308,9 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     // it is kept small (checkpointed every 128 pages) and kept between runs instead of deleted
     // at close: commits then rewrite space the file already has.
     if (!exec(db, "PRAGMA wal_autocheckpoint=128;", &rc, &error)) return fail({classify(rc), error});
-    int keepJournal = 1; // a file system that cannot keep it deletes it at close, as before
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepJournal);
+    // Ours: a clean close folds the journal in again. It is kept between runs all the same (a
+    // file system that cannot keep it deletes it at close, as before).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     s.values.clear();
     s.committed.clear();
@@ -297,7 +321,12 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key;
         PlayerPrefs::Value value;
-        if (readRow(st, key, value)) s.values[key] = std::move(value);
+        const bool read = readRow(st, key, value);
+        if (auto vital = s.vital.find(key); vital != s.vital.end() && (!read || value.index() != vital->second)) {
+            sqlite3_finalize(st);
+            return fail({Fault::NotOurs, "its value of \"" + key + "\" cannot be read"});
+        }
+        if (read) s.values[key] = std::move(value);
         else ++skipped;
     }
     sqlite3_finalize(st);
@@ -318,12 +347,29 @@ OpenFailure openAndLoad(const std::string& path, int lockWaitMs, Store& s) {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(failure(db, sqlite3_extended_errcode(db)));
+    s.fileEnd.reset();
+    if (sqlite3_prepare_v2(db, "SELECT bytes, lines FROM line_file_end WHERE id = 1;", -1, &st, nullptr) != SQLITE_OK)
+        return fail(failure(db, sqlite3_extended_errcode(db)));
+    if ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) != SQLITE_INTEGER || sqlite3_column_type(st, 1) != SQLITE_INTEGER ||
+            sqlite3_column_int64(st, 0) < 0 || sqlite3_column_int64(st, 1) < 0) {
+            sqlite3_finalize(st);
+            return fail({Fault::NotOurs, "its record of the ledger's length cannot be read"});
+        }
+        s.fileEnd = PlayerPrefs::LineFileLength{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)};
+        rc = SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return fail(failure(db, sqlite3_extended_errcode(db)));
     if (!s.statements.prepare(db)) {
         OpenFailure f = failure(db, sqlite3_extended_errcode(db));
         s.statements.finalize();
         return fail(f);
     }
     sqlite3_busy_timeout(db, kPlayLockWaitMs);
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    if (::stat(path.c_str(), &s.file) != 0 || ::stat(folder.empty() ? "." : folder.c_str(), &s.folder) != 0)
+        return fail({Fault::Io, std::string("cannot look at the file: ") + std::strerror(errno)});
     s.db = db;
     return {};
 }
@@ -338,10 +384,29 @@ std::string describe(const OpenFailure& f, const std::string& path, int lockWait
     }
 }
 
+// Whether the store's file and its folder are still the ones opened; once they are not, the
+// store says so and commits nothing more.
+bool inPlace() {
+    auto& s = store();
+    if (s.gone) return false;
+    const std::string folder = s.path.substr(0, s.path.find_last_of('/') + 1);
+    struct stat file {}, dir {};
+    const bool same = ::stat(s.path.c_str(), &file) == 0 && file.st_dev == s.file.st_dev &&
+                      file.st_ino == s.file.st_ino && ::stat(folder.empty() ? "." : folder.c_str(), &dir) == 0 &&
+                      dir.st_dev == s.folder.st_dev && dir.st_ino == s.folder.st_ino;
+    if (same) return true;
+    s.gone = true;
+    s.openError = "the data folder " + (folder.empty() ? std::string(".") : folder) +
+                  " was removed or replaced while the game was running (its preference store " + s.path +
+                  " is gone), so nothing more can be saved there";
+    Log::Error("PlayerPrefs " + s.openError);
+    return false;
+}
+
 // Hands committed lines to the writer in order; the first refusal stops it (order matters).
 void writeLines() {
     auto& s = store();
-    if (!s.writer) return;
+    if (!s.writer || (s.db && !inPlace())) return;
     size_t done = 0;
     while (done < s.committed.size() && s.writer(s.committed[done])) s.written.push_back(s.committed[done++].id);
     s.committed.erase(s.committed.begin(), s.committed.begin() + static_cast<long>(done));
@@ -382,10 +447,14 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     s.queued.clear();
     s.committed.clear();
     s.written.clear();
+    s.fileEnd.reset();
+    s.fileEndDirty = false;
     s.openError.clear();
     s.setAside = {};
-    s.lockRefusals = 0;
+    s.lockRefusals = s.writeRefusals = 0;
+    s.gone = false;
     s.path = path;
+    const bool hadJournal = fileSize(path + "-wal") >= 0;
     OpenFailure f = openAndLoad(path, lockWaitMs, s);
     if (f.fault == Fault::None) {
         writeLines();
@@ -408,8 +477,10 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
         Log::Error("PlayerPrefs " + s.openError);
         return false;
     }
-    std::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
-    std::rename((path + "-shm").c_str(), (aside + "-shm").c_str());
+    for (const char* end : {"-wal", "-shm"}) {
+        if (hadJournal) std::rename((path + end).c_str(), (aside + end).c_str());
+        else std::remove((path + end).c_str()); // made empty by the open just tried
+    }
     Log::Error("PlayerPrefs " + path + " is not a valid preference store (" + f.message + "); kept as " + aside +
                ", starting a fresh store");
     s.setAside = {f.message, aside, stamp};
@@ -422,9 +493,17 @@ bool PlayerPrefs::Open(const std::string& path, int lockWaitMs) {
     return true;
 }
 
+void PlayerPrefs::SetVitalKeys(std::vector<Entry> kinds) {
+    auto& vital = store().vital;
+    vital.clear();
+    for (const Entry& e : kinds) vital[e.key] = e.value.index();
+}
+
 const std::string& PlayerPrefs::OpenError() { return store().openError; }
 const PlayerPrefs::SetAsideFile& PlayerPrefs::SetAside() { return store().setAside; }
 bool PlayerPrefs::LockLost() { return store().lockRefusals >= kLockRefusalsToStop; }
+bool PlayerPrefs::WritesFailing() { return store().writeRefusals >= kWriteRefusalsToStop; }
+bool PlayerPrefs::StoreGone() { return store().gone; }
 
 void PlayerPrefs::Close() {
     auto& s = store();
@@ -447,7 +526,25 @@ void PlayerPrefs::Close() {
         s.db = nullptr;
     }
     s.setAside = {};
-    s.lockRefusals = 0;
+    s.lockRefusals = s.writeRefusals = 0;
+    s.gone = false;
+}
+
+bool PlayerPrefs::CopyTo(const std::string& path, std::string& error) {
+    auto& s = store();
+    if (!s.db) {
+        error = "no store is open";
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(s.db, "VACUUM INTO ?1;", -1, &st, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_text(st, 1, path.c_str(), int(path.size()), SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    if (!ok) error = sqlite3_errmsg(s.db);
+    sqlite3_finalize(st);
+    return ok;
 }
 
 bool PlayerPrefs::IsOpen() { return store().db != nullptr; }
@@ -512,6 +609,13 @@ std::vector<PlayerPrefs::Line> PlayerPrefs::PendingLines() {
     return out;
 }
 
+std::optional<PlayerPrefs::LineFileLength> PlayerPrefs::LineFileEnd() { return store().fileEnd; }
+
+void PlayerPrefs::SetLineFileEnd(LineFileLength length) {
+    store().fileEnd = length;
+    store().fileEndDirty = true;
+}
+
 std::int64_t PlayerPrefs::PendingLineBytes() {
     std::int64_t bytes = 0;
     for (const auto* lines : {&store().committed, &store().queued})
@@ -565,8 +669,15 @@ void refused() {
     Log::Error("PlayerPrefs Could not store preference value: " + error);
     if (!isLock(rc)) {
         s.lockRefusals = 0;
+        if (++s.writeRefusals == PlayerPrefs::kWriteRefusalsToStop) {
+            const std::string folder = s.path.substr(0, s.path.find_last_of('/') + 1);
+            s.openError = "the data folder " + (folder.empty() ? std::string(".") : folder) +
+                          " cannot be written: the preference store refused " + std::to_string(s.writeRefusals) +
+                          " saves in a row (" + error + ")";
+        }
         return;
     }
+    s.writeRefusals = 0;
     if (++s.lockRefusals == PlayerPrefs::kLockRefusalsToStop)
         s.openError = "the preference store " + s.path + " is locked by another program, which refused " +
                       std::to_string(s.lockRefusals) + " saves in a row";
@@ -576,8 +687,17 @@ void refused() {
 bool save(bool dropWritten) {
     using Value = PlayerPrefs::Value;
     auto& s = store();
+    // The line file's length once this commit's lines are in, kept with them.
+    std::optional<PlayerPrefs::LineFileLength> end = s.fileEnd;
+    if (end)
+        for (const auto& line : s.queued) {
+            end->bytes += std::int64_t(line.text.size()) + 1;
+            ++end->lines;
+        }
     if (!s.db) {
         s.dirty.clear();
+        s.fileEnd = end;
+        s.fileEndDirty = false;
         for (auto& line : s.queued) {
             line.id = s.nextMemoryId++;
             s.committed.push_back(std::move(line));
@@ -586,10 +706,11 @@ bool save(bool dropWritten) {
         writeLines();
         return true;
     }
-    if (s.dirty.empty() && s.queued.empty()) {
+    if (s.dirty.empty() && s.queued.empty() && !s.fileEndDirty) {
         writeLines(); // lines a writer refused before get another chance
         if (!dropWritten || s.written.empty()) return true;
     }
+    if (!inPlace()) return false;
     Statements& q = s.statements;
     // Every statement is reset after its step: a statement left active would hold the file.
     auto run = [&](sqlite3_stmt* st) {
@@ -638,10 +759,17 @@ bool save(bool dropWritten) {
         sqlite3_bind_int64(q.dropLine, 1, id);
         ok = run(q.dropLine);
     }
+    if (ok && end && (s.fileEndDirty || !s.queued.empty())) {
+        sqlite3_bind_int64(q.putEnd, 1, end->bytes);
+        sqlite3_bind_int64(q.putEnd, 2, end->lines);
+        ok = run(q.putEnd);
+    }
     if (ok) ok = run(q.commit);
     if (ok) {
         ++s.commits;
-        s.lockRefusals = 0;
+        s.fileEnd = end;
+        s.fileEndDirty = false;
+        s.lockRefusals = s.writeRefusals = 0;
         s.dirty.clear();
         s.written.clear();
         for (size_t i = 0; i < s.queued.size(); ++i) {
@@ -691,5 +819,6 @@ bool PlayerPrefs::RollBack(const Checkpoint& to) {
 namespace {
 const engine::ProcessReset resetAtStart(engine::ProcessReset::kEngine + 3, [] {
     engine::PlayerPrefs::Close();
+    engine::PlayerPrefs::SetVitalKeys({});
 });
 } // namespace

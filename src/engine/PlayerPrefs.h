@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     // disk or a read-only file leave the file untouched and return false with OpenError()
     // saying why (values then live in memory).
     static bool Open(const std::string& path, int lockWaitMs = 5000);
+    // Keys the game cannot do without (its balances), each with a value of its kind: a row of
+    // one that cannot be read as that kind (another type, out of range) makes the file a
+    // damaged store, set aside by Open, instead of a value silently read as absent.
+    static void SetVitalKeys(std::vector<Entry> kinds);
     static const std::string& OpenError();
     struct SetAsideFile {
         std::string reason; // why the file could not be used
@@ -49,6 +54,9 @@ public:
     // Commits what is pending, then folds the journal (WAL) into the file and removes it: a
     // copy of the file alone is then the whole store.
     static void Close();
+    // Writes a whole copy of the open store, as committed, to `path` (a new file); false with
+    // `error` when it could not.
+    static bool CopyTo(const std::string& path, std::string& error);
     static bool IsOpen();
     static std::string Path();
 
@@ -91,6 +99,14 @@ public:
     // nothing. The store then says so in OpenError() and the game should stop.
     static constexpr int kLockRefusalsToStop = 3;
     static bool LockLost();
+    // The file refused this many saves in a row for any other reason (a full disk, an I/O
+    // error): the data folder cannot be written, OpenError() says so, and the game should stop.
+    static constexpr int kWriteRefusalsToStop = 3;
+    static bool WritesFailing();
+    // A save found the store's file unlinked, or its folder replaced by another: nothing more
+    // is committed (a commit would go to a file no one will read, or beside another copy's
+    // files), OpenError() says so, and the game should stop.
+    static bool StoreGone();
     // Transactions committed to the file since the process started (a Save() with nothing
     // to write commits none).
     static std::uint64_t Commits();
@@ -102,6 +118,18 @@ public:
     static std::vector<Line> PendingLines();
     // Their length in the file, a new line each.
     static std::int64_t PendingLineBytes();
+    // The length the line file has once every committed line is in it, kept in the store with
+    // each commit that carries lines: a file of another length was changed behind the store's
+    // back, or the store is not the one that wrote it. Empty until the store is told a length.
+    struct LineFileLength {
+        std::int64_t bytes = 0;
+        std::int64_t lines = 0;
+        bool operator==(const LineFileLength&) const = default;
+    };
+    static std::optional<LineFileLength> LineFileEnd();
+    // Tells the store the length (committed lines not yet written included); kept with the
+    // next commit.
+    static void SetLineFileEnd(LineFileLength length);
 
     // Every key in key order, as the program sees it now.
     static std::vector<Entry> Entries();

@@ -13,6 +13,16 @@ bool ready() {
 }
 
 const unsigned char* bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+std::string hexOf(std::string_view raw) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : raw) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
 } // namespace
 
 std::optional<Signing::KeyPair> Signing::NewKeyPair() {
@@ -45,25 +55,13 @@ std::string Signing::PublicKeyOf(const std::string& secretKey) {
 std::string Signing::Sha256Hex(std::string_view data) {
     unsigned char digest[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(digest, bytes(data), data.size());
-    static const char* const hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : digest) {
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-    return out;
+    return hexOf({reinterpret_cast<const char*>(digest), sizeof digest});
 }
 
 std::string Signing::RandomHex(size_t count) {
     std::string raw(count, '\0');
     if (ready()) randombytes_buf(raw.data(), raw.size());
-    static const char* const hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : raw) {
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-    return out;
+    return hexOf(raw);
 }
 
 std::string Signing::Base64(std::string_view data) {

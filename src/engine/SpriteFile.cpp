@@ -1,9 +1,11 @@
 // Pictures read from PNG files of the resources folder.
+#include "engine/BoundedFile.h"
 #include "engine/ImageLibrary.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -55,7 +57,14 @@ bool Resources::SavePng(const Bitmap& bitmap, const std::string& file, std::stri
     }
     SDL_UnlockSurface(surface);
     const ImageLibrary* image = ImageLibrary::Get(error);
-    bool ok = image && image->SavePNG(surface, file.c_str()) == 0;
+    // The library opens the file itself, and would wait for ever on a pipe: a regular file only.
+    if (int fd = image ? OpenRegularForWriting(file, false, error) : -1; fd >= 0) {
+        ::close(fd);
+    } else {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    bool ok = image->SavePNG(surface, file.c_str()) == 0;
     if (image && !ok) error = SDL_GetError();
     SDL_FreeSurface(surface);
     return ok;

@@ -11,6 +11,7 @@
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/util/ApkInstall.h"
 #include "engine/Application.h"
+#include "engine/BoundedFile.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -214,9 +215,13 @@ void DownManager::DownloadConfigFinish(const std::string& saveFilePath) {
         engine::Log::Error("DownManager DownloadConfigFinish nothing was downloaded; the cached document stays");
         return;
     }
-    std::ifstream in(saveFilePath, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    std::string why;
+    auto read = engine::ReadBoundedFile(saveFilePath, std::int64_t(WWWDownloadItem::kMaxBytes), why);
+    if (!read) {
+        engine::Log::Error("DownManager DownloadConfigFinish ERR：" + why + "; the cached document stays");
+        return;
+    }
+    const std::string& text = *read;
     PpcProperties probe;
     probe.onConfigVersion = [](int) {};
     if (auto fault = probe.parseConfigXml(text)) {

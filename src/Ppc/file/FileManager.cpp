@@ -1,12 +1,14 @@
 #include "Ppc/file/FileManager.h"
 
 #include "engine/Application.h"
+#include "engine/BoundedFile.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +16,25 @@ namespace fs = std::filesystem;
 using engine::Log;
 
 namespace {
+// The bytes and line ends of the file at `path` (nothing when it is missing).
+bool measure(const std::string& path, engine::PlayerPrefs::LineFileLength& length, std::string& error) {
+    length = {};
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    auto size = engine::RegularFileSize(path, error);
+    if (!size) return false;
+    std::string chunk;
+    for (std::int64_t at = 0; at < *size; at += std::int64_t(chunk.size())) {
+        if (!engine::ReadFileAt(path, at, std::min<std::int64_t>(1 << 20, *size - at), chunk, error)) return false;
+        if (chunk.empty()) break;
+        length.lines += std::count(chunk.begin(), chunk.end(), '\n');
+    }
+    length.bytes = *size;
+    return true;
+}
+
+std::string plural(std::int64_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
+
 std::string removeAll(std::string text, const std::string& what) {
     for (size_t at; (at = text.find(what)) != std::string::npos;) text.erase(at, what.size());
     return text;
@@ -35,7 +56,11 @@ std::string FileManager::getPath(const std::string& path) {
 }
 
 std::string FileManager::getFilePersistentDataPath() {
-    return getPath(engine::Application::persistentDataPath() + "/SaveFiles/");
+    // The app's own folder is never made here: one removed while the game runs must not come
+    // back empty beside another copy's files.
+    const std::string app = engine::Application::persistentDataPath();
+    if (std::error_code ec; !app.empty() && !fs::is_directory(app, ec)) return app + "/SaveFiles/";
+    return getPath(app + "/SaveFiles/");
 }
 
 std::string FileManager::getFilePersistentDataPath(const std::string& xmlFileName, const std::string& sufix) {
@@ -75,15 +100,15 @@ void FileManager::writeFromResource(const std::string& fpath, const std::string&
         Log::Error("FileManager writeFromResource err:no packaged resource TextXml/" + xmlFileName);
         return;
     }
-    std::ofstream out(fpath, std::ios::binary | std::ios::trunc);
-    out << *text;
-    out.close();
-    if (!out) Log::Error("FileManager writeFromResource err:cannot write " + fpath);
+    if (std::string error; !engine::WriteRegularFile(fpath, *text, error))
+        Log::Error("FileManager writeFromResource err:" + error);
 }
 
 FileManager::FileManager() { attachLedger(); }
 
 void FileManager::attachLedger() {
+    std::error_code ec;
+    if (std::string path = ledgerPath(); fs::exists(path, ec)) openLedger(path);
     engine::PlayerPrefs::SetLineWriter(
         [this](const engine::PlayerPrefs::Line& line) { return writeLedgerLine(line.text, line.offset); });
 }
@@ -104,20 +129,32 @@ void FileManager::appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc) {
     engine::PlayerPrefs::QueueLine(line, at + engine::PlayerPrefs::PendingLineBytes());
 }
 
+bool FileManager::openLedger(const std::string& path) {
+    if (!ledger_.Attach(path)) {
+        Log::Error("FileManager appendLineData ERR：cannot open " + path + " (not a regular file, or not writable)");
+        return false;
+    }
+    if (ledger_.EndsInNewline()) return true;
+    std::string cut;
+    if (!ledger_.CutTornLine(cut)) {
+        Log::Error("FileManager appendLineData ERR：cannot cut the unfinished last line off " + path);
+        return false;
+    }
+    Log::Warning("FileManager " + path + ": cut off a last line without its end: \"" + Log::Shortened(cut, 200) + "\"");
+    return true;
+}
+
 // A line found where it was expected is one a kill caught after its append: it stays single.
 bool FileManager::writeLedgerLine(const std::string& text, std::int64_t offset) {
     std::string path = ledgerPath();
     // A folder removed meanwhile is made again, as on the first write.
     if (!ledger_.Holds(path) || !ledger_.Attach(path)) path = getFileLocalPath();
-    if (!ledger_.Attach(path)) {
-        Log::Error("FileManager appendLineData ERR：cannot open " + path);
-        return false;
-    }
+    if (!openLedger(path)) return false;
     std::string want = text + "\n";
     std::string there;
     if (offset >= 0 && ledger_.ReadAt(offset, want.size(), there) && there == want) return true;
-    // A torn last line (a full disk, a power cut) must not swallow the next entry.
-    if (!ledger_.Append(ledger_.EndsInNewline() ? want : "\n" + want)) {
+    // All of it or nothing: a part the disk took is cut off again, and the store keeps the line.
+    if (!ledger_.Append(want)) {
         Log::Error("FileManager appendLineData ERR：cannot write " + path);
         return false;
     }
@@ -150,4 +187,54 @@ std::string FileManager::setLedgerAside(const std::string& stamp) {
         return "";
     }
     return aside;
+}
+
+std::string FileManager::checkLedgerAgainstStore() {
+    using Length = engine::PlayerPrefs::LineFileLength;
+    const std::string path = getFileLocalPath();
+    Length found, unwritten;
+    std::string error;
+    if (!measure(path, found, error)) {
+        Log::Error("FileManager cannot check the ledger against the store: " + error);
+        return "";
+    }
+    for (const auto& line : engine::PlayerPrefs::PendingLines()) { // a disk still full
+        unwritten.bytes += std::int64_t(line.text.size()) + 1;
+        ++unwritten.lines;
+    }
+    const Length now{found.bytes + unwritten.bytes, found.lines + unwritten.lines};
+    const auto recorded = engine::PlayerPrefs::LineFileEnd();
+    if (recorded == now) return "";
+    engine::PlayerPrefs::SetLineFileEnd(now);
+    if (!recorded) {
+        engine::PlayerPrefs::Save();
+        return "";
+    }
+    // Both as they are now, under one stamp never taken before.
+    const std::string base = engine::Application::persistentDataPath() + "/prefs.sqlite.unmatched-";
+    std::string stamp = engine::Clock::Now().Format("yyyyMMdd-HHmmss");
+    for (int n = 2; fs::exists(base + stamp) || fs::exists(path + ".unmatched-" + stamp); ++n)
+        stamp = engine::Clock::Now().Format("yyyyMMdd-HHmmss") + "-" + std::to_string(n);
+    std::string storeCopy = base + stamp, ledgerCopy = path + ".unmatched-" + stamp;
+    if (!engine::PlayerPrefs::CopyTo(storeCopy, error)) {
+        Log::Error("FileManager cannot keep a copy of the store as " + storeCopy + ": " + error);
+        storeCopy.clear();
+    }
+    std::error_code ec;
+    if (found.bytes > 0 && !fs::copy_file(path, ledgerCopy, ec)) {
+        Log::Error("FileManager cannot keep a copy of the ledger as " + ledgerCopy + ": " + ec.message());
+        ledgerCopy.clear();
+    } else if (found.bytes == 0) {
+        ledgerCopy.clear();
+    }
+    engine::PlayerPrefs::Save(); // the ledger as it is now is what the store goes on from
+    std::string kept = storeCopy.empty() && ledgerCopy.empty() ? std::string("No copy could be kept (see the log)")
+                       : "Copies are kept as " + (storeCopy.empty() ? ledgerCopy
+                                                   : ledgerCopy.empty() ? storeCopy
+                                                                        : storeCopy + " and " + ledgerCopy);
+    return "The balance history does not match your saved progress: it has " + plural(found.lines, "line") + " (" +
+           plural(found.bytes, "byte") + "), your progress was saved with " +
+           plural(recorded->lines - unwritten.lines, "line") + " (" + plural(recorded->bytes - unwritten.bytes, "byte") +
+           "). A backup may have been restored, a journal lost, or the history edited. " + kept +
+           ". Your balances are the saved ones; the history never changes them.";
 }

@@ -32,7 +32,8 @@ public:
     // and appended to the file after the commit.
     void appendLineData(PPCCoinFrom from, float ppcCoin, bool isPpc);
     // Makes the store hand its committed lines to the ledger file; lines a kill kept from the
-    // file are appended at once. Done on first use; again after replacing the store's writer.
+    // file are appended at once, after a last line without its end is cut off (logged). Done on
+    // first use; again after replacing the store's writer.
     void attachLedger();
     std::vector<PpcCoinModel> LoadFileForPpcCoinModel();
     // The ledger's line index, brought up to the file: a list reads its rows through it. Kept
@@ -42,10 +43,19 @@ public:
     // Moves the ledger aside with the store it belongs to, under the same stamp; the new path,
     // or empty when there was no ledger (or it could not be moved: logged).
     std::string setLedgerAside(const std::string& stamp);
+    // At start, once the store's lines are in: a ledger of another length than the store
+    // recorded (a store restored from a backup, a journal lost, a ledger cut or added to) has
+    // copies of both kept aside and is told in the text that comes back (empty when they
+    // agree). The store's balances stay: the ledger is text anyone can edit. A store that never
+    // recorded a length is told the ledger's.
+    std::string checkLedgerAgainstStore();
 
 private:
     FileManager();
     bool writeLedgerLine(const std::string& text, std::int64_t offset);
+    // Opens the ledger at `path` and cuts off a last line without its end: it was never
+    // committed whole (a full disk, a kill), or the store still holds it and writes it again.
+    bool openLedger(const std::string& path);
     // The ledger's path, its folder not looked at: for the file already held, whose own check
     // on each write sees it gone.
     std::string ledgerPath() const;

@@ -1,5 +1,6 @@
 #include "Ppc/file/FileTool.h"
 
+#include "engine/BoundedFile.h"
 #include "engine/Log.h"
 
 #include <filesystem>
@@ -15,10 +16,9 @@ void FileTool::CreateDirectory(const std::string& filePath) {
 }
 
 void FileTool::CreatFile(const std::string& filePath, const std::vector<char>& bytes) {
-    std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) engine::Log::Error("FileTool CreatFile ERR：cannot write " + filePath);
+    std::string error;
+    if (!engine::WriteRegularFile(filePath, std::string(bytes.begin(), bytes.end()), error))
+        engine::Log::Error("FileTool CreatFile ERR：" + error);
 }
 
 void FileTool::deleteFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "Ppc/ui/DailyReward.h"
 
 #include "Ppc/MainControll.h"
+#include "Ppc/PanelRegistry.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/DayReward.h"
 #include "Ppc/util/UIUtil.h"
@@ -149,5 +150,10 @@ void DailyReward::CollectListener::collectFinish(int /*multi*/) {
     daily->close();
 }
 
-// A payout turned down goes back to the calendar it came from, where the day still waits.
-void DailyReward::CollectListener::close() { settled = true; }
+// A payout turned down closes the calendar with it, unless the back key turned it down: that goes
+// back one screen, to the calendar, where the day still waits.
+void DailyReward::CollectListener::close() {
+    settled = true;
+    if (PanelRegistry::BackKeyClosing()) return;
+    if (DailyReward* daily = mInstance.get()) daily->close();
+}

@@ -29,6 +29,19 @@ std::string boolText(bool v) { return v ? "True" : "False"; }
 
 // Cell positions are kept on a fine grid so that two cells placed symmetrically compare equal.
 float snap(float v) { return std::round(v * 64) / 64; }
+
+// Without the cash layer a dollar cell shows and pays the prize of a coin cell: the one chosen
+// here, so that no two neighbouring cells read the same.
+int coinCellFor(int index) {
+    switch (index) {
+    case 2:
+    case 5: return 7;
+    case 3:
+    case 6: return 1;
+    case 8: return 4;
+    default: return index;
+    }
+}
 } // namespace
 
 void BonusSpin::setInteractable(const engine::Ref<engine::GameObject>& button, bool on) {
@@ -63,6 +76,8 @@ void BonusSpin::OnEnable() {
     }
 
     auto& ppc = PpcManager::Instance();
+    // What the cells show is what they pay: dollars only while the cash popup can open.
+    coinsOnly_ = !ppc.cashLayerOn();
     for (size_t i = 0; i < boosts.size(); ++i) {
         RewardWheel* cell = boosts[i].get();
         if (!cell) continue;
@@ -70,9 +85,10 @@ void BonusSpin::OnEnable() {
         Log::Debug("index:" + std::to_string(cell->index) + ", bvalue:" + engine::Format::Shortest(r.bvalue) +
                    ", style:" + ToString(r.style));
         cell->coinPpc = r.bvalue;
+        if (coinsOnly_ && !cell->paysCoins()) cell->coinPpc = ppc.GetBonusSpin(coinCellFor(cell->index)).bvalue;
         if (engine::Text* label = cell->label())
-            label->text = cell->paysCoins() ? engine::Format::Shortest(cell->coinPpc)
-                                            : std::string("$").append(engine::Format::Shortest(cell->coinPpc));
+            label->text = paysCoins(*cell) ? engine::Format::Shortest(cell->coinPpc)
+                                           : std::string("$").append(engine::Format::Shortest(cell->coinPpc));
     }
     placeCells();
 }
@@ -171,6 +187,8 @@ void BonusSpin::placeCells() {
     }
 }
 
+bool BonusSpin::paysCoins(const RewardWheel& cell) const { return coinsOnly_ || cell.paysCoins(); }
+
 RewardWheel* BonusSpin::winner() {
     placeCells();
     RewardWheel* best = nullptr;
@@ -199,7 +217,7 @@ engine::Sequence BonusSpin::CheckSpin() {
     PpcManager::Instance().saveBonusSpin(boost->index);
     MainControll* main = MainControll::MainControl();
     if (!main) co_return;
-    if (boost->paysCoins()) main->showCoins(PPCCoinFrom::BonusSpin, int(boost->coinPpc), nullptr);
+    if (paysCoins(*boost)) main->showCoins(PPCCoinFrom::BonusSpin, int(boost->coinPpc), nullptr);
     else main->showPpc(PPCCoinFrom::BonusSpin, boost->coinPpc, nullptr);
 }
 

@@ -58,7 +58,11 @@ private:
     void setInteractable(const engine::Ref<engine::GameObject>& button, bool on);
     void leave();
 
+    // This opening's cells, coin cells and dollar cells alike, show and pay coins.
+    bool paysCoins(const RewardWheel& cell) const;
+
     bool closing_ = false;
+    bool coinsOnly_ = false; // the cash layer was off when the wheel opened
     engine::Subscription serverTimeReply_;
 };
 
