@@ -7,6 +7,7 @@
 #include "Ppc/ui/DailyReward.h"
 #include "Ppc/ui/DayReward.h"
 #include "Ppc/ui/PpcPop.h"
+#include "engine/Input.h"
 #include "engine/Button.h"
 #include "engine/DateTime.h"
 #include "engine/PlayerPrefs.h"
@@ -223,6 +224,28 @@ TEST_F(DailyRewardTest, ADayIsPaidOnceWhateverIsPressedAgainOrWhereverTheClockIs
     Run(1);
     EXPECT_FALSE(shown(main()->ppcPop));
     EXPECT_EQ(dailyLines(), 1u);
+    EXPECT_EQ(main()->recordCountPop, 0);
+}
+
+// The back key on the calendar's payout turns it down and goes back to the calendar, where the
+// day still waits; the next back key closes the calendar.
+TEST_F(DailyRewardTest, TheBackKeyOnThePayoutGoesBackToTheCalendar) {
+    load(true);
+    ASSERT_TRUE(open());
+    tap(card()->Find("Ok"));
+    ASSERT_TRUE(shown(main()->ppcPop));
+    Input::Queue(Input::EventKind::Back);
+    Run(1);
+    EXPECT_FALSE(shown(main()->ppcPop));
+    EXPECT_TRUE(open()) << "the calendar the payout came from";
+    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(flag(0), 0) << "turned down: nothing collected";
+    tap(card()->Find("Ok")); // the day is still there to collect
+    ASSERT_TRUE(shown(main()->ppcPop));
+    tap(cashPopup()->btnGetbonus.get());
+    settle();
+    EXPECT_EQ(flag(0), 1);
+    EXPECT_FALSE(open()) << "a collected payout closes the calendar";
     EXPECT_EQ(main()->recordCountPop, 0);
 }
 

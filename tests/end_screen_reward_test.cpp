@@ -6,6 +6,7 @@
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
 #include "bridge/GameOverBunosVideo.h"
+#include "content/Scenes.h"
 #include "Tessaro/Hex/GameOverUI.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Format.h"
@@ -151,6 +152,54 @@ TEST_F(EndScreenRewardTest, CoinDrawsStayWithinTheirBounds) {
     EXPECT_GT(high, 988);
 }
 
+TEST_F(EndScreenRewardTest, TheWinFlowsIntoOneEndCardAndContinueFollowsTheAnsweredReward) {
+    ppc.saveNoviceGuide(100, false); // past the guide
+    load();
+    auto alphaOf = [](const char* root) {
+        GameObject* o = World::FindRoot(root);
+        auto* group = o ? o->GetComponent<CanvasGroup>() : nullptr;
+        return group ? group->alpha : -1.0f;
+    };
+    ASSERT_EQ(alphaOf("OverlayCanvas"), 0.f) << "the scene's own cover has faded out";
+    // The four level-8 tiles of the first stage, dragged as a finger does, watched frame by frame.
+    const std::vector<std::pair<int, int>> fourEights = {{2, 3}, {3, 2}, {3, 1}, {3, 0}};
+    auto at = [](std::pair<int, int> c) { return *content::CellScreenPosition(c.first, c.second); };
+    PointerDown(at(fourEights.front()));
+    Frames(2);
+    for (size_t i = 1; i < fourEights.size(); ++i) {
+        PointerMove(at(fourEights[i]));
+        Frames(2);
+    }
+    PointerUp(at(fourEights.back()));
+    GameOverUI* ui = endScreen();
+    float cover = 0, veil = 0;
+    for (int i = 0; i < 600 && !(shown(ui->gameObject()) && alphaOf("EndVeil") == 0); ++i) {
+        Frames(1);
+        cover = std::max(cover, alphaOf("OverlayCanvas"));
+        veil = std::max(veil, alphaOf("EndVeil"));
+    }
+    ASSERT_TRUE(shown(ui->gameObject()));
+    EXPECT_EQ(cover, 0.f) << "no dip to black between the win and the end card";
+    EXPECT_GT(veil, 0.f) << "a light veil comes and goes";
+    EXPECT_LE(veil, 0.35f);
+
+    GameObject* stepBack = ui->gameObject()->Find("Card/StepBack");
+    GameObject* next = ui->gameObject()->Find("Card/btnContinue");
+    ASSERT_TRUE(shown(ui->PpcOverUI));
+    EXPECT_TRUE(shown(stepBack)) << "the stage card steps back under the reward: one card leads";
+    EXPECT_FALSE(shown(next)) << "Continue waits for the reward's answer";
+
+    tap(ui->PpcOverUI->GetComponent<PpcPop>()->btnClose.get()); // turned down
+    Run(1);
+    EXPECT_FALSE(shown(ui->PpcOverUI));
+    EXPECT_FALSE(shown(stepBack));
+    ASSERT_TRUE(shown(next));
+    tap(next);
+    Run(3);
+    EXPECT_NE(endScreen(), ui) << "Continue loads the next stage";
+    EXPECT_EQ(ppc.getTotelLevel(), 2);
+}
+
 TEST_F(EndScreenRewardTest, ContinueLoadsTheNextStageAndCloseHidesTheCashPanel) {
     PpcManager::Instance().saveNoviceGuide(100, false); // past the guide, which would hold the player on the payout
     load();
@@ -176,9 +225,12 @@ TEST_F(EndScreenRewardTest, TheGuidesCashStepPointsAtTheEndScreensCollect) {
     ASSERT_EQ(ppc.getNoviceGuide(), 2);
     ASSERT_FALSE(ppc.getNoviceGuideState());
     GameOverUI* ui = showEnd();
-    engine::GameObject* target = ui->PpcOverUI->Find("Panel/GameObject");
+    engine::GameObject* target = ui->PpcOverUI->Find("Panel");
     ASSERT_NE(target, nullptr);
-    EXPECT_NE(target->GetComponent<engine::Canvas>(), nullptr) << "lifted above the guide's mask";
+    auto* lift = target->GetComponent<engine::Canvas>();
+    ASSERT_NE(lift, nullptr) << "the whole card, its amount with it, is lifted above the guide's mask";
+    EXPECT_GT(lift->sortingOrder, PanelRegistry::kGuideOrder);
+    EXPECT_TRUE(shown(main()->NoviceGuideMask));
     tap(ui->PpcOverUI->GetComponent<PpcPop>()->btnGetbonus.get());
     settle();
     EXPECT_EQ(ppc.getNoviceGuide(), 3) << "collecting ends the guide's cash step";
@@ -188,7 +240,7 @@ TEST_F(EndScreenRewardTest, TheGuidesCashStepPointsAtTheEndScreensCollect) {
     // Once the step was shown, a later end screen leaves the guide alone.
     ppc.saveNoviceGuide(2, true);
     ui = showEnd();
-    EXPECT_EQ(ui->PpcOverUI->Find("Panel/GameObject")->GetComponent<engine::Canvas>(), nullptr);
+    EXPECT_EQ(ui->PpcOverUI->Find("Panel")->GetComponent<engine::Canvas>(), nullptr);
 }
 
 } // namespace

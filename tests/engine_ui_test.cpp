@@ -158,6 +158,29 @@ TEST(RichText, RenderedTextWrapsAtWords) {
     EXPECT_GE(wrapped.height, 2 * one.height);
 }
 
+// Drawn for a larger screen, a text keeps every letter: the last digit of "$0/$200.00" at 22 px
+// bold, drawn at 1.5 times, reaches past 1.5 times its width at 22 px.
+TEST(RichText, ScaledUpTextKeepsItsLastLetter) {
+    TextStyle style;
+    style.size = 22;
+    style.bold = true;
+    for (const char* text : {"$0/$200.00", "Collect", "You have $205.21 to exchange it and earn more"}) {
+        SCOPED_TRACE(text);
+        TextStyle large = style;
+        large.size = 33;
+        const Bitmap drawn = TextLayout::Render(text, style, 1.5f);
+        const Bitmap alone = TextLayout::Render(text, large);
+        ASSERT_GT(alone.width, 0) << "fonts-dejavu-core must be installed";
+        EXPECT_GE(drawn.width, alone.width) << "the picture holds every letter of the larger font";
+        // And the rightmost column of ink is inside the picture, not at its very edge.
+        int rightmost = 0;
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x)
+                if ((drawn.at(x, y) >> 24) > 0) rightmost = std::max(rightmost, x);
+        EXPECT_LT(rightmost, drawn.width - 1);
+    }
+}
+
 class ClickTest : public WorldFixture {
 protected:
     void SetUp() override {

@@ -70,7 +70,7 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
         {"(a) a banner drawn over the button",
          [](Screen& s) {
              GameObject* banner = GameObject::Create("Banner", s.card);
-             RectTransform::Place(banner, 300, 380, 560, 60); // the button's upper half
+             RectTransform::Place(banner, 300, 362, 560, 20); // over the button's top edge, clear of its word
              banner->AddComponent<Image>()->color = Color::Rgb(0x7E57C2);
          },
          'a', "Screen/Card/Collect"},
@@ -100,6 +100,23 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
          },
          'd', "Screen/Card/Collect/Text"},
         {"(d) faint words", [](Screen& s) { s.title->color = Color(1, 1, 1, 0.3f); }, 'd', "Screen/Card/Title"},
+        {"(e) a bar drawn over the lower half of the title",
+         [](Screen& s) {
+             GameObject* bar = GameObject::Create("Bar", s.card);
+             RectTransform::Place(bar, 300, 100, 520, 16);
+             bar->AddComponent<Image>()->color = Color::Rgb(0xFFD34D);
+         },
+         'e', "Screen/Card/Title"},
+        {"(e) a line that wrapped under the bar below it",
+         [](Screen& s) {
+             s.title->fontSize = 28;
+             s.title->text = "You have $205.21 to exchange it and earn more";
+             RectTransform::Of(s.title->gameObject())->sizeDelta = {520, 80}; // room for its two lines
+             GameObject* bar = GameObject::Create("Bar", s.card);
+             RectTransform::Place(bar, 300, 100, 520, 10);
+             bar->AddComponent<Image>()->color = Color::Rgb(0xFFD34D);
+         },
+         'e', "Screen/Card/Title"},
     };
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.what);
@@ -153,6 +170,18 @@ TEST_F(LayoutCheckTest, WhatAScreenMayDoWithoutBreakingARule) {
          [](Screen& s) {
              s.button->GetComponent<Button>()->interactable = false;
              s.caption->color = Color(1, 1, 1, 0.2f);
+         }},
+        {"a shade laid over the whole title",
+         [](Screen& s) {
+             GameObject* shade = GameObject::Create("Shade", s.card);
+             RectTransform::Place(shade, 300, 80, 560, 90);
+             shade->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
+         }},
+        {"a bar beside the title, clear of its letters",
+         [](Screen& s) {
+             GameObject* bar = GameObject::Create("Bar", s.card);
+             RectTransform::Place(bar, 300, 140, 520, 10);
+             bar->AddComponent<Image>()->color = Color::Rgb(0xFFD34D);
          }},
         {"a caption that wraps onto two lines that fit",
          [](Screen& s) {

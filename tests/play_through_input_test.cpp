@@ -312,17 +312,17 @@ TEST_F(PlayThroughInputTest, StageFourIsSkippedWithoutAVideo) {
     EXPECT_EQ(calls("showRewardedVideoAd"), 0u);
 }
 
-TEST_F(PlayThroughInputTest, TheSkipButtonsVideoBadgeFollowsTheSwitchOnEveryStage) {
+TEST_F(PlayThroughInputTest, TheSkipButtonsVideoBadgeFollowsTheSwitchWhereTheSkipCostsAVideo) {
     for (bool cash : {false, true}) {
         SCOPED_TRACE(cash ? "cash layer on" : "cash layer off");
         PlayerPrefs::DeleteAll();
         Settings::Set("plugin.switch", cash ? "true" : "false");
         loadStage(4);
-        EXPECT_EQ(shownAt("Canvas/GameUI/ADButton/AD"), cash);
-        tap(at("Canvas/GameUI/ADButton")); // stage 4 skips for free
+        EXPECT_FALSE(shownAt("Canvas/GameUI/ADButton/AD")) << "stage 4 skips for free: no video to promise";
+        tap(at("Canvas/GameUI/ADButton"));
         Run(2);
         ASSERT_EQ(ppc.getTotelLevel(), 5);
-        EXPECT_EQ(shownAt("Canvas/GameUI/ADButton/AD"), cash) << "on the next stage too";
+        EXPECT_EQ(shownAt("Canvas/GameUI/ADButton/AD"), cash) << "the next stage's skip costs a video";
     }
 }
 

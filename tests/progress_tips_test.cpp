@@ -1,4 +1,6 @@
 // The progress tips and the rules screens of the real "Game" screen, opened by taps.
+#include "content/Palette.h"
+#include "content/Widgets.h"
 #include "support/RewardScreenFixture.h"
 
 #include "Ppc/PpcManager.h"
@@ -107,7 +109,13 @@ TEST_F(ProgressTips, TheRulesLeadToTheQuotaOrToTheRedemptionPopup) {
         std::string dollars = "$" + Format::Shortest(PpcManager::Instance().getPPC());
         for (const char* path : {"panel/panel_dollor/Text_dollor", "panel/panel_need200/panel_dollor/Text_dollor"})
             EXPECT_EQ(main()->rule1->Find(path)->GetComponent<Text>()->text, dollars) << path;
-        tap(main()->rule1->Find("panel/showNextRule"));
+        GameObject* next = main()->rule1->Find("panel/showNextRule");
+        Vec2 size = RectTransform::Of(next)->sizeDelta;
+        EXPECT_EQ(next->GetComponent<Image>()->sprite,
+                  content::RoundedSprite(int(size.x), int(size.y), int(size.y) / 2,
+                                         c.redeem ? content::Palette::kGreen : content::Palette::kGrey))
+            << "Redeem is green only where the balance reaches a redemption";
+        tap(next);
         EXPECT_FALSE(shown(main()->rule1));
         EXPECT_EQ(shown(main()->exchangePop), c.redeem);
         EXPECT_EQ(shown(main()->rule2), !c.redeem);

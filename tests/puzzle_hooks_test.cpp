@@ -81,8 +81,8 @@ TEST_F(PuzzleHooksTest, TheFourEightsStageEndWaitsForTheGuideOrThePopupAndTheSta
         EXPECT_EQ(main->bShowGameEnd, c.waitsForPopup);
         if (c.waitsForGuide) {
             EXPECT_TRUE(ppc.getNoviceGuideState()) << "the guide points at the popup";
-            EXPECT_NE(main->ppcPop->Find("Panel/GameObject")->GetComponent<Canvas>(), nullptr)
-                << "the popup's collect is lifted above the mask";
+            EXPECT_NE(main->ppcPop->Find("Panel")->GetComponent<Canvas>(), nullptr)
+                << "the popup's card is lifted above the mask, its collect with it";
             guide->CloseNoviceGuide();
             EXPECT_EQ(counter.win, 1) << "closing the guide's last step ends the stage";
             EXPECT_EQ(ppc.getNoviceGuide(), 3);

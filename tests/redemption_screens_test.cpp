@@ -1,6 +1,7 @@
 // The redemption screens of the real "Game" screen, played through taps and drags.
 #include "support/RewardScreenFixture.h"
 
+#include "Ppc/ui/ExchangeGift.h"
 #include "Ppc/ExchangeTimeline.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
@@ -12,6 +13,7 @@
 #include "Ppc/ui/Exchange.h"
 #include "Ppc/ui/ExchangeDownCountTimePop.h"
 #include "Ppc/ui/ExchangePop.h"
+#include "content/Widgets.h"
 #include "content/Palette.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
@@ -23,6 +25,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <filesystem>
 
 using namespace engine;
@@ -65,6 +68,13 @@ protected:
         EXPECT_FALSE(shown(main()->exchangePop));
         Run(1.1);
         EXPECT_FALSE(page->Find("Toast")->activeInHierarchy()) << "the toast goes after a second";
+    }
+    // "green" or "grey": which of the two pills a button is drawn as now.
+    static std::string lookOf(GameObject* button) {
+        Vec2 size = RectTransform::Of(button)->sizeDelta;
+        auto pill = [size](Color c) { return content::RoundedSprite(int(size.x), int(size.y), int(size.y) / 2, c); };
+        const auto& sprite = button->GetComponent<Image>()->sprite;
+        return sprite == pill(content::Palette::kGreen) ? "green" : sprite == pill(content::Palette::kGrey) ? "grey" : "other";
     }
     int storedStatus(int tier) const { return PlayerPrefs::GetInt("k_exe_nw_recrd_tims_" + std::to_string(tier), 0); }
     // The request list's rows on show, top first.
@@ -196,8 +206,12 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
             EXPECT_EQ(card->GetComponent<ui::ExchangeItem>()->type, names[num - 1]);
             EXPECT_EQ(textOf(card, "mTxtBalace"), "$100");
             EXPECT_EQ(textOf(card, "mTxtCoins"), "295500");
-            EXPECT_NE(card->Find("mBg")->GetComponent<Image>()->sprite, nullptr) << num;
+            const auto& art = card->Find("mBg")->GetComponent<Image>()->sprite;
+            ASSERT_NE(art, nullptr) << num;
+            EXPECT_TRUE(art->atAnySize()) << "painted at the size it shows, never a small bitmap scaled up";
         }
+        // An action the coins cannot pay for is quiet grey, and still says why when tapped.
+        EXPECT_EQ(lookOf(page->Find("ExchangeItem7/doExchange")), coins < 295500 ? "grey" : "green");
         // The seventh card, low on the page: the list beneath must not take the tap.
         tap(page->Find("ExchangeItem7/doExchange"));
         if (coins < 295500) {
@@ -295,7 +309,9 @@ TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddl
         EXPECT_EQ(second->GetComponent<listview::ItemRender>()->type, "Visa");
         EXPECT_EQ(textOf(second, "mTxtBalace"), "$100");
         EXPECT_EQ(textOf(second, "mTxtCoins"), "295500");
-        EXPECT_NE(second->Find("mBg")->GetComponent<Image>()->sprite, nullptr);
+        ASSERT_NE(second->Find("mBg")->GetComponent<Image>()->sprite, nullptr);
+        EXPECT_TRUE(second->Find("mBg")->GetComponent<Image>()->sprite->atAnySize());
+        EXPECT_EQ(lookOf(second->Find("doExchange")), coins < 295500 ? "grey" : "green");
         tap(second->Find("doExchange"));
         if (coins < 295500) {
             expectTooFewCoins(browser);
@@ -398,7 +414,7 @@ TEST_F(RedemptionScreens, RequestRecordsListNewestFirst) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(textOf(rows[0], "Text_bonus"), "Amazon $100");
     EXPECT_EQ(textOf(rows[0], "Text_status"), "Processing");
-    EXPECT_EQ(textOf(rows[1], "Text_time"), "2024-03-01 10:00:00");
+    EXPECT_EQ(textOf(rows[1], "Text_time"), "2024/03/01 10:00") << "the one date form of every list";
     EXPECT_EQ(textOf(rows[1], "Text_status"), "Processing") << "as its tier shows it";
     size_t made = main()->exchangeRecordPanel->Find("ScrollView/Content")->children().size();
     pressNamed("closeExchangeRecordPanel");
@@ -503,9 +519,11 @@ TEST_F(RedemptionScreens, AStoredTimeThatIsNoStampShowsItsRowUnreadableAndTheRes
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(textOf(rows[1], "Text_status"), "Unreadable");
         EXPECT_EQ(textOf(rows[0], "Text_status"), "Processing");
-        auto colour = [](GameObject* row) { return row->Find("Text_status")->GetComponent<Text>()->color; };
-        EXPECT_EQ(colour(rows[1]), content::Palette::kDanger) << "a fault, not a step of the timeline";
-        EXPECT_NE(colour(rows[0]), content::Palette::kDanger);
+        auto pill = [](GameObject* row) { return row->Find("StatusPill")->GetComponent<Image>()->sprite; };
+        auto* render = rows[1]->GetComponent<ExchangeRecordRender>();
+        ASSERT_NE(render, nullptr);
+        EXPECT_EQ(pill(rows[1]), render->pillLooks.at("Refused").sprite) << "a fault, not a step of the timeline";
+        EXPECT_EQ(pill(rows[0]), render->pillLooks.at("Processing").sprite);
         pressNamed("closeExchangeRecordPanel");
     }
     EXPECT_TRUE(std::any_of(errorLines.begin(), errorLines.end(),
@@ -550,20 +568,27 @@ protected:
     }
 };
 
-// What went out reads apart from what came in, row by row as the rows are bound, on each page
-// that lists the ledger.
-TEST_F(BalanceHistory, DebitsShowInTheDangerColourAndCreditsInTheCashOne) {
+// What went out reads apart from what came in, cash apart from coins, row by row as the rows
+// are bound, on each page that lists the ledger; the histories speak the player's words, the
+// debug panel's ledger shows the lines as written.
+TEST_F(BalanceHistory, DebitsShowInTheDangerColourCashInItsOwnAndCoinsInTheirs) {
+    using content::Palette::kDanger, content::Palette::kGold, content::Palette::kMint;
     struct Case {
         const char* page;
         std::vector<std::string> taps; // from the main screen
         int gmTaps;                    // on the top bar's hidden spot first: the debug panel
         std::function<GameObject*()> shown;
         int backs; // the back key's presses to the main screen again
+        std::map<std::string, Color> values;
+        std::set<std::string> sources;
     } cases[] = {
-        {"balance history", {"showBanaceRecordPanel"}, 0, [this] { return main()->banacePanel.get(); }, 1},
-        {"coin history", {"showSettingPanel", "showCoinHistory"}, 0,
-         [this] { return main()->settingPanel->Find("CoinHistory"); }, 2},
-        {"ledger", {"showLedgerList"}, 5, [this] { return main()->gm->Find("LedgerList"); }, 2},
+        {"balance history", {"showBanaceRecordPanel"}, 0, [this] { return main()->banacePanel.get(); }, 1,
+         {{"\u2212$200.00", kDanger}, {"+$15.00", kMint}, {"+100000", kGold}},
+         {"Daily reward", "Redeemed", "Test credit"}},
+        {"coin history (coins alone)", {"showSettingPanel", "showCoinHistory"}, 0,
+         [this] { return main()->settingPanel->Find("CoinHistory"); }, 2, {{"+100000", kGold}}, {"Test credit"}},
+        {"ledger", {"showLedgerList"}, 5, [this] { return main()->gm->Find("LedgerList"); }, 2,
+         {{"$-200", kDanger}, {"$15", kMint}, {"100000", kGold}}, {"Daily", "Exchange", "GM"}},
     };
     std::filesystem::create_directories(dir->file("SaveFiles"));
     std::ofstream(dir->file("SaveFiles/ppcRecord.txt")) << "2024/03/01 10:00:00|Daily|$15\n"
@@ -583,16 +608,16 @@ TEST_F(BalanceHistory, DebitsShowInTheDangerColourAndCreditsInTheCashOne) {
         GameObject* page = c.shown();
         ASSERT_TRUE(page && page->activeInHierarchy());
         std::map<std::string, Color> colours;
+        std::set<std::string> sources;
         std::function<void(GameObject*)> collect = [&](GameObject* o) {
             if (!o->activeSelf()) return;
             if (o->name == "Text_value") colours[o->GetComponent<Text>()->text] = o->GetComponent<Text>()->color;
+            if (o->name == "Text_from") sources.insert(o->GetComponent<Text>()->text);
             for (auto& child : o->children()) collect(child.get());
         };
         collect(page);
-        ASSERT_EQ(colours.size(), 3u);
-        EXPECT_EQ(colours["$-200"], content::Palette::kDanger);
-        EXPECT_EQ(colours["$15"], content::Palette::kMint);
-        EXPECT_EQ(colours["100000"], content::Palette::kMint);
+        EXPECT_EQ(colours, c.values);
+        EXPECT_EQ(sources, c.sources);
         for (int i = 0; i < c.backs; ++i) {
             Input::Queue(Input::EventKind::Back);
             Frames(30);
@@ -621,6 +646,7 @@ TEST_F(BalanceHistory, ALongLedgerKeepsOnlyTheVisibleRowsAndScrollsByDrag) {
     auto first = shownValues();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.front(), "0") << "oldest first";
+    EXPECT_EQ(first.at(1), "+1");
 
     // A finger drags the list up by four lines and lets go at rest.
     Rect r = RectTransform::Of(renderer->gameObject()->parent())->rect();
@@ -636,7 +662,7 @@ TEST_F(BalanceHistory, ALongLedgerKeepsOnlyTheVisibleRowsAndScrollsByDrag) {
     PointerUp({from.x, from.y - lines});
     Run(1);
     auto after = shownValues();
-    EXPECT_EQ(after.front(), "4");
+    EXPECT_EQ(after.front(), "+4");
     EXPECT_EQ(int(renderer->gameObject()->children().size()), lineRows) << "rows are reused, not made";
     EXPECT_FALSE(shown(main()->exchangeNew1));
 

@@ -103,6 +103,11 @@ public: // the table's steps play through these
         }
         press(pop->Find("submitRedeem"));
     }
+    // The first stage's four bright tiles chained: its end screen, where the guide points at the payout.
+    void playFirstStage() {
+        DragCells({{2, 3}, {3, 2}, {3, 1}, {3, 0}});
+        Run(3);
+    }
     // A stage won with no move left: the end screen and its reward.
     // A finger still down on a chain of two fives and a six, the middle five carrying the marker.
     void holdChain() {
@@ -290,6 +295,37 @@ const ScreenCase kScreens[] = {
     {"the end screen without the cash layer", "end-screen-coins", "GameOverUI CoinOverUI", 6, false, false,
      [](auto& t) { t.winStage(); }, [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); },
      [] { Settings::Set("plugin.switch", "false"); }},
+    {"the first stage's payout under the guide", "first-payout", "GameOverUI PpcOverUI", 1, true, false,
+     [](auto& t) {
+         t.playFirstStage();
+     },
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); }},
+    {"the end card once its reward is answered", "end-screen-answered", "GameOverUI", 6, false, false,
+     [](auto& t) {
+         t.winStage();
+         t.press("Canvas/GameOverUI/PpcOverUI/Panel/btnClose");
+     },
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI/Card/btnContinue"); }},
+    {"no request yet", "requests-empty", "exchangeRecordPanel", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showExchangeRecordPanel"); },
+     [](MainControll& m) { return m.exchangeRecordPanel->Find("EmptyLine"); }},
+    {"an empty balance history", "balance-history-empty", "banacePanel", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showBanaceRecordPanel"); },
+     [](MainControll& m) { return m.banacePanel->Find("EmptyLine"); }},
+    {"an empty coin history", "coin-history-empty", "coinHistory", 6, false, false,
+     [](auto& t) {
+         t.press(std::string(kHome) + "showSettingPanel");
+         t.press("showCoinHistory");
+     },
+     [](MainControll& m) { return m.settingPanel->Find("CoinHistory/EmptyLine"); }},
+    {"the skip lesson", "skip-lesson", "", 4, false, false, [](auto&) {},
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI/ADButton/hand"); }},
+    {"the back key's question", "quit-question", "GameTip", 6, false, false,
+     [](auto& t) {
+         Input::Queue(Input::EventKind::Back);
+         t.Run(0.5);
+     },
+     [](MainControll& m) { return m.GameTip.get(); }},
     // What a player where the cash layer is off sees: coins only, no cash word anywhere.
     {"the board without the cash layer", "board-coins", "", 6, false, false, [](auto&) {},
      [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }, cashOff(0)},
@@ -392,6 +428,39 @@ TEST_P(ScreenGallery, LooksAsItsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenGallery, ::testing::ValuesIn(kScreens), caseName);
 
+// The same screens on a 1080 x 1920 phone: drawn at that size, not scaled up.
+constexpr int kLargeWidth = 1080, kLargeHeight = 1920;
+std::string largePicture(const std::string& picture) { return picture + "-1080"; }
+
+class ScreenGalleryLarge : public ScreenLayoutTest {
+protected:
+    void SetUp() override {
+        ScreenLayoutTest::SetUp();
+        if (Renderer::IsOpen()) Renderer::Close();
+        ASSERT_TRUE(Renderer::Open({.headless = true, .surfaceWidth = kLargeWidth, .surfaceHeight = kLargeHeight}));
+    }
+    void TearDown() override {
+        Renderer::Close(); // the next test draws at the design size again
+        ScreenLayoutTest::TearDown();
+    }
+};
+
+TEST_P(ScreenGalleryLarge, LooksAsItsPicture) {
+    const ScreenCase& tc = GetParam();
+    openScreen(*this, tc);
+    Run(0.5);
+    GameObject* up = tc.shown(*main());
+    ASSERT_TRUE(up && up->activeInHierarchy()) << "the screen did not open";
+    Renderer::Invalidate();
+    Renderer::Render();
+    const Bitmap frame = Renderer::Capture();
+    ASSERT_EQ(frame.width, kLargeWidth);
+    ASSERT_EQ(frame.height, kLargeHeight);
+    matchPicture(frame, largePicture(tc.picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenGalleryLarge, ::testing::ValuesIn(kScreens), caseName);
+
 class ScreenGalleryIndex : public RewardScreenFixture {};
 
 std::vector<std::string> words(const std::string& s) {
@@ -428,6 +497,7 @@ TEST_F(ScreenGalleryIndex, ContactSheetShowsEveryPicture) {
         ASSERT_TRUE(picture) << "no picture " << picturePath(folder, tc.picture) << ": scripts/screens --update draws it";
         pictures.emplace_back(tc.picture, std::move(*picture));
         expected.insert(std::string(tc.picture) + ".png");
+        expected.insert(largePicture(tc.picture) + ".png");
     }
     expected.insert("contact-sheet.png");
     for (auto& file : std::filesystem::directory_iterator(folder)) {

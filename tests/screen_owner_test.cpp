@@ -230,6 +230,27 @@ TEST_F(ScreenOwnerTest, TheBackKeyClosesEveryPanelAndPopupAndTheBoardPlaysAgain)
     }
 }
 
+// A full-screen panel on a backdrop of its own keeps the backdrop whole while what is on it comes
+// in from smaller: the board never shows round a shrinking page.
+TEST_F(ScreenOwnerTest, AFullScreenPanelsBackdropStandsStillWhileItsContentEntersIn) {
+    PpcManager::Instance().saveNoviceGuide(100, false);
+    PpcManager::Instance().testTotelLevel(5);
+    load();
+    GameObject* records = main()->exchangeRecordPanel.get();
+    tapAt("ShellCanvas/MainControll/Out_Panel/showExchangeRecordPanel");
+    ASSERT_TRUE(open("exchangeRecordPanel"));
+    GameObject* title = records->Find("Title");
+    std::vector<float> backdrop, content;
+    for (int i = 0; i < 14; ++i) {
+        backdrop.push_back(records->transform.localScale.x);
+        content.push_back(title->transform.localScale.x);
+        Frames(1);
+    }
+    EXPECT_EQ(std::set<float>(backdrop.begin(), backdrop.end()), std::set<float>{1}) << "the backdrop stays whole";
+    EXPECT_LT(content.front(), 0.95f) << "what is on it comes in from smaller";
+    EXPECT_FLOAT_EQ(content.back(), 1);
+}
+
 // A popup comes in from smaller with an overshoot over a dimmer fading in, and once closed it is
 // gone at once: the count, the dimmer's touch block and the back key are released the frame the
 // close is tapped, a tap right after reaches what is under its leaving picture, and with motion

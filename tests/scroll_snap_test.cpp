@@ -344,7 +344,7 @@ TEST_F(BalanceInTheList, AnEmptyLedgerMakesNoRowsAndLinesAppendedLaterShowAtTheN
     PpcManager::Instance().AddGems(25, PPCCoinFrom::GM);
     open();
     EXPECT_EQ(bound(), (std::vector<int>{0, 1, 2, -1, -1, -1, -1}));
-    EXPECT_EQ(valueOf(content->gameObject()->children()[2].get()), "25");
+    EXPECT_EQ(valueOf(content->gameObject()->children()[2].get()), "+25");
     auto* adapter = screen->GetComponent<BannaceLoopList>();
     EXPECT_EQ(adapter->models->Count(), 3);
 }

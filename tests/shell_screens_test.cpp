@@ -67,29 +67,32 @@ protected:
     bool toggleOn(GameObject* toggle) const { return toggle->Find("Image_selected")->activeSelf(); }
 };
 
-TEST_F(ShellScreensTest, TheBackKeyClosesWhatIsOpenThroughTheControllerAndQuitsWhenNothingIs) {
+TEST_F(ShellScreensTest, TheBackKeyGoesBackWhereTheScreenCameFromAndAsksBeforeItQuits) {
     struct Case {
         const char* name;
         std::function<void()> open;
         std::function<engine::GameObject*()> closed;
+        bool backToSettings; // opened from the settings, it goes back there
     } cases[] = {
-        {"settings", [this] { openSettings(); }, [this] { return main()->settingPanel.get(); }},
+        {"settings", [this] { openSettings(); }, [this] { return main()->settingPanel.get(); }, false},
         {"contact",
          [this] {
              openSettings();
              tap(main()->settingPanel->Find("Card/showContactUs"));
          },
-         [this] { return main()->contactUs.get(); }},
+         [this] { return main()->contactUs.get(); }, true},
         {"records",
          [this] {
              openSettings();
              tap(main()->settingPanel->Find("Card/showExchangeRecordPanel"));
          },
-         [this] { return main()->exchangeRecordPanel.get(); }},
-        {"debug panel", [this] { openDebugPanel(); }, [this] { return main()->gm.get(); }},
+         [this] { return main()->exchangeRecordPanel.get(); }, true},
+        {"records from the home row", [this] { tap(button("Out_Panel/showExchangeRecordPanel")); },
+         [this] { return main()->exchangeRecordPanel.get(); }, false},
+        {"debug panel", [this] { openDebugPanel(); }, [this] { return main()->gm.get(); }, false},
         {"cash popup",
          [this] { main()->showPpc(PPCCoinFrom::RewardContinuousConsumption, 1.5f, nullptr); },
-         [this] { return main()->ppcPop.get(); }},
+         [this] { return main()->ppcPop.get(); }, false},
     };
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.name);
@@ -103,17 +106,44 @@ TEST_F(ShellScreensTest, TheBackKeyClosesWhatIsOpenThroughTheControllerAndQuitsW
         Run(1); // a popup's close plays out
         EXPECT_FALSE(panel->activeSelf());
         EXPECT_FALSE(Application::QuitRequested()) << "the first back key only closes";
-        EXPECT_EQ(main()->recordCountPop, 0);
         EXPECT_EQ(main()->recordCountPop, popupsOpen());
+        EXPECT_EQ(shown(main()->settingPanel), tc.backToSettings);
+        if (tc.backToSettings) {
+            back();
+            EXPECT_FALSE(shown(main()->settingPanel));
+        }
+        EXPECT_EQ(main()->recordCountPop, 0);
         EXPECT_FALSE(shown(main()->Fader));
         EXPECT_FALSE(shown(main()->parentPanel)) << "the home screen is back";
         EXPECT_TRUE(main()->stack.empty());
         EXPECT_TRUE(button("Out_Panel/showSettingPanel")->activeInHierarchy());
 
         back();
-        EXPECT_TRUE(Application::QuitRequested()) << "with nothing open the back key quits";
+        EXPECT_FALSE(Application::QuitRequested()) << "with nothing open the back key asks first";
+        EXPECT_TRUE(shown(main()->GameTip));
+        EXPECT_EQ(text(main()->GameTip->GetComponent<PpcGameTip>()->TipText), "Press back again to quit");
+        back();
+        EXPECT_TRUE(Application::QuitRequested()) << "a second press within the toast's time quits";
         Application::ClearQuit();
     }
+}
+
+TEST_F(ShellScreensTest, OnlyASecondBackWithinTwoSecondsQuits) {
+    load();
+    back();
+    Run(1.5);
+    EXPECT_TRUE(shown(main()->GameTip)) << "the question stays up for two seconds";
+    Run(0.7);
+    EXPECT_FALSE(shown(main()->GameTip));
+    back();
+    EXPECT_FALSE(Application::QuitRequested()) << "too late: it asks again";
+    EXPECT_TRUE(shown(main()->GameTip));
+    openSettings();
+    back(); // closes the settings: a press that went back, not the second of the question
+    back();
+    EXPECT_FALSE(Application::QuitRequested());
+    back();
+    EXPECT_TRUE(Application::QuitRequested());
 }
 
 TEST_F(ShellScreensTest, TheBackKeyQuitsWhenOnlyTheAlwaysShownElementsAreVisibleAndShowsTheHomeOnesAgain) {
@@ -121,6 +151,7 @@ TEST_F(ShellScreensTest, TheBackKeyQuitsWhenOnlyTheAlwaysShownElementsAreVisible
     for (const char* name : {"Image_invideCode_version", "top_paypal_coin", "Logo"})
         GameObject::Create(name, controller());
     controller()->Find("Logo")->SetActive(false); // a home element hidden by a panel
+    back();
     back();
     EXPECT_TRUE(Application::QuitRequested());
     Application::ClearQuit();

@@ -10,6 +10,7 @@
 #include "Ppc/file/FileManager.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "content/Scenes.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Format.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
@@ -207,8 +208,12 @@ TEST_F(SoakTest, TwoThousandSecondsWithTheCashLayerOffPayEveryCoinPopupCollected
             popup->mCollectListener = watch;
             watches.push_back(watch);
         }
-        // A scene loaded at the end of this frame has not started yet: it is first drawn after its Start.
+        // A scene loaded at the end of this frame has not started yet: it is first drawn after its
+        // Start, under its own opaque cover.
         if (engine::Time::time < nextLook || !main->started()) continue;
+        engine::GameObject* cover = engine::World::FindRoot("OverlayCanvas");
+        auto* coverGroup = cover ? cover->GetComponent<engine::CanvasGroup>() : nullptr;
+        if (coverGroup && coverGroup->alpha >= 1) continue;
         nextLook += kLookEvery;
         ++looks;
         engine::UITree::Walk([&](const engine::UIVisit& v) {

@@ -171,6 +171,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -186,6 +187,9 @@ private:
     engine::Sequence countDown();
 
     void dropLift();
+    // Settings' sub-screens go back to it: each closes the settings as it opens.
+    void leaveSettingsFor(engine::GameObject* subScreen);
+    void leftScreen(engine::GameObject* screen);
 
     // A payout asked for while its popup is still on screen.
     struct PendingPayout {
@@ -199,6 +203,8 @@ private:
     engine::Subscription parseFinished_, saveRefused_;
     engine::Ref<engine::Component> liftCanvas_; // the drawing layer given to curNoviceGuideGo
     engine::Subscription liftClick_;
+    std::vector<engine::Ref<engine::GameObject>> settingsSubScreens_; // open now, opened from the settings
+    bool backToSettings_ = false; // one of them closed: the settings come back before the frame is drawn
     int liftStage_ = 0; // the stage on which the current lift was made
     bool dailyWaiting_ = false; // the calendar is due and opens once nothing holds it back
     int stageAtStart_ = 1;      // the stage this screen's board was made for

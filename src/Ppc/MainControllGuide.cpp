@@ -1,6 +1,7 @@
 // The novice guide's mask and the lift of one element above it.
 #include "Ppc/MainControll.h"
 
+#include "Ppc/GuideLiftFrame.h"
 #include "Ppc/NoviceGuideManage.h"
 #include "Ppc/PpcManager.h"
 #include "engine/Button.h"
@@ -32,7 +33,7 @@ void MainControll::ShowHightLight(GameObject* go, bool /*checkIsClone*/) {
         NoviceGuideMask->SetAsLastSibling();
     }
     if (!liftCanvas_) {
-        auto* canvas = go->AddComponent<engine::Canvas>();
+        auto* canvas = GuideLiftFrame::For(go)->AddComponent<engine::Canvas>();
         canvas->overrideSorting = true;
         canvas->sortingOrder = kLiftOrder;
         liftCanvas_ = canvas;

@@ -57,10 +57,12 @@ void MainControll::registerOwnPanels() {
         if (!o.object || panels.Find(o.object.get())) continue; // content registered it already
         PanelEntry entry{o.name, o.object, o.layer, o.counted};
         if (o.close) entry.close = call(o.close);
-        if (o.object.get() == dailyReward.get()) // hidden by any route, the calendar may open again
-            entry.onHidden = [self] {
-                if (self) self->isShowDailying = false;
-            };
+        engine::Ref<GameObject> at(o.object);
+        entry.onHidden = [self, at] { // by any route
+            if (!self) return;
+            if (at.get() == self->dailyReward.get()) self->isShowDailying = false; // it may open again
+            self->leftScreen(at.get());
+        };
         panels.Register(std::move(entry));
     }
     // The payout popups close through their own close, which tells the payer.
@@ -106,6 +108,26 @@ void MainControll::closeSettingPanel() {
     remove(settingPanel.get());
 }
 
+void MainControll::leaveSettingsFor(GameObject* subScreen) {
+    if (settingPanel && settingPanel->activeSelf() && subScreen) settingsSubScreens_.emplace_back(subScreen);
+    closeSettingPanel();
+}
+
+void MainControll::leftScreen(GameObject* screen) {
+    auto at = std::find_if(settingsSubScreens_.begin(), settingsSubScreens_.end(),
+                           [screen](const auto& s) { return s.get() == screen; });
+    if (at == settingsSubScreens_.end()) return;
+    settingsSubScreens_.erase(at);
+    // The back key goes back a screen; the screen's own close is done with the settings too.
+    if (PanelRegistry::BackKeyClosing()) backToSettings_ = true;
+}
+
+void MainControll::LateUpdate() {
+    if (!backToSettings_) return;
+    backToSettings_ = false;
+    if (settingPanel && !settingPanel->activeSelf()) showSettingPanel();
+}
+
 void MainControll::showExchangePanel() {
     // Gift cards cost coins, so they open with the cash layer off too: there coins buy nothing else.
     if (!PpcManager::Instance().checkNetAvailable() || blockedByPopups()) return;
@@ -125,7 +147,7 @@ void MainControll::closeExchangePanel() {
 }
 
 void MainControll::showExchangeRecordPanel() {
-    closeSettingPanel();
+    leaveSettingsFor(exchangeRecordPanel.get());
     show(out_top_Image_top, true);
     show(exchangeRecordPanel, true);
     show(parentPanel, true);
@@ -140,7 +162,7 @@ void MainControll::closeExchangeRecordPanel() {
 }
 
 void MainControll::showBanaceRecordPanel() {
-    closeSettingPanel();
+    leaveSettingsFor(banacePanel.get());
     show(out_top_Image_top, true);
     show(banacePanel, true);
     show(parentPanel, true);
@@ -191,7 +213,7 @@ void MainControll::closeExchangeDownCountTimePop() {
 }
 
 void MainControll::showContactUs() {
-    closeSettingPanel();
+    leaveSettingsFor(contactUs.get());
     show(out_top_Image_top, false);
     playClick();
     show(contactUs, true);
@@ -204,7 +226,7 @@ void MainControll::closeContactUs() {
 }
 
 void MainControll::showEmailUs() {
-    closeSettingPanel();
+    leaveSettingsFor(EmailUs.get());
     show(out_top_Image_top, false);
     playClick();
     show(EmailUs, true);
@@ -218,7 +240,7 @@ void MainControll::closeEmailUs() {
 
 void MainControll::showRataUs() {
     PpcManager::Instance().bshowRataUs = true;
-    closeSettingPanel();
+    leaveSettingsFor(RataUs.get());
     show(out_top_Image_top, false);
     show(RataUs, true);
     show(parentPanel, true);

@@ -4,7 +4,9 @@
 #include "VelarixNS/DesktopAdOverlay.h"
 #include "engine/Afterimage.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 
@@ -55,6 +57,34 @@ void scaleIn(GameObject* o, engine::Vec3 rest) {
     engine::Tween::Run(self, "enter", {kEnterFrom, 1, kEnterSeconds, engine::Ease::OutBack}, [self, rest](float k) {
         if (self) self->transform.localScale = rest * k;
     });
+}
+
+// A full-screen panel drawn on a backdrop of its own: the backdrop stands still while what is on
+// it comes in, so nothing under the panel shows round a shrunken backdrop.
+bool onOwnBackdrop(GameObject* o) {
+    auto* backdrop = o->GetComponent<engine::Image>();
+    if (!backdrop || !backdrop->enabled() || backdrop->color.a < 1) return false;
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    return rect && rect->anchorMin == engine::Vec2{0, 0} && rect->anchorMax == engine::Vec2{1, 1} && rect->sizeDelta == engine::Vec2{0, 0};
+}
+
+void enter(GameObject* o, engine::Vec3 rest) {
+    if (!onOwnBackdrop(o)) {
+        scaleIn(o, rest);
+        return;
+    }
+    for (auto& child : o->children())
+        if (child->activeSelf()) scaleIn(child.get(), {1, 1, 1});
+}
+
+void settle(GameObject* o, engine::Vec3 rest) {
+    engine::Tween::Stop(o, "enter");
+    o->transform.localScale = rest;
+    if (!onOwnBackdrop(o)) return;
+    for (auto& child : o->children()) {
+        engine::Tween::Stop(child.get(), "enter");
+        child->transform.localScale = {1, 1, 1};
+    }
 }
 
 // The dimmer's own opacity, under whatever group covers it.
@@ -121,7 +151,7 @@ void PanelRegistry::Opened(size_t index) {
         holds_[index] = true;
         owner_.addPop();
     }
-    if (moves(entries_[index].layer)) scaleIn(entries_[index].object.get(), rest_[index]);
+    if (moves(entries_[index].layer)) enter(entries_[index].object.get(), rest_[index]);
     if (fader && fader->activeSelf() && !dimmed) fadeIn(fader);
     Refresh();
 }
@@ -132,9 +162,8 @@ void PanelRegistry::Hidden(size_t index) {
     // It is gone at once, count, touches and back key with it; what leaves is its picture.
     GameObject* o = entries_[index].object.get();
     if (o && moves(entries_[index].layer)) {
-        engine::Tween::Stop(o, "enter");
-        o->transform.localScale = rest_[index];
-        engine::Afterimage::Leave(o, kLeaveTo, kLeaveSeconds);
+        settle(o, rest_[index]);
+        engine::Afterimage::Leave(o, onOwnBackdrop(o) ? 1 : kLeaveTo, kLeaveSeconds); // a backdrop fades, whole
     }
     GameObject* fader = owner_.Fader.get();
     const bool dimmed = fader && fader->activeSelf();
@@ -168,7 +197,9 @@ bool PanelRegistry::Back() {
     if (!top) return false;
     if (top->busy && top->busy()) return true;
     engine::Log::Info("PanelRegistry back closes " + top->object->Path());
+    backKeyClosing_ = true;
     Close(top->object.get());
+    backKeyClosing_ = false;
     // The panels' container goes with the last of them, as the panels' own back button does.
     if (owner_.stack.empty() && owner_.parentPanel) owner_.parentPanel->SetActive(false);
     return true;
@@ -200,8 +231,13 @@ void PanelRegistry::Refresh() {
     if (GameObject* fader = owner_.Fader.get())
         setOrder(fader, topCounted ? topCountedOrder - 1 : kLayerOrder[int(ScreenLayer::Popup)] + 1);
 
-    const PanelEntry* top = TopModal();
     GameObject* lifted = owner_.curNoviceGuideGo.get();
+    // A lifted element whose screen went (its popup turned down) leaves no mask behind it.
+    if (lifted && !lifted->activeInHierarchy()) {
+        owner_.CloseNoviceGuideMask(); // refreshes again without it
+        return;
+    }
+    const PanelEntry* top = TopModal();
     bool covered = top && !(lifted && within(lifted, top->object.get()));
     cover(guideMask_, covered);
     cover(guideHints_, covered);

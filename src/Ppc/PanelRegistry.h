@@ -59,6 +59,8 @@ public:
     // The back key: closes the topmost modal; nothing while a video shows or the top is busy.
     // False when nothing is open (the caller quits).
     bool Back();
+    // True while the back key's close runs: a screen it closes goes back where it came from.
+    static bool BackKeyClosing() { return backKeyClosing_; }
 
     // The guide's objects, drawn above every floor only while nothing modal covers their step.
     void SetGuide(engine::GameObject* mask, engine::GameObject* hints);
@@ -79,6 +81,7 @@ private:
     std::vector<bool> holds_;       // the entry holds one of the popup count
     std::vector<engine::Vec3> rest_; // the entry's own scale, which it comes in to
     engine::Ref<engine::GameObject> guideMask_, guideHints_;
+    static inline bool backKeyClosing_ = false;
 };
 
 // Watches one registered object come onto and leave the screen.

@@ -16,10 +16,23 @@ void PpcGameTip::Show(const std::string& tip) {
     if (TipText) TipText->text = tip.empty() ? videoTip : tip;
 }
 
-void PpcGameTip::OnEnable() { StartSequence(hideLater()); }
+void PpcGameTip::ShowFor(const std::string& tip, double seconds) {
+    Show(tip);
+    holdSeconds_ = seconds;
+    if (!gameObject()->activeInHierarchy()) {
+        gameObject()->SetActive(true);
+        return;
+    }
+    StopSequence(hiding_);
+    hiding_ = StartSequence(hideLater());
+}
+
+void PpcGameTip::OnEnable() { hiding_ = StartSequence(hideLater()); }
 
 Sequence PpcGameTip::hideLater() {
-    co_await Seconds(kShowSeconds);
+    double seconds = holdSeconds_;
+    holdSeconds_ = kShowSeconds; // a plain Show keeps its own time
+    co_await Seconds(seconds);
     gameObject()->SetActive(false);
 }
 

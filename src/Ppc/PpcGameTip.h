@@ -24,6 +24,8 @@ public:
 
     // Sets the line; an empty tip is the video tip. Showing again while visible keeps the timer.
     void Show(const std::string& tip);
+    // Shows the line for `seconds` from now, visible already or not.
+    void ShowFor(const std::string& tip, double seconds);
 
     void Awake() override;
     void OnEnable() override;
@@ -31,4 +33,6 @@ public:
 
 private:
     engine::Sequence hideLater();
+    double holdSeconds_ = kShowSeconds; // of the showing to come
+    int hiding_ = 0;
 };

@@ -179,6 +179,7 @@ public:
     BonusSpin GetBonusSpin(int index) const;
     float GetGoodReward(int index) const; // index from 0
     std::vector<Exchange>& getExchanges() const;
+    bool ExchangeRuleReached() const;    // what GetExchangeRule answers with 4, without reporting it
     int GetExchangeRule() const;          // 4: the balance is over $200 (redeem); 2: show the rules
     int getCornsForRandomExchangeBox() const;
     static int randRate(const std::vector<int>& rate, int total);

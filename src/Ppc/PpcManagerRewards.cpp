@@ -97,10 +97,11 @@ std::vector<Exchange>& PpcManager::getExchanges() const {
     return PpcProperties::Instance().getExchanges();
 }
 
+bool PpcManager::ExchangeRuleReached() const { return getPPC() > 200.0f; }
+
 int PpcManager::GetExchangeRule() const {
-    float b = getPPC();
-    AdsSDKManager::Instance().LogEventStatus("eventExchangeRule", engine::Format::Shortest(b));
-    return b > 200.0f ? 4 : 2;
+    AdsSDKManager::Instance().LogEventStatus("eventExchangeRule", engine::Format::Shortest(getPPC()));
+    return ExchangeRuleReached() ? 4 : 2;
 }
 
 int PpcManager::getCornsForRandomExchangeBox() const { return engine::Random::Range(10, 1000); }

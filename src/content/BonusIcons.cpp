@@ -154,6 +154,47 @@ engine::SpritePtr DrawnCircle(int diameter, Color fill, Color ring, int ringWidt
     }, "circle");
 }
 
+engine::SpritePtr CrossIcon() {
+    static const engine::SpritePtr sprite = icon("crossIcon", [](Canvas& c) {
+        for (float a : {45.f, 135.f}) { // a bar of the set's stroke doubled, its ends rounded off by the set's corner
+            const float half = kStroke * 2.5f;
+            c.poly({onCircle(50, 50, 46, a) + onCircle(0, 0, half, a - 90), onCircle(50, 50, 46, a) + onCircle(0, 0, half, a + 90),
+                    onCircle(50, 50, 46, a + 180) + onCircle(0, 0, half, a + 90),
+                    onCircle(50, 50, 46, a + 180) + onCircle(0, 0, half, a - 90)},
+                   Palette::kInk, false);
+        }
+    });
+    return sprite;
+}
+
+constexpr int kHaloSize = 96; // as shown on the box buttons
+
+engine::SpritePtr HaloGlow() {
+    static const engine::SpritePtr sprite = engine::Sprite::AtAnySize(kHaloSize, kHaloSize, [](int w, int h) {
+        Bitmap out(w, h);
+        const int d = std::min(w, h);
+        for (int ring = 0; ring < 6; ++ring) { // from the rim in: each ring adds to the light
+            const int rd = d - ring * d / 8;
+            out.Draw(Paint::Circle(rd, Color::Rgb(0xFFD34D, 0.16f)), (w - rd) / 2, (h - rd) / 2);
+        }
+        return out;
+    }, "haloGlow");
+    return sprite;
+}
+
+engine::SpritePtr HaloRays() {
+    static const engine::SpritePtr sprite = engine::Sprite::AtAnySize(kHaloSize, kHaloSize, [](int w, int h) {
+        Canvas c(w, h);
+        for (int ray = 0; ray < 8; ++ray) {
+            const float a = ray * 45.f;
+            c.poly({onCircle(50, 50, 14, a - 9), onCircle(50, 50, 49, a), onCircle(50, 50, 14, a + 9)},
+                   Color::Rgb(0xFFE082, 0.6f), false);
+        }
+        return std::move(c.out);
+    }, "haloRays");
+    return sprite;
+}
+
 engine::SpritePtr PointerSprite() {
     static const engine::SpritePtr sprite = engine::Sprite::AtAnySize(44, 128, [](int w, int h) {
         Bitmap out(w, h);

@@ -20,12 +20,17 @@
 #include "Ppc/ui/ExchangeBox.h"
 #include "Ppc/ui/GameFlash.h"
 #include "Ppc/ui/TreasureBox.h"
+#include "Ppc/anim/MoonFlash.h"
+#include "Ppc/anim/RotationAnim.h"
+#include "Ppc/anim/ScaleInOut.h"
+#include "engine/Time.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Physics2D.h"
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -39,6 +44,59 @@ constexpr Color kCash = Color::Rgb(0x2E7D32);
 constexpr float kRowY = 1110; // beside the score, clear of a bottom banner
 
 // Shows its objects only while the cash layer is on.
+// A box's halo while it is ready to open: a glow that breathes and rays that turn, both
+// behind its icon. Hidden, it costs no frame.
+class BoxHalo : public Component {
+public:
+    std::function<bool()> ready;
+    Ref<MoonFlash> halo;
+    void Update() override {
+        const bool on = ready && ready();
+        if (shown_ == int(on) || !halo) return;
+        shown_ = int(on);
+        halo->controllMoonHalo(on);
+    }
+
+private:
+    int shown_ = -1; // not yet decided
+};
+
+// Puts a halo on `button`, under everything already on it.
+void haloOn(GameObject* button, std::function<bool()> ready) {
+    GameObject* halo = GameObject::Create("moonHalo", button);
+    RectTransform::Place(halo, 55, 36, 96, 96);
+    halo->SetSiblingIndex(0);
+    auto* glow = halo->AddComponent<Image>();
+    glow->sprite = HaloGlow();
+    glow->raycastTarget = false;
+    halo->AddComponent<CanvasGroup>();
+    auto* flash = halo->AddComponent<MoonFlash>();
+    GameObject* rays = GameObject::Create("rays", halo);
+    RectTransform::Stretch(rays);
+    auto* rayImage = rays->AddComponent<Image>();
+    rayImage->sprite = HaloRays();
+    rayImage->raycastTarget = false;
+    rays->AddComponent<RotationAnim>()->mInitSpeed = 40;
+    auto* watch = button->AddComponent<BoxHalo>();
+    watch->ready = std::move(ready);
+    watch->halo = flash;
+}
+
+// "Ready" on the calendar's button while today's reward waits, pulsing gently.
+class DailyReadyBadge : public Component {
+public:
+    Ref<GameObject> badge;
+    void Update() override {
+        if (!badge || engine::Time::realtimeSinceStartup < nextLook_) return;
+        nextLook_ = engine::Time::realtimeSinceStartup + 1; // the date changes rarely: once a second is plenty
+        const bool waits = !PpcManager::Instance().checkDailyTodayCollectionDate();
+        if (badge->activeSelf() != waits) badge->SetActive(waits);
+    }
+
+private:
+    double nextLook_ = 0;
+};
+
 class CashLayerGroup : public Component, public IIsOpenListener {
 public:
     std::vector<Ref<GameObject>> objects;
@@ -109,6 +167,9 @@ GameObject* chest(GameObject* parent) {
     box->positionJigAmount = {0, 4, 0};
     box->rotationJigAmount = {0, 0, 8};
     box->box->gameObject()->SetActive(false);
+    Ref<Image> open(box->box);
+    haloOn(o, [open] { return open && open->gameObject()->activeSelf(); });
+    box->moonHaloObject = o->Find("moonHalo");
     onTap(o, box, &ChestBox::doClick);
     return o;
 }
@@ -118,6 +179,8 @@ GameObject* treasure(GameObject* parent) {
     GameObject* o = button->gameObject();
     auto* box = o->AddComponent<Ppc::ui::TreasureBox>();
     box->box = iconPicture("box", o, 55, CashBoxIcon(), "Cash");
+    haloOn(o, [] { return true; }); // it pays whenever it is tapped
+    box->moonHaloObject = o->Find("moonHalo");
     onTap(o, box, &Ppc::ui::TreasureBox::doClick);
     return o;
 }
@@ -128,6 +191,8 @@ GameObject* exchange(GameObject* parent) {
     auto* box = o->AddComponent<ExchangeBox>();
     const Color looks[] = {Color::Rgb(0x7E57C2), Color::Rgb(0x1E88E5), Color::Rgb(0xD81B60)};
     for (int i = 0; i < 3; ++i) box->box.emplace_back(iconPicture("box" + std::to_string(i), o, 55, GiftIcon(looks[i]), "Gift"));
+    Ref<ExchangeBox> self(box);
+    haloOn(o, [self] { return self && self->isRunAnim; }); // its looks turn while it waits to be opened
     onTap(o, box, &ExchangeBox::doClick);
     return o;
 }
@@ -160,6 +225,8 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     d->imageBgToday->SetEnabled(false);
     Label("DayCaption", tile, w / 2, 22, w, 30, 22, kInk, "Day " + std::to_string(day));
     d->textCount = Label("textCount", tile, w / 2, h / 2 - 4, w - 12, h / 2, day == 7 ? 22 : 30, kGold);
+    d->cashInk = kMint;
+    d->coinInk = kGold;
     GameObject* check = GameObject::Create("check", tile);
     RectTransform::Place(check, w - 18, 18, 40, 40);
     auto* tick = check->AddComponent<Image>();
@@ -193,6 +260,17 @@ BonusButtons BuildBonusButtons(GameObject* parent, MainControll* main) {
 
     Button* daily = MakeButton("ShowDailyReword", root, 65, kRowY, 110, 100, "", kDeep);
     iconPicture("Icon", daily->gameObject(), 55, DailyIcon(), "Daily");
+    GameObject* ready = GameObject::Create("ready", daily->gameObject());
+    RectTransform::Place(ready, 78, 8, 84, 30);
+    // The pill breathes; its word stays still, so that it reads sharp at every moment.
+    GameObject* pill = Panel("Pill", ready, 42, 15, 84, 30, kGreen, 15);
+    pill->GetComponent<Image>()->raycastTarget = false;
+    auto* pulse = pill->AddComponent<ScaleInOut>();
+    pulse->duration = 0.6f;
+    pulse->f = 1.1f;
+    Label("Text", ready, 42, 15, 80, 28, 22, kInk, "Ready");
+    ready->SetActive(false);
+    daily->gameObject()->AddComponent<DailyReadyBadge>()->badge = ready;
     Ref<MainControll> to(main);
     daily->onClick.Listen([to] {
         if (to) to->ShowDailyReword();
@@ -224,7 +302,7 @@ GameObject* BuildDailyReward(GameObject* parent) {
     for (int i = 0; i < 2; ++i) daily->days.emplace_back(dayTile(card, i + 5, 90 + i * 160, 490, tw, th, daily));
     daily->days.emplace_back(dayTile(card, 7, 490, 490, 300, th, daily));
     onTap(MakeButton("Ok", card, kW / 2, 670, 360, 90, "Collect", kGreen)->gameObject(), daily, &DailyReward::Ok);
-    onTap(MakeButton("close", card, kW - 44, 44, 64, 64, "X", kGrey)->gameObject(), daily, &DailyReward::close);
+    onTap(MakeCrossButton("close", card, kW - 44, 44)->gameObject(), daily, &DailyReward::close);
     return popup;
 }
 
@@ -286,7 +364,7 @@ GameObject* BuildBonusSpin(GameObject* parent, BonusSpinButton* opener) {
     spin->btnOk = go->gameObject();
     onTap(go->gameObject(), spin, &Ppc::ui::BonusSpin::BuyStartSpin);
     // No video button: spins are free and never run out, so a video would buy the player nothing.
-    Button* closeButton = MakeButton("closeButton", card, kW - 44, 44, 64, 64, "X", kGrey);
+    Button* closeButton = MakeCrossButton("closeButton", card, kW - 44, 44);
     spin->closeButton = closeButton->gameObject();
     onTap(closeButton->gameObject(), spin, &Ppc::ui::BonusSpin::close);
     if (opener) opener->spin = popup;

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/GiftCardArt.h"
 #include "content/MainScreen.h"
 #include "content/Palette.h"
 #include "content/RewardPopups.h"
@@ -12,6 +13,7 @@
 #include "content/Widgets.h"
 #include "bridge/GameOverBunosVideo.h"
 #include "bridge/HexCashHooks.h"
+#include "Ppc/listview/ExchangeChannels.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
 #include "Tessaro/Hex/GameBoard.h"
@@ -75,15 +77,20 @@ void buildAudio() {
     audio->SetActive(true);
 }
 
-// The way on shows once the stage's reward is answered: one thing to do at a time.
+// The way on shows once the stage's reward is answered: one thing to do at a time. Until then
+// the stage card steps back under the reward, so one card leads.
 class WayOnAfterReward : public Component {
 public:
     Ref<GameObject> wayOn, cash, coins;
+    Ref<GameObject> stepBack; // the shade over the stage card while the reward leads
     void Update() override {
         bool answered = !(cash && cash->activeSelf()) && !(coins && coins->activeSelf());
         if (wayOn && wayOn->activeSelf() != answered) wayOn->SetActive(answered);
+        if (stepBack && stepBack->activeSelf() == answered) stepBack->SetActive(!answered);
     }
 };
+
+constexpr float kEndRewardY = 680; // the reward card's middle on the end screen
 
 GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loader) {
     GameObject* end = GameObject::Create("GameOverUI", canvas);
@@ -110,8 +117,9 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
         if (to) to->LoadScene("Game");
     });
 
-    // The end-of-stage reward under the card; its collect buttons go through the bonus handler.
-    RewardPopupOptions below{360, 870, false};
+    // The end-of-stage reward over the card's foot, so no board shows between the two; its
+    // collect buttons go through the bonus handler.
+    RewardPopupOptions below{360, kEndRewardY, false};
     PpcPop* cash = BuildPpcPop("PpcOverUI", end, below);
     CoinsPop* coins = BuildCoinsPop("CoinOverUI", end, below);
     ui->PpcOverUI = cash->gameObject();
@@ -132,6 +140,11 @@ GameObject* buildEndScreen(GameObject* canvas, SceneManagement::SceneLoader* loa
     steps->wayOn = button->gameObject();
     steps->cash = cash->gameObject();
     steps->coins = coins->gameObject();
+    // Over the card's own words, still opaque: the board never shows through it.
+    GameObject* shadeOver = Panel("StepBack", card, 280, 190, 560, 380, Color(0, 0, 0, 0.6f), 28);
+    shadeOver->GetComponent<Image>()->raycastTarget = false;
+    shadeOver->SetActive(false);
+    steps->stepBack = shadeOver;
     end->SetActive(false);
     return end;
 }
@@ -211,6 +224,21 @@ void buildGame() {
     auto* overlay = overlayRoot->AddComponent<OverlayCanvas>();
     overlay->group = group;
 
+    // The end screen comes in under a light veil, not the scene change's cover: the board's
+    // moment flows into the end card without a dip to black.
+    GameObject* veilRoot = scene.Add("EndVeil");
+    RectTransform::Stretch(veilRoot);
+    veilRoot->AddComponent<Canvas>()->sortingOrder = PanelRegistry::kFadeOrder;
+    auto* veilGroup = veilRoot->AddComponent<CanvasGroup>();
+    veilGroup->alpha = 0;
+    veilGroup->blocksRaycasts = false;
+    veilRoot->AddComponent<Image>()->color = Color::Rgb(0x0B0E17);
+    auto* veil = veilRoot->AddComponent<OverlayCanvas>();
+    veil->group = veilGroup;
+    constexpr float kVeil = 0.3f; // at most this much of the screen's darkness
+    veil->fadeInTimeline = {0.2f, 0, kVeil};
+    veil->fadeOutTimeline = {0.25f, kVeil, 0};
+
     GameObject* loaderObject = scene.Add("SceneLoader");
     auto* loader = loaderObject->AddComponent<SceneManagement::SceneLoader>();
     loader->overlayCanvas = overlay;
@@ -221,7 +249,7 @@ void buildGame() {
     auto* uim = uiManager->AddComponent<GameUIManager>();
     uim->gameUI = gameUIObject;
     uim->gameOverUI = endScreen;
-    uim->overlayCanvas = overlay;
+    uim->overlayCanvas = veil;
 
     GameObject* modeObject = scene.Add("GameMode");
     auto* mode = modeObject->AddComponent<HexGameMode>();
@@ -251,6 +279,7 @@ void RegisterScenes() {
     static HexCashHooks hooks; // the puzzle meets the cash layer and the guide on this screen
     hooks = HexCashHooks();    // each registration starts from fresh hooks
     PuzzleHooks::Install(&hooks);
+    ExchangeChannels::painter = GiftCardArt; // the cards' pictures, sharp at every size they show
     World::RegisterScene("Game", buildGame);
 }
 

@@ -44,9 +44,11 @@ void card(GameObject* page, ui::Exchange* screen, int num) {
 
     Ref<ui::Exchange> to(screen);
     Ref<ui::ExchangeItem> self(item);
-    MakeButton("doExchange", o, kCardW / 2, 196, 170, 40, "Redeem", kGreen, 22)->onClick.Listen([to, self] {
+    Button* redeem = MakeButton("doExchange", o, kCardW / 2, 196, 170, 40, "Redeem", kGreen, 22);
+    redeem->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
+    GreyWhileUnaffordable(redeem, CoinsCoverACard);
 }
 
 } // namespace

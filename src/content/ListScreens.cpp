@@ -66,7 +66,7 @@ std::array<Text*, 3> ledgerRow(GameObject* o, const std::function<void()>& onTap
     bg->sprite = RoundedSprite(int(kListWidth), int(kRowHeight), 14, kPanel);
     o->AddComponent<PointerClickRelay>()->onClick.Listen(onTap);
     // The source on top and its time under it: the longest source name takes most of the row.
-    return {Label("Text_time", o, 250, 66, 460, 30, 22, kMuted), Label("Text_from", o, 250, 30, 460, 32, 22, kGold),
+    return {Label("Text_time", o, 250, 66, 460, 30, 22, kMuted), Label("Text_from", o, 250, 30, 460, 32, 22, kInk),
             Label("Text_value", o, 555, 48, 150, 64, 28, kMint)};
 }
 
@@ -76,6 +76,7 @@ void coinHistoryRow(GameObject* o) {
     auto* row = cube->AddComponent<BannaceItemRender>();
     row->creditColor = kMint;
     row->debitColor = kDanger;
+    row->coinColor = kGold;
     Ref<BannaceItemRender> self(row);
     auto texts = ledgerRow(cube, [self] {
         if (self) self->Select();
@@ -89,6 +90,7 @@ void ledgerListRow(GameObject* o) {
     auto* row = o->AddComponent<listview::ItemRenderBanance>();
     row->creditColor = kMint;
     row->debitColor = kDanger;
+    row->coinColor = kGold;
     Ref<listview::ItemRenderBanance> self(row);
     auto texts = ledgerRow(o, [self] {
         if (self) self->Select();
@@ -116,9 +118,11 @@ void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
     Icon("CoinIcon", o, 330, 318, 32, CoinIconSprite());
     card->mTxtCoins = Label("mTxtCoins", o, 430, 318, 160, 40, 30, kGold);
     Ref<listview::DynamicInfinityListRenderer> to(list);
-    MakeButton("doExchange", o, kCardW / 2, 378, 220, 56, "Redeem", kGreen, 28)->onClick.Listen([to, self] {
+    Button* redeem = MakeButton("doExchange", o, kCardW / 2, 378, 220, 56, "Redeem", kGreen, 28);
+    redeem->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
+    GreyWhileUnaffordable(redeem, CoinsCoverACard);
 }
 } // namespace
 
@@ -126,7 +130,9 @@ GameObject* BuildCoinHistoryPage(GameObject* settingPanel) {
     ListPage* screen = page("CoinHistory", settingPanel, "Coin history", "closeCoinHistory");
     auto* list = listView<BannaceDynamicInfinityListRenderer>(screen->gameObject(), {kListWidth, kRowHeight}, {0, 6});
     list->RenderGO = Prefab{"Line", coinHistoryRow};
-    screen->gameObject()->AddComponent<BannaceLoopList>()->mDl = list;
+    auto* adapter = screen->gameObject()->AddComponent<BannaceLoopList>();
+    adapter->mDl = list;
+    adapter->emptyLine = EmptyListLine(screen->gameObject(), "Coins you win will be listed here.");
     return screen->gameObject();
 }
 

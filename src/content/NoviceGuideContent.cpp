@@ -17,10 +17,11 @@ namespace {
 // A hint: a caption and an arrow towards its element, never in the way of a touch.
 GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy, const std::string& caption,
                  bool pointsUp = false) {
-    GameObject* o = Panel(name, parent, cx, cy, 560, 110, Color::Rgb(0x000000, 0.7f), 24);
+    GameObject* o = Panel(name, parent, cx, cy, 560, 110, Color::Rgb(0x0B0E17, 0.92f), 24);
     o->GetComponent<Image>()->raycastTarget = false;
     Label("Text", o, 280, pointsUp ? 70 : 40, 540, 50, 28, kGold, caption);
-    Label("Hand", o, 280, pointsUp ? 22 : 88, 100, 40, 30, kGold, pointsUp ? "\u25B2" : "\u25BC");
+    Text* hand = Label("Hand", o, 280, pointsUp ? 22 : 88, 100, 40, 30, kGold, pointsUp ? "\u25B2" : "\u25BC");
+    NudgeTowards(hand->gameObject(), pointsUp);
     o->SetActive(false);
     return o;
 }
@@ -29,9 +30,9 @@ GameObject* hint(const std::string& name, GameObject* parent, float cx, float cy
 GameObject* teachingMask(const std::string& name, GameObject* parent, const std::string& caption) {
     GameObject* mask = GameObject::Create(name, parent);
     RectTransform::Stretch(mask);
-    GameObject* strip = Panel("Strip", mask, 360, 300, 640, 90, Color::Rgb(0x000000, 0.65f), 24);
+    GameObject* strip = Panel("Strip", mask, 360, 320, 640, 80, Color::Rgb(0x000000, 0.65f), 24);
     strip->GetComponent<Image>()->raycastTarget = false;
-    Label("Text", strip, 320, 45, 620, 80, 28, kGold, caption);
+    Label("Text", strip, 320, 40, 620, 76, 28, kGold, caption);
     mask->SetActive(false);
     return mask;
 }
@@ -66,8 +67,8 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     guide->GuidePlay->GetComponent<Image>()->raycastTarget = false;
     Label("Text", guide->GuidePlay.get(), 300, 24, 580, 44, 26, kGold, "Merge tiles to make 1024");
     guide->GuidePlay->SetActive(false);
-    // Below the popups: the collect buttons of both cash popups sit at their bottom.
-    guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 1222, "Tap to collect your cash", true);
+    // Just under the cash popups' cards (the end screen's stands lowest), over neither card.
+    guide->GuidePpcBtn = hint("GuidePpcBtn", root, 360, 1072, "Tap to collect your cash", true);
     guide->GuideCoinBtn = hint("GuideCoinBtn", root, 360, 200, "Your coins");
     guide->GuideExchangeNew1 = hint("GuideExchangeNew1", root, 360, 250, "Redeem your cash here");
     guide->GuideExchangePanel = hint("GuideExchangePanel", root, 360, 250, "Gift cards for your coins");

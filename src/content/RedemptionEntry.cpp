@@ -58,7 +58,7 @@ InputField* addressField(const std::string& name, GameObject* parent, float cx, 
 
 void clearButton(const std::string& name, GameObject* parent, float cx, float cy, Ref<ExchangePop> to,
                  void (ExchangePop::*clear)()) {
-    MakeButton(name, parent, cx, cy, 76, 68, "x", kGrey)->onClick.Listen([to, clear] {
+    MakeCrossButton(name, parent, cx, cy, 56)->onClick.Listen([to, clear] {
         if (to) (to.get()->*clear)();
     });
 }
@@ -151,7 +151,9 @@ void BuildRulesScreens(GameObject* controller, MainControll* main) {
     GameObject* needDollars = GameObject::Create("panel_dollor", need);
     RectTransform::Place(needDollars, 280, 70, 560, 50);
     Label("Text_dollor", needDollars, 280, 25, 560, 50, 32, kInk);
-    ruleButton("showNextRule", panel, 360, 760, "Redeem", kGreen, main, &MainControll::showNextRule);
+    Button* next = ruleButton("showNextRule", panel, 360, 760, "Redeem", kGreen, main, &MainControll::showNextRule);
+    // Green only when the balance reaches a redemption; grey, the next screen says what is missing.
+    GreyWhileUnaffordable(next, [] { return PpcManager::Instance().ExchangeRuleReached(); });
     ruleButton("closeRule1", panel, 360, 860, "Close", kGrey, main, &MainControll::closeRule1);
     main->rule1 = rule1;
 
@@ -209,11 +211,11 @@ void BuildProgressTips(const TopBar& topBar, MainControll* main) {
             tip->isPer = true;
         }
     if (GameObject* cash = main->exchangeNew1.get()) {
-        auto* tip = tipStrip<PpcProgressTip>("PpcProgressTip", cash, 360, 1258, 600, 22);
+        auto* tip = tipStrip<PpcProgressTip>("PpcProgressTip", cash, 360, 1262, 680, 22); // one line for any balance
         tip->ppcTip = tip->gameObject()->Find("Tip")->GetComponent<Text>();
     }
     if (GameObject* gifts = main->exchangePanel.get()) {
-        auto* tip = tipStrip<CoinsProgressTips>("CoinsProgressTips", gifts, 360, 1258, 600, 22);
+        auto* tip = tipStrip<CoinsProgressTips>("CoinsProgressTips", gifts, 360, 1262, 680, 22);
         tip->coinTip = tip->gameObject()->Find("Tip")->GetComponent<Text>();
     }
 }

@@ -24,9 +24,9 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
-constexpr Color kProcessing = Color::Rgb(0x1E88E5);
-constexpr Color kPending = Color::Rgb(0xB35C00); // white on it reads at 4.7:1
-constexpr Color kSucceed = kGreen;
+constexpr Color kProcessing = kStateProcessing;
+constexpr Color kPending = kStatePending;
+constexpr Color kSucceed = kStateSucceed;
 
 // The list area of every redemption panel, below its title.
 constexpr float kListTop = 250, kListHeight = 990, kListWidth = 640;
@@ -218,24 +218,41 @@ Text* recordRow(GameObject* o, const char* first, const char* second, const char
     bg->sprite = RoundedSprite(int(kListWidth), 72, 14, kPanel);
     bg->raycastTarget = false;
     Label(first, o, 170, 20, 310, 32, 22, kMuted)->alignment = TextAnchor::MiddleLeft;
-    Label(second, o, 237, 52, 445, 32, 22, kGold)->alignment = TextAnchor::MiddleLeft;
+    Label(second, o, 237, 52, 445, 32, 22, kInk)->alignment = TextAnchor::MiddleLeft;
     Text* value = Label(third, o, 540, 36, 170, 64, 26, kMint);
     value->alignment = TextAnchor::MiddleRight;
     return value;
 }
 
-// A request row, with a mark under its status while the service has not taken it.
+// A request row: its status in a pill, and under it, while the service has not taken it, a
+// pill for its delivery. Pills of the same state look the same on every list.
 void requestRow(GameObject* o) {
     auto* row = o->AddComponent<ExchangeRecordRender>();
+    constexpr float kPillX = 540, kPillW = 176, kPillH = 32;
+    // The pills first, so that their words stand over them.
+    auto pill = [o](const char* name, float cy) {
+        GameObject* p = Panel(name, o, kPillX, cy, kPillW, kPillH, kStateProcessing, int(kPillH / 2));
+        p->GetComponent<Image>()->raycastTarget = false;
+        return p->GetComponent<Image>();
+    };
+    row->mStatusPill = pill("StatusPill", 20);
+    row->mDeliveryPill = pill("DeliveryPill", 54);
     row->mTxtStatus = recordRow(o, "Text_time", "Text_bonus", "Text_status");
     row->mTxtTime = o->Find("Text_time")->GetComponent<Text>();
     row->mTxtBonus = o->Find("Text_bonus")->GetComponent<Text>();
+    row->mTxtBonus->color = kMint; // a cash amount
     row->mTxtStatus->fontSize = 22;
-    row->statusColor = row->mTxtStatus->color;
-    row->problemColor = kDanger;
-    RectTransform::Place(row->mTxtStatus->gameObject(), 540, 20, 170, 32);
-    row->mTxtDelivery = Label("Text_delivery", o, 540, 52, 170, 32, 22, kDanger);
-    row->mTxtDelivery->alignment = TextAnchor::MiddleRight;
+    row->mTxtStatus->alignment = TextAnchor::MiddleCenter;
+    RectTransform::Place(row->mTxtStatus->gameObject(), kPillX, 20, kPillW - 8, kPillH);
+    row->mTxtDelivery = Label("Text_delivery", o, kPillX, 54, kPillW - 8, kPillH, 22, kInk);
+    auto look = [](Color fill, Color ink) {
+        return ExchangeRecordRender::PillLook{RoundedSprite(int(kPillW), int(kPillH), int(kPillH / 2), fill), ink};
+    };
+    row->pillLooks = {{"Processing", look(kStateProcessing, kInk)}, {"Pending", look(kStatePending, kInk)},
+                      {"Succeed", look(kStateSucceed, kInk)},       {"Not sent yet", look(kStateNotSent, kInk)},
+                      {"Refused", look(kStateRefused, kDeep)}};
+    row->otherLook = look(kStateRefused, kDeep); // an unreadable record
+    row->mDeliveryPill->gameObject()->SetActive(false);
     row->mTxtDelivery->gameObject()->SetActive(false);
 }
 
@@ -249,7 +266,9 @@ GameObject* requestRecords(GameObject* parent, MainControll* main) {
     list->CellSize = {kListWidth, 80};
     list->SpacingSize = {0, 4};
     list->RenderGO = Prefab{"Record", requestRow};
-    panel->AddComponent<ExchangeGift>()->VerticalScroll = list;
+    auto* records = panel->AddComponent<ExchangeGift>();
+    records->VerticalScroll = list;
+    records->emptyLine = EmptyListLine(panel, "Your redemption requests will be listed here.");
     return panel;
 }
 
@@ -269,12 +288,15 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
                                 auto* row = cube->AddComponent<BannaceItemRender>();
                                 row->creditColor = kMint;
                                 row->debitColor = kDanger;
+                                row->coinColor = kGold;
                                 row->mTxtValue = recordRow(cube, "Text_time", "Text_from", "Text_value");
                                 row->mTxtTime = cube->Find("Text_time")->GetComponent<Text>();
                                 row->mTxtFrom = cube->Find("Text_from")->GetComponent<Text>();
                                 RectTransform::Stretch(cube);
                             }};
-    panel->AddComponent<Banance>()->VerticalScroll = list;
+    auto* history = panel->AddComponent<Banance>();
+    history->VerticalScroll = list;
+    history->emptyLine = EmptyListLine(panel, "Every coin and dollar you win or spend will be listed here.");
     return panel;
 }
 
@@ -283,7 +305,10 @@ GameObject* balanceHistory(GameObject* parent, MainControll* main) {
 GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     GameObject* o = Panel("ExchangeDownCountTimePop", parent, 360, 640, 600, 640, kPanel, 28);
     auto* pop = o->AddComponent<ExchangeDownCountTimePop>();
+    // The amount once, large; where the code also writes it, a title stands instead.
     pop->ppc = Label("ppc", o, 300, 70, 520, 60, 40, kGold);
+    pop->ppc->gameObject()->SetActive(false);
+    Label("Title", o, 300, 70, 520, 60, 40, kGold, "PayPal cash out");
     pop->dollor = Label("dollor", o, 300, 150, 520, 70, 60, kMint);
     GameObject* days = GameObject::Create("sucCloseDay", o);
     RectTransform::Place(days, 300, 260, 520, 80);

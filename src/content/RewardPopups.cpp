@@ -3,10 +3,14 @@
 #include "content/CurrencyArt.h"
 #include "content/Palette.h"
 #include "content/Widgets.h"
+#include "Ppc/GuideLiftFrame.h"
+#include "Ppc/anim/Particle.h"
+#include "Ppc/anim/UIMove.h"
 #include "Ppc/anim/activeShow.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
 #include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
 
@@ -34,7 +38,7 @@ GameObject* root(const std::string& name, GameObject* parent) {
 }
 
 GameObject* closeButton(GameObject* card) {
-    return MakeButton("btnClose", card, kCardW - 44, 44, 64, 64, "X", kGrey)->gameObject();
+    return MakeCrossButton("btnClose", card, kCardW - 44, 44)->gameObject();
 }
 
 } // namespace
@@ -42,10 +46,15 @@ GameObject* closeButton(GameObject* card) {
 PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
     GameObject* popupRoot = root(name, parent);
     GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kPanel, 28);
+    card->AddComponent<GuideLiftFrame>(); // the guide's lift of the collect raises the whole card
     auto* popup = popupRoot->AddComponent<PpcPop>();
 
     Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Cash reward");
     Icon("PpcIcon", card, kCardW / 2, 170, 110, PpcIconSprite());
+    // A glint by the dollar that comes and goes.
+    Text* glint = Label("Glint", card, kCardW / 2 + 62, 122, 40, 40, 30, kInk, "\u2726");
+    glint->gameObject()->AddComponent<CanvasGroup>();
+    glint->gameObject()->AddComponent<Particle>();
     Text* grade = Label("grade", card, kCardW / 2, 250, 540, 44, 28, kInk);
     grade->gameObject()->SetActive(false);
     popup->grade = grade;
@@ -82,10 +91,14 @@ PpcPop* BuildPpcPop(const std::string& name, GameObject* parent, RewardPopupOpti
 CoinsPop* BuildCoinsPop(const std::string& name, GameObject* parent, RewardPopupOptions options) {
     GameObject* popupRoot = root(name, parent);
     GameObject* card = Panel("Panel", popupRoot, options.cx, options.cy, kCardW, kCardH, kPanel, 28);
+    card->AddComponent<GuideLiftFrame>();
     auto* popup = popupRoot->AddComponent<CoinsPop>();
 
     Label("Title", card, kCardW / 2, 60, 480, 60, 40, kGold, "Coins");
     GameObject* coin = Icon("CoinIcon", card, kCardW / 2, 180, 120, CoinIconSprite());
+    auto* bob = coin->AddComponent<UIMove>(); // a gentle spring: about 5 px each way, once a second
+    bob->speed = 30;
+    bob->F = 40;
     popup->toRect = coin;
     popup->txtCoins = Label("txtCoins", card, kCardW / 2, 290, 540, 70, 56, kGold);
 

@@ -83,7 +83,7 @@ void settingPanel(MainControll* main) {
         MakeButton(e.name, card, 320, y, 480, 80, e.caption, kViolet)->onClick.Listen(e.open);
         y += 96; // a touch area each, never shared
     }
-    MakeButton("closeSettingPanel", card, 320, 920, 300, 80, "Close", kGreen)
+    MakeButton("closeSettingPanel", card, 320, 920, 300, 80, "Close", kGrey)
         ->onClick.Listen(call(main, &MainControll::closeSettingPanel));
 }
 
@@ -118,7 +118,7 @@ void debugPanel(MainControll* main) {
     MakeButton("btnTestDownCountTime", panel, 360, 890, 360, 80, "Countdown", Color::Rgb(0x3949AB))
         ->onClick.Listen(call(main, &MainControll::testDownCountTimeMethod));
     Button* showLedger = MakeButton("showLedgerList", panel, 360, 990, 360, 80, "Ledger", Color::Rgb(0x3949AB));
-    MakeButton("btnCloseGM", panel, 360, 1100, 320, 90, "Close", kGreen)->onClick.Listen(call(gm, &GM::closeGM));
+    MakeButton("btnCloseGM", panel, 360, 1100, 320, 90, "Close", kGrey)->onClick.Listen(call(gm, &GM::closeGM));
     // Last, so that it lies over every button of the panel.
     Ref<ListPage> ledger(BuildLedgerListPage(panel)->GetComponent<ListPage>());
     showLedger->onClick.Listen([ledger] {

@@ -3,6 +3,8 @@
 #include "content/Palette.h"
 #include "content/Widgets.h"
 #include "bridge/GameButtonAD.h"
+#include "Ppc/MainControll.h"
+#include "Ppc/PpcManager.h"
 #include "Tessaro/Hex/GameUI.h"
 #include "engine/RectTransform.h"
 
@@ -11,6 +13,13 @@ using namespace content::Palette;
 
 namespace content {
 namespace {
+// The video badge of the skip: the lesson's stage skips for free, so it shows none there.
+class FreeSkipBadge : public Component {
+public:
+    void Update() override {
+        if (PpcManager::Instance().getTotelLevel() == MainControll::kLastScriptedStage) gameObject()->SetActive(false);
+    }
+};
 }
 
 GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* gameUI,
@@ -22,13 +31,18 @@ GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* game
     glow->SetActive(false);
     GameObject* hand = GameObject::Create("hand", skip);
     RectTransform::Place(hand, 90, 110, 120, 50);
-    Label("Arrow", hand, 60, 25, 120, 50, 36, kGold, "\u25B2");
+    NudgeTowards(Label("Arrow", hand, 60, 25, 120, 50, 36, kGold, "\u25B2")->gameObject(), true);
+    // Left of the arrow so that it stays on screen: the lesson says what the arrow asks.
+    GameObject* say = Panel("Caption", hand, -60, 80, 380, 56, Color::Rgb(0x0B0E17, 0.92f), 24);
+    say->GetComponent<Image>()->raycastTarget = false;
+    Label("Text", say, 190, 28, 370, 50, 26, kGold, "Skip this one for free");
     hand->SetActive(false);
     // The video a skip costs while the cash layer shows.
     GameObject* badge = Panel("AD", skip, 165, 8, 56, 32, Color::Rgb(0xC62828), 16);
     badge->GetComponent<Image>()->raycastTarget = false;
     Label("Text", badge, 28, 16, 56, 30, 22, kInk, "AD");
     gameUI->AD = badge;
+    badge->AddComponent<FreeSkipBadge>();
 
     auto* handler = skip->AddComponent<GameButtonAD>();
     handler->seneLoader = loader;
@@ -41,7 +55,7 @@ GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* game
 
 void BuildCashOnlyObjects(GameObject* gameUIObject, Tessaro::Hex::GameUI* gameUI) {
     Text* tip = Label("PpcTip", gameUIObject, 360, 965, 600, 40, 24, kMint,
-                      "Merge the $ tiles to win cash");
+                      "A tile that shows $ pays cash when merged");
     gameUI->outObj.emplace_back(tip->gameObject());
 }
 

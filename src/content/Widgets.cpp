@@ -1,8 +1,12 @@
 #include "content/Widgets.h"
 
+#include "content/BonusIcons.h"
 #include "content/Palette.h"
+#include "Ppc/PpcManager.h"
+#include "Ppc/anim/MoveLineAnim.h"
 
 #include "engine/RectTransform.h"
+#include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +17,27 @@ using namespace engine;
 using namespace content::Palette;
 
 namespace content {
+namespace {
+class AffordableLook : public Component {
+public:
+    std::function<bool()> affordable;
+    Ref<Image> image;
+    SpritePtr can, cannot;
+    void OnEnable() override { look(); }
+    void Update() override {
+        if (Time::realtimeSinceStartup >= nextLook_) look();
+    }
+
+private:
+    void look() {
+        nextLook_ = Time::realtimeSinceStartup + 0.25; // balances change by the player's hand: a quarter second is quick enough
+        if (!image || !affordable) return;
+        const SpritePtr& want = affordable() ? can : cannot;
+        if (image->sprite != want) image->sprite = want;
+    }
+    double nextLook_ = 0;
+};
+} // namespace
 
 SpritePtr RoundedSprite(int w, int h, int radius, Color color) {
     static std::map<std::tuple<int, int, int, float, float, float, float>, SpritePtr> cache;
@@ -57,6 +82,37 @@ Button* MakeButton(const std::string& name, GameObject* parent, float cx, float 
     return o->AddComponent<Button>();
 }
 
+void GreyWhileUnaffordable(Button* button, std::function<bool()> affordable) {
+    auto* image = button->gameObject()->GetComponent<Image>();
+    RectTransform* rect = RectTransform::Of(button->gameObject());
+    const int w = int(rect->sizeDelta.x), h = int(rect->sizeDelta.y);
+    auto* look = button->gameObject()->AddComponent<AffordableLook>();
+    look->image = image;
+    look->affordable = std::move(affordable);
+    look->can = RoundedSprite(w, h, h / 2, kGreen);
+    look->cannot = RoundedSprite(w, h, h / 2, kGrey);
+}
+
+void NudgeTowards(GameObject* arrow, bool up) {
+    auto* nudge = arrow->AddComponent<MoveLineAnim>();
+    nudge->dis = 10;
+    nudge->speed = 24;
+    nudge->dir = up ? -1.f : 1.f; // design space runs y down
+}
+
+bool CoinsCoverACard() {
+    auto& ppc = PpcManager::Instance();
+    return ppc.GetTotalGems() >= ppc.exchangePpcBaseCoins;
+}
+
+Button* MakeCrossButton(const std::string& name, GameObject* parent, float cx, float cy, float size) {
+    Button* button = MakeButton(name, parent, cx, cy, size, size, "", kGrey);
+    GameObject* o = button->gameObject();
+    if (GameObject* caption = o->Find("Text")) GameObject::Destroy(caption);
+    Icon("Cross", o, size / 2, size / 2, size * 0.5f, CrossIcon());
+    return button;
+}
+
 GameObject* Icon(const std::string& name, GameObject* parent, float cx, float cy, float size, SpritePtr sprite) {
     GameObject* o = GameObject::Create(name, parent);
     RectTransform::Place(o, cx, cy, size, size);
@@ -79,6 +135,12 @@ Text* HiddenToast(GameObject* parent, float cx, float cy) {
     text->raycastTarget = false;
     box->SetActive(false);
     return text;
+}
+
+GameObject* EmptyListLine(GameObject* page, const std::string& words) {
+    Text* line = Label("EmptyLine", page, 360, 330, 600, 80, 28, kMuted, words);
+    line->gameObject()->SetActive(false);
+    return line->gameObject();
 }
 
 } // namespace content

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 
+#include <functional>
 #include <string>
 
 namespace content {
@@ -24,6 +25,19 @@ engine::GameObject* Icon(const std::string& name, engine::GameObject* parent, fl
                          engine::SpritePtr sprite);
 // A toast's text on a dark box, hidden until shown; it never takes a touch.
 engine::Text* HiddenToast(engine::GameObject* parent, float cx, float cy);
+// The one line an empty list shows in its place, hidden until the list finds itself empty.
+engine::GameObject* EmptyListLine(engine::GameObject* page, const std::string& words);
+// Keeps `button` green while `affordable` holds and grey otherwise; a tap still reaches the
+// button's action, which says why when it cannot go on.
+void GreyWhileUnaffordable(engine::Button* button, std::function<bool()> affordable);
+// Whether the coins cover one gift card.
+bool CoinsCoverACard();
+// A round quiet button with a drawn cross: the close of a popup (a clear when `small`), drawn
+// `size` wide and touched over at least kMinTouch.
+engine::Button* MakeCrossButton(const std::string& name, engine::GameObject* parent, float cx, float cy,
+                                float size = 64);
+// An arrow's nudge towards what it points at, up or down, starting over every few pixels.
+void NudgeTowards(engine::GameObject* arrow, bool up);
 // A pill with a caption; its touch area is at least kMinTouch each way, however small it is drawn.
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
                            const std::string& caption, engine::Color color, int captionSize = 0);

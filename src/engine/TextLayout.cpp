@@ -189,8 +189,16 @@ Bitmap TextLayout::Render(const std::string& text, const TextStyle& style, float
     TTF_Font* drawn = scaled ? font(int(std::lround(style.size * scale)), style.bold) : f;
     if (!drawn) return Bitmap();
     auto at = [&](int v) { return scaled ? int(std::lround(v * scale)) : v; };
-    Bitmap out(at(width), at(lineSkip * int(lines.size())));
     int column = static_cast<int>(style.alignment) % 3; // left, centre, right
+    // A larger font is not exactly the smaller one scaled: its runs may reach past the scaled
+    // width, and the picture holds them whole rather than cut the last letter.
+    int drawnWidth = at(width);
+    if (scaled)
+        for (size_t li = 0; li < lines.size(); ++li) {
+            int shift = column == 0 ? 0 : column == 1 ? (width - widths[li]) / 2 : width - widths[li];
+            for (auto& p : lines[li]) drawnWidth = std::max(drawnWidth, at(shift + p.x) + widthOf(drawn, p.atom.text));
+        }
+    Bitmap out(drawnWidth, at(lineSkip * int(lines.size())));
     for (size_t li = 0; li < lines.size(); ++li) {
         int shift = column == 0 ? 0 : column == 1 ? (width - widths[li]) / 2 : width - widths[li];
         for (auto& p : lines[li]) {

@@ -201,6 +201,62 @@ void checkTexts(const std::vector<UIVisit>& visits, const GameObject* readable, 
     }
 }
 
+// Where a visit's picture stands on screen, cut by its mask; for a text, its letters.
+Rect drawnArea(const UIVisit& v) {
+    Rect r = v.rect;
+    if (const Text* t = shownText(v)) {
+        const TextExtent e = TextLayout::Measure(t->text, t->Style(v.rect));
+        r = t->Placed(v.rect, float(e.width), float(e.height));
+    }
+    return v.clipped ? intersect(r, v.clip) : r;
+}
+
+// Whether the visit draws a picture one sees over what lies under it.
+bool drawsOver(const UIVisit& v) {
+    auto* image = dynamic_cast<const Image*>(v.graphic);
+    return image && image->enabled() && image->color.a * v.alpha >= 0.5f;
+}
+
+// Whether the picture is solid somewhere in `part` of its rect: a sprite's clear corners and
+// margins hide nothing.
+bool solidIn(const UIVisit& v, Rect part) {
+    auto* image = dynamic_cast<const Image*>(v.graphic);
+    if (!image->sprite) return true;
+    const Bitmap& pixels = image->sprite->pixels();
+    if (pixels.width == 0 || v.rect.w <= 0 || v.rect.h <= 0) return true;
+    for (float fy : {0.2f, 0.5f, 0.8f})
+        for (float fx : {0.2f, 0.5f, 0.8f}) {
+            const float u = (part.x + part.w * fx - v.rect.x) / v.rect.w, w = (part.y + part.h * fy - v.rect.y) / v.rect.h;
+            const int px = std::clamp(int(u * float(pixels.width)), 0, pixels.width - 1);
+            const int py = std::clamp(int(w * float(pixels.height)), 0, pixels.height - 1);
+            if ((pixels.at(px, py) >> 24) >= 128) return true;
+        }
+    return false;
+}
+
+void checkOverlaps(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>& out) {
+    size_t cover = 0; // one past the last full-screen picture: what is under it is under a modal
+    for (size_t i = 0; i < visits.size(); ++i)
+        if (drawsOver(visits[i]) && coversScreen(drawnArea(visits[i]))) cover = i + 1;
+    for (size_t i = 0; i < visits.size(); ++i) {
+        const Text* t = shownText(visits[i]);
+        if (!t || i + 1 < cover) continue;
+        const Rect letters = drawnArea(visits[i]);
+        if (letters.w <= 0 || letters.h <= 0) continue;
+        for (size_t j = i + 1; j < visits.size(); ++j) {
+            const UIVisit& v = visits[j];
+            if (!drawsOver(v) || isUnder(v.graphic->gameObject(), t->gameObject())) continue;
+            const Rect over = drawnArea(v);
+            const Rect both = intersect(letters, over);
+            // A shade laid over the whole line is meant; a picture over part of it hides words.
+            if (both.w <= kSlack || both.h <= kSlack || !solidIn(v, both)) continue;
+            if (inside(letters, over)) break; // under a page or a shade laid over all of it
+            out.push_back({'e', PathOf(t->gameObject()), "partly under " + PathOf(v.graphic->gameObject())});
+            break;
+        }
+    }
+}
+
 void checkContrast(std::vector<LayoutFailure>& out) {
     if (!Renderer::IsOpen()) Renderer::Open({.headless = true});
     auto wanted = [](const UIVisit& v) {
@@ -233,6 +289,7 @@ std::vector<LayoutFailure> CheckLayout(const GameObject* readable) {
     std::vector<LayoutFailure> out;
     checkTargets(visits, out);
     checkTexts(visits, readable, out);
+    checkOverlaps(visits, out);
     checkContrast(out);
     return out;
 }

@@ -10,7 +10,7 @@ namespace testing_support {
 
 // One fault of the interface on screen, named by the object's path from its scene root.
 struct LayoutFailure {
-    char rule; // 'a' reach, 'b' text fit, 'c' touch size, 'd' contrast
+    char rule; // 'a' reach, 'b' text fit, 'c' touch size, 'd' contrast, 'e' text under another picture
     std::string path;
     std::string detail;
 };
@@ -24,7 +24,11 @@ struct LayoutFailure {
 //      Under `readable` (when given), every shown text is at least 22 px as well;
 //  (c) every touch target's area is at least 96 x 96;
 //  (d) every shown text stands out from what is drawn under it by at least 4.5:1 (3:1 for bold
-//      text of 24 px and more), for nine in ten of its letters' pixels.
+//      text of 24 px and more), for nine in ten of its letters' pixels;
+//  (e) no shown text lies partly under a solid part of a picture drawn after it (a line that
+//      wrapped under the bar below it, a badge over a word), unless a full-screen picture (a
+//      modal's dimmer) comes later still or a later picture lies over the whole of it (a page
+//      over it, a shade).
 // A touch target is an enabled click handler that accepts clicks, reached through a graphic that
 // takes the pointer under interactable groups; its area is the box around those graphics' hit
 // rects. Left out: text of a button switched off (an inactive control) and text in a part-faded

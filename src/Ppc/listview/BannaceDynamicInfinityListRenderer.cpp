@@ -1,12 +1,14 @@
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
 
+#include "Ppc/listview/ListWords.h"
+
 void BannaceItemRender::OnRenderer() {
     const auto& model = GetData<PpcCoinModel>();
-    if (mTxtTime) mTxtTime->text = model.time;
-    if (mTxtFrom) mTxtFrom->text = model.from;
+    if (mTxtTime) mTxtTime->text = ListWords::Date(model.time);
+    if (mTxtFrom) mTxtFrom->text = ListWords::Source(model.from, model.debit());
     if (mTxtValue) {
-        mTxtValue->text = model.ppcCoin;
-        mTxtValue->color = model.debit() ? debitColor : creditColor;
+        mTxtValue->text = ListWords::Amount(model.ppcCoin);
+        mTxtValue->color = model.debit() ? debitColor : ListWords::IsCash(model.ppcCoin) ? creditColor : coinColor;
     }
 }
 

@@ -12,7 +12,8 @@ class BannaceDynamicInfinityItem : public InfinityItem<BannaceDynamicInfinityIte
 class BannaceItemRender : public BannaceDynamicInfinityItem {
 public:
     engine::Ref<engine::Text> mTxtTime, mTxtFrom, mTxtValue;
-    engine::Color creditColor, debitColor; // of the value: what came in, what went out
+    engine::Color creditColor, debitColor; // of the value: cash that came in, what went out
+    engine::Color coinColor;               // coins that came in
     void OnRenderer() override;
 };
 

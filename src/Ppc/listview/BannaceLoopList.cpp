@@ -4,7 +4,8 @@
 #include "engine/Log.h"
 
 void BannaceLoopList::OnEnable() {
-    models = LedgerLines::Load();
+    models = CoinLedgerLines::Load();
+    if (emptyLine) emptyLine->SetActive(models->Count() == 0);
     if (models->Count() == 0 || !mDl) return;
     mDl->InitRendererList(
         [](BannaceDynamicInfinityItem* item) {

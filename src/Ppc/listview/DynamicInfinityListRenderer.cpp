@@ -5,6 +5,7 @@
 #include "Ppc/PanelContracts.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/listview/ExchangeChannels.h"
+#include "Ppc/listview/ListWords.h"
 #include "engine/GameObject.h"
 
 namespace listview {
@@ -15,7 +16,7 @@ void ItemRenderBanance::OnRenderer() {
     if (mTxtFrom) mTxtFrom->text = model.from;
     if (mTxtPpcCoins) {
         mTxtPpcCoins->text = model.ppcCoin;
-        mTxtPpcCoins->color = model.debit() ? debitColor : creditColor;
+        mTxtPpcCoins->color = model.debit() ? debitColor : ListWords::IsCash(model.ppcCoin) ? creditColor : coinColor;
     }
 }
 

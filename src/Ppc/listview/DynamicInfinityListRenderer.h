@@ -18,7 +18,8 @@ class DynamicInfinityItem : public InfinityItem<DynamicInfinityItem> {};
 class ItemRenderBanance : public DynamicInfinityItem {
 public:
     engine::Ref<engine::Text> mTxtTime, mTxtFrom, mTxtPpcCoins;
-    engine::Color creditColor, debitColor; // of the value: what came in, what went out
+    engine::Color creditColor, debitColor; // of the value: cash that came in, what went out
+    engine::Color coinColor;               // coins that came in
     void OnRenderer() override;
 };
 

@@ -19,6 +19,6 @@ engine::SpritePtr ExchangeChannels::Picture(int num) {
     if (!channel) return nullptr;
     static std::map<std::string, engine::SpritePtr> loaded;
     auto& slot = loaded[channel->picture];
-    if (!slot) slot = UIUtil::LoadSourceSprite(channel->picture);
+    if (!slot) slot = painter ? painter(num) : UIUtil::LoadSourceSprite(channel->picture);
     return slot;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Sprite.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ public:
     };
     // Numbers 1..8; none for any other.
     static std::optional<Channel> ForNum(int num);
-    // The channel's picture, loaded once; none (logged) when it cannot be loaded.
+    // The channel's picture: the screens' painter's when one is set (sharp at any size), else
+    // the resource, loaded once; none (logged) when it cannot be loaded.
     static engine::SpritePtr Picture(int num);
+    static inline std::function<engine::SpritePtr(int num)> painter; // set by the screens' content
 };

@@ -12,6 +12,7 @@ class Banance : public engine::Component {
 public:
     engine::Ref<BannaceDynamicInfinityListRenderer> VerticalScroll;
     std::shared_ptr<const LedgerLines> models;
+    engine::Ref<engine::GameObject> emptyLine; // shown while the ledger is empty
 
     void OnEnable() override;
 

@@ -1,6 +1,7 @@
 #include "Ppc/ui/DailyReward.h"
 
 #include "Ppc/MainControll.h"
+#include "Ppc/PanelRegistry.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/DayReward.h"
 #include "Ppc/util/UIUtil.h"
@@ -61,6 +62,7 @@ void DailyReward::CheckDaily() {
                 tile->textCount->text = std::string("$").append(engine::Format::Shortest(r.ppc));
             else
                 tile->textCount->text = std::to_string(r.coin);
+            tile->textCount->color = cash ? tile->cashInk : tile->coinInk;
         }
         if (d == currentDay) isCoin = !cash;
     }
@@ -148,7 +150,10 @@ void DailyReward::CollectListener::collectFinish(int /*multi*/) {
     daily->close();
 }
 
+// A payout turned down closes the calendar with it, unless the back key turned it down: that goes
+// back one screen, to the calendar, where the day still waits.
 void DailyReward::CollectListener::close() {
     settled = true;
+    if (PanelRegistry::BackKeyClosing()) return;
     if (DailyReward* daily = mInstance.get()) daily->close();
 }

@@ -15,6 +15,7 @@ public:
     engine::Ref<engine::Image> imageBgToday; // today's background
     engine::Ref<engine::Image> repair;       // artwork only
     engine::Ref<engine::Text> textCount;     // the payout label
+    engine::Color cashInk, coinInk;          // of the payout label: a cash day, a coin day
     engine::Ref<engine::GameObject> btn_1;   // today's collect marker
     engine::Ref<engine::GameObject> btn_2;   // make-up button of a missed day
     engine::Ref<engine::GameObject> btn_3;   // collected-day marker
