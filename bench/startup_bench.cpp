@@ -1,6 +1,11 @@
 // The game as a player starts it: from the command to its first frame (a fresh data folder and
 // one already used), and a headless run of 6,000 frames (100 s of game time) set against the
 // clock. Each iteration is a whole process, start-up and shutdown included.
+#include "Ppc/PpcManager.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,9 +97,70 @@ void HeadlessSixThousandFrames(benchmark::State& state) {
         benchmark::Counter(100.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A used data folder's store aged by 25,000 stages won the way the game wins them (its treasure
+// box offered and collected at each), once as the game keeps it and once keeping every grade's
+// keys, as it did before it let go of those left behind. The same data folder otherwise.
+void ageStore(const std::string& dir, bool asTheGameDoes) {
+    engine::Log::SetStderr(false);
+    engine::Random::Seed(5);
+    engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
+    {
+        engine::PlayerPrefs::SaveBatch one;
+        PpcManager& ppc = PpcManager::Instance();
+        for (int i = 0; i < 25000; ++i) {
+            if (asTheGameDoes) ppc.saveTotelLevel();
+            else ppc.testTotelLevel(ppc.nextTotelLevel());
+            const TreasureBox box = ppc.GetTreasureBox(ppc.getTotelLevel());
+            if (!ppc.checkUsedTreasureBoxLevel(box.num)) ppc.saveLevelTreasureBox(box.num);
+        }
+    }
+    engine::PlayerPrefs::Close();
+}
+
+// Starts with a store after 25,000 stages in turn with a used one (30 rounds); medians, ranges,
+// the ratios of the medians and each store's key count.
+void ColdStartAfterManyStages(benchmark::State& state) {
+    const std::string used = folder("stages-used"), aged = folder("stages-aged"), kept = folder("stages-kept");
+    for (const std::string& dir : {used, aged, kept})
+        if (!play(dir, 60)) state.SkipWithError("hexmerge failed");
+    ageStore(aged, true);
+    ageStore(kept, false);
+    for (const auto& [name, dir] : {std::pair{"used", used}, std::pair{"aged", aged}, std::pair{"kept", kept}}) {
+        engine::PlayerPrefs::Open(dir + "/prefs.sqlite");
+        state.counters[std::string(name) + "_keys"] = double(engine::PlayerPrefs::Entries().size());
+        engine::PlayerPrefs::Close();
+    }
+    auto timed = [](const std::string& dir) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = play(dir, 1);
+        return ok ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() : -1.0;
+    };
+    std::vector<double> u, a, k;
+    for (auto _ : state)
+        for (int r = 0; r < 30; ++r) {
+            u.push_back(timed(used));
+            a.push_back(timed(aged));
+            k.push_back(timed(kept));
+        }
+    for (const std::string& dir : {used, aged, kept}) std::filesystem::remove_all(dir);
+    for (auto* v : {&u, &a, &k}) {
+        if (std::count(v->begin(), v->end(), -1.0)) state.SkipWithError("a start failed");
+        std::sort(v->begin(), v->end());
+    }
+    auto mid = [](const std::vector<double>& v) { return v[v.size() / 2]; };
+    state.counters["used_ms"] = mid(u);
+    state.counters["aged_ms"] = mid(a);
+    state.counters["aged_min_ms"] = a.front();
+    state.counters["aged_max_ms"] = a.back();
+    state.counters["kept_ms"] = mid(k);
+    state.counters["aged_ratio"] = mid(a) / mid(u);
+    state.counters["kept_ratio"] = mid(k) / mid(u);
+}
+
 BENCHMARK(ColdStartFreshFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ColdStartExistingFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(ColdStartBesideEmptyProgram)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ColdStartAfterManyStages)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(HeadlessSixThousandFrames)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
