@@ -79,6 +79,7 @@ struct TextureHandle {
     std::shared_ptr<BlendPicture> blendable; // made when first blended 1:1
     uint64_t sdlFrame = 0; // the frame SDL last drew from the texture
     bool anySize = false;  // a picture drawn at any size
+    bool turned = false;   // drawn turned at least once
 };
 
 bool opaque(const Bitmap& b) {
@@ -290,12 +291,15 @@ const Baked* bakedOf(const Sprite& sprite, int w, int h, uint32_t rgb, float deg
     // tween, waits for its size to be asked again.
     const bool large = size_t(w) * size_t(h) > kPaintAtOnce;
     const bool now = b.asked > 1 || (sprite.atAnySize() && !large);
-    // Made again for SDL to draw when pixman does not (the plain way a comparison wants).
-    if (!b.texture && now && (!b.blendable || !gDirectCopies)) b.texture = make(b.blendable);
-    // A large copy that pixman draws keeps pixman's pixels alone (on a canvas larger than the
-    // design every picture is such a copy, a panel megabytes); SDL's copy of an opaque one stays
-    // at the design size, where SDL copies it.
-    if (b.texture && b.blendable && gDirectCopies && large && (gCanvasScale != 1 || !handle(sprite)->opaque)) {
+    // A copy that pixman draws keeps pixman's pixels alone (on a canvas larger than the design
+    // every picture is such a copy, a panel megabytes). SDL's stays where SDL draws from it: the
+    // upright copy of a swinging picture, which it turns; an opaque one, which it copies at the
+    // design size; every one in the plain way a comparison wants.
+    const TextureHandle& record = *handle(sprite);
+    const bool sdlDraws = !gDirectCopies || (degrees == 0 && ((sprite.atAnySize() && record.turned) ||
+                                                              (gCanvasScale == 1 && record.opaque)));
+    if (!b.texture && now && (!b.blendable || sdlDraws)) b.texture = make(b.blendable);
+    if (b.texture && b.blendable && !sdlDraws) {
         SDL_DestroyTexture(b.texture);
         b.texture = nullptr;
         gLetGoBytes += size_t(w) * size_t(h) * 4;
@@ -343,6 +347,7 @@ public:
     }
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
         if (!handleOf(sprite) || fill <= 0) return;
+        if (degrees != 0) handle(sprite)->turned = true;
         if (degrees != 0 && fill >= 1 && turnOnCanvas(sprite, dst, tint, degrees)) return;
         // A picture drawn at any size is always painted at the size it is shown, in output pixels;
         // the others are copied at those pixels too, so that a text made at them stays sharp.
