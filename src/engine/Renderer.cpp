@@ -64,7 +64,7 @@ struct Baked {
     int w, h;
     uint32_t rgb;
     float degrees;
-    SDL_Texture* texture = nullptr; // none yet (asked for once only), or let go where pixman draws a large copy
+    SDL_Texture* texture = nullptr; // none yet (asked for once only), or let go where pixman alone draws the copy
     uint64_t lastUse = 0;
     std::shared_ptr<BlendPicture> blendable; // its pixels, read back once it is made (or, turned by pixman, its only copy)
     int asked = 0; // times drawn
