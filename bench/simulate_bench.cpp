@@ -25,7 +25,7 @@ void simulate(benchmark::State& state, int players, int jobs) {
             break;
         }
         std::ifstream in(out + "/summary.json");
-        perCore = nlohmann::json::parse(in, nullptr, false).value("stagesPerCoreSecond", 0.0);
+        perCore = nlohmann::json::parse(in, nullptr, false)["run"].value("stagesPerCoreSecond", 0.0);
     }
     std::filesystem::remove_all(out);
     state.SetItemsProcessed(state.iterations() * int64_t(stages) * players);

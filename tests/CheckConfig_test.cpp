@@ -123,7 +123,28 @@ TEST_F(CheckConfig, EachErrorAndWarningIsNamedWithItsLineAndColumn) {
     const std::string notANumber = edited(base, "<chestBoxGapTime>60", "<chestBoxGapTime>6x0");
     const std::string badField = edited(base, day3, "<day><dnum>3</dnum><coin>lots</coin></day>");
     const std::string unclosed = edited(base, "</treasureBox>", "");
+    const std::string cell4 = "<cell><num>4</num><type>1</type><probability>15</probability><bvalue>1500</bvalue></cell>";
+    const std::string cashTyped = edited(base, cell4, "<cell><num>4</num><type>2</type><probability>15</probability><bvalue>1500</bvalue></cell>");
+    const std::string cell2 = "<cell><num>2</num><type>2</type><probability>10</probability><bvalue>6.6</bvalue></cell>";
+    const std::string coinTyped = edited(base, cell2, "<cell><num>2</num><type>1</type><probability>0</probability><bvalue>6.6</bvalue></cell>");
+    const std::string secondDaily = edited(base, "<stars>", "<daily><day><dnum>1</dnum><ppc>99</ppc></day></daily>\n  <stars>");
+    const std::string secondGap = edited(base, "<daily>", "<chestBoxGapTime>-5</chestBoxGapTime>\n  <daily>");
+    const std::string emptyWheel = edited(base, "<stars>", "<bonus></bonus>\n  <stars>");
+    const std::string freeCard = edited(base, "<item><num>3</num><dollor>100</dollor><coin>295500</coin></item>",
+                                        "<item><num>3</num><dollor>100</dollor><coin>0</coin></item>");
+    const std::string wordPrize = edited(base, day3, "<day><dnum>3</dnum><ppc>much</ppc></day>");
     const Case cases[] = {
+        {"a coin place typed cash", cashTyped, 0, lineOf(cashTyped, "<cell><num>4") + "warning (cell-type): wheel cell 4 is typed cash, but the wheel pays its place in coins: 1500 coins"},
+        {"a cash place typed coins", coinTyped, 0, lineOf(coinTyped, "<cell><num>2") + "warning (cell-type): wheel cell 2 is typed coins, but the wheel pays its place in cash: $6.6"},
+        {"a zero probability", coinTyped, 0, lineOf(coinTyped, "<cell><num>2") + "warning (zero-probability): wheel cell 2 has a probability of 0"},
+        {"a second calendar", secondDaily, 0, lineOf(secondDaily, "<daily><day><dnum>1</dnum><ppc>99") + "warning (repeated-section): <daily> comes again: it replaces the one at line " + lineOf(secondDaily, "<daily>").substr(1, lineOf(secondDaily, "<daily>").find(':', 1) - 1) + ", which pays nothing"},
+        {"the replaced calendar", secondDaily, 0, lineOf(secondDaily, "<daily>") + "warning (no-effect): <daily> has no effect"},
+        {"the calendar that pays", secondDaily, 0, lineOf(secondDaily, "<daily><day><dnum>1</dnum><ppc>99") + "warning (missing-day): days 2, 3, 4, 5, 6, 7 are missing"},
+        {"a second gap, negative", secondGap, 0, lineOf(secondGap, "<chestBoxGapTime>-5") + "warning (repeated-section): <chestBoxGapTime> comes again: this value wins over the one at line 4"},
+        {"a negative gap", secondGap, 0, lineOf(secondGap, "<chestBoxGapTime>-5") + "warning (negative-value): <chestBoxGapTime> is negative"},
+        {"an empty wheel", emptyWheel, 0, lineOf(emptyWheel, "<bonus></bonus>") + "warning (empty-wheel): <bonus> has no cells"},
+        {"a zero price", freeCard, 0, lineOf(freeCard, "<item><num>3") + "warning (zero-price): gift card 3 has a coin price of 0"},
+        {"a field no read takes", base, 0, lineOf(base, "<probability>") + "warning (no-effect): <probability> of <bonus> feeds nothing"},
         {"misspelt section", misspeltSection, 0, lineOf(misspeltSection, "<dailly>") + "warning (unknown-section): <dailly>"},
         {"misspelt field", misspeltField, 0, lineOf(misspeltField, "<pcc>") + "warning (unknown-field): <pcc>"},
         {"the day it leaves empty", misspeltField, 0, lineOf(misspeltField, "<day><dnum>3") + "warning (zero-prize): day 3 pays nothing"},
@@ -135,6 +156,8 @@ TEST_F(CheckConfig, EachErrorAndWarningIsNamedWithItsLineAndColumn) {
         {"not a number", notANumber, 1, lineOf(notANumber, "<chestBoxGapTime>") + "parseConfigXml Err:\"6x0\" is not a whole number"},
         {"a field's value", badField, 1, lineOf(badField, "<coin>lots") + "parseConfigXml Err:\"lots\" is not a whole number"},
     };
+    // A word where a prize goes is the load's error alone, not also a zero prize.
+    EXPECT_EQ(check(write("word.xml", wordPrize)).errors.find("zero-prize"), std::string::npos);
     for (const Case& c : cases) {
         const std::string path = write("case.xml", c.text);
         CheckRun run = check(path);
@@ -171,6 +194,20 @@ TEST_F(CheckConfig, TheBuiltInDocumentExportsAndABrokenOneIsRefusedBySimulate) {
     EXPECT_EQ(status, 2) << out;
     EXPECT_NE(out.find("hexmerge simulate: " + errorLine.substr(std::string("hexmerge: ").size())), std::string::npos) << out;
     EXPECT_FALSE(std::filesystem::exists(dir.file("run/stages.csv"))) << "nobody played it";
+}
+
+// --strict: the warnings of the built-in document (sections that feed nothing) fail the check
+// and stop a simulation before anyone plays.
+TEST_F(CheckConfig, StrictMakesWarningsFail) {
+    const std::string doc = write("built-in.xml", Config::XML);
+    std::string out;
+    EXPECT_EQ(testing_support::RunCommand(std::string(HEXMERGE_BINARY) + " --check-config '" + doc + "' --strict >/dev/null 2>&1", out), 1);
+    const int status = testing_support::RunCommand(std::string(HEXMERGE_BINARY) + " simulate --strict --stages 2 --players 1 --config '" +
+                                                       doc + "' --out '" + dir.file("run") + "' 2>&1",
+                                                   out);
+    EXPECT_EQ(status, 2) << out;
+    EXPECT_NE(out.find("--strict: the document's warnings stop the run"), std::string::npos) << out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("run/stages.csv")));
 }
 
 TEST_F(CheckConfig, MissingFileIsAnError) {

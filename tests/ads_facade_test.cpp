@@ -2,6 +2,8 @@
 #include "support/BridgeFixture.h"
 
 #include "Ppc/AdsSDKManager.h"
+#include "Ppc/BalanceEvidence.h"
+#include "engine/NativeMessages.h"
 #include "VelarixNS/DesktopAdOverlay.h"
 #include "engine/Audio.h"
 #include "engine/CanvasGroup.h"
@@ -78,12 +80,14 @@ TEST_F(AdsFacade, FullScreenAdsSendTheirMessagesInOrder) {
         bool video;
         bool click;
         std::vector<std::string> messages;
+        std::vector<std::string> videoHeard; // a video clicked away is not rewarded
     };
     const std::vector<Case> cases{
-        {true, false, {"onRewardedVideoAdPlayStart", "onReward", "onRewardedVideoAdClosed"}},
-        {true, true, {"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClicked", "onRewardedVideoAdClosed"}},
-        {false, false, {"onInterstitialAdShow", "onInterstitialAdClose"}},
-        {false, true, {"onInterstitialAdShow", "onInterstitialAdClicked", "onInterstitialAdClose"}},
+        {true, false, {"onRewardedVideoAdPlayStart", "onReward", "onRewardedVideoAdClosed"}, {"start game", "closed game"}},
+        {true, true, {"onRewardedVideoAdPlayStart", "onRewardedVideoAdPlayClicked", "onRewardedVideoAdClosed"},
+         {"start game", "unrewarded game"}},
+        {false, false, {"onInterstitialAdShow", "onInterstitialAdClose"}, {}},
+        {false, true, {"onInterstitialAdShow", "onInterstitialAdClicked", "onInterstitialAdClose"}, {}},
     };
     for (auto& tc : cases) {
         SCOPED_TRACE(std::string(tc.video ? "video" : "interstitial") + (tc.click ? ", clicked" : ", watched"));
@@ -104,10 +108,61 @@ TEST_F(AdsFacade, FullScreenAdsSendTheirMessagesInOrder) {
         }
         EXPECT_EQ(overlay(), nullptr);
         EXPECT_EQ(messagesAfter(tc.video ? "showRewardedVideoAd" : "showInterstitialAd"), tc.messages);
-        if (tc.video) EXPECT_EQ(video.heard, (std::vector<std::string>{"start game", "closed game"}));
+        Run(AdsSDKManager::kRewardGraceSeconds + 0.1); // a reward message may still come
+        if (tc.video) EXPECT_EQ(video.heard, tc.videoHeard);
         else if (tc.click) EXPECT_EQ(chap.heard, (std::vector<std::string>{"show game", "clicked game", "close game"}));
         else EXPECT_EQ(chap.heard, (std::vector<std::string>{"show game", "close game"}));
     }
+}
+
+// The plugin's reward message decides: before the closed message, or up to 2 s after it, the
+// video pays (once); later, or never, it pays nothing and the requester hears so.
+TEST_F(AdsFacade, AVideoPaysOnlyWhenItsRewardComesBeforeOrSoonAfterItsClose) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, const char*>> messages; // seconds after the request, message
+        std::vector<std::string> heard;
+        int videosWatched;
+    };
+    const std::vector<Case> cases{
+        {"reward then closed", {{0.1, "onReward"}, {0.2, "onRewardedVideoAdClosed"}}, {"closed game"}, 1},
+        {"reward 1.5 s after the close", {{0.2, "onRewardedVideoAdClosed"}, {1.7, "onReward"}}, {"closed game"}, 1},
+        {"reward 2.5 s after the close", {{0.2, "onRewardedVideoAdClosed"}, {2.7, "onReward"}}, {"unrewarded game"}, 0},
+        {"no reward", {{0.2, "onRewardedVideoAdClosed"}}, {"unrewarded game"}, 0},
+        {"closed twice, rewarded once", {{0.1, "onReward"}, {0.2, "onRewardedVideoAdClosed"}, {0.3, "onRewardedVideoAdClosed"}},
+         {"closed game"}, 1},
+    };
+    for (auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        engine::Settings::Set("plugin.video", "off"); // the plugin shows nothing: the messages below are the video
+        int watched = int(BalanceEvidence::Json()["videosWatched"].get<double>());
+        VideoRequester video;
+        ads.showVideo(&video);
+        double t = 0;
+        for (auto& [at, message] : tc.messages) {
+            Run(at - t);
+            t = at;
+            engine::NativeMessages::Send("VelarixCallbackManager", message, "game");
+        }
+        Run(4);
+        EXPECT_EQ(video.heard, tc.heard);
+        EXPECT_EQ(int(BalanceEvidence::Json()["videosWatched"].get<double>()) - watched, tc.videosWatched);
+    }
+}
+
+// The desktop plugin's closed-early setting: the video goes at once, without its reward.
+TEST_F(AdsFacade, AVideoClosedEarlyIsNotRewarded) {
+    engine::Settings::Set("plugin.videoClosedEarly", "on");
+    VideoRequester video;
+    ads.showVideo(&video);
+    Frames(1);
+    ASSERT_NE(overlay(), nullptr);
+    Run(0.3);
+    EXPECT_EQ(overlay(), nullptr) << "closed well before its set time";
+    EXPECT_EQ(messagesAfter("showRewardedVideoAd"),
+              (std::vector<std::string>{"onRewardedVideoAdPlayStart", "onRewardedVideoAdClosed"}));
+    Run(AdsSDKManager::kRewardGraceSeconds + 0.1);
+    EXPECT_EQ(video.heard, (std::vector<std::string>{"start game", "unrewarded game"}));
 }
 
 TEST_F(AdsFacade, TheAdCoversEverythingAndLastsItsSetTime) {

@@ -11,6 +11,7 @@
 #include "Ppc/ui/BonusSpin/WheelPointer.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "Ppc/ui/PpcPop.h"
+#include "engine/Button.h"
 #include "engine/DateTime.h"
 #include "engine/Http.h"
 #include "engine/World.h"
@@ -21,6 +22,7 @@
 #include "engine/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -271,33 +273,54 @@ TEST_F(BonusSpinTest, TheDaysSpinCountIsKeptWithinADayOfTheLastOpeningAndCleared
     errorLines.clear();
 }
 
-TEST_F(BonusSpinTest, TheVideoButtonStartsTheDaysSpinsAfreshAndLeavesThroughTheController) {
-    struct Case {
-        bool jumpAd, video;
-        bool asked;  // a video was requested
-        int spinTimes;
-    } cases[] = {{false, true, true, 0}, {true, true, false, 5}, {false, false, false, 5}};
+// Without the cash layer every cell shows coins (a dollar cell takes a coin cell's prize, no two
+// neighbours alike) and a spin that stops on it pays exactly that through the coin popup.
+TEST_F(BonusSpinTest, WithTheCashLayerOffEachCellPaysTheCoinsItShows) {
+    Settings::Set("plugin.switch", "false");
     load();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "ad skip " << c.jumpAd << ", video " << c.video);
-        PpcManager::Instance().setJumpAD(c.jumpAd);
-        Settings::Set("plugin.video", c.video ? "on" : "off");
+    openWheel();
+    const std::vector<std::string> shownLabels = labels();
+    EXPECT_EQ(shownLabels, (std::vector<std::string>{"2000", "2500", "2000", "1500", "2500", "2000", "2500", "1500"}));
+    tap(wheel()->closeButton.get());
+    Run(0.5);
+    for (int cell = 0; cell < 8; ++cell) {
+        SCOPED_TRACE("cell " + std::to_string(cell + 1));
         openWheel();
-        PlayerPrefs::SetInt("SpinTimes", 5);
-        PlayerPrefs::Save();
-        size_t asked = calls("showRewardedVideoAd");
-        ASSERT_EQ(main()->recordCountPop, 1);
-        tap(popup()->Find("Panel/showVideo"));
-        settle();
-        EXPECT_EQ(calls("showRewardedVideoAd") - asked, c.asked ? 1u : 0u);
-        EXPECT_EQ(PpcManager::Instance().GetBonusSpinDayTimes(), c.spinTimes);
-        bool left = c.jumpAd || c.video;
-        EXPECT_EQ(popup()->activeSelf(), !left);
-        EXPECT_EQ(main()->recordCountPop, left ? 0 : 1) << "the count follows what is open";
-        if (!left) {
-            tap(wheel()->closeButton.get());
-            Run(0.5);
-        }
+        EXPECT_EQ(labels(), shownLabels);
+        pressSpin();
+        stopAt(float(cell) * 45);
+        Run(4);
+        EXPECT_FALSE(shown(main()->ppcPop));
+        ASSERT_TRUE(shown(main()->coinsPop));
+        EXPECT_EQ(std::to_string(coinPopup()->mCoins), shownLabels[size_t(cell)]);
+        int before = PpcManager::Instance().GetTotalGems();
+        EXPECT_FALSE(collect());
+        EXPECT_EQ(std::to_string(PpcManager::Instance().GetTotalGems() - before), shownLabels[size_t(cell)]);
+        tap(wheel()->closeButton.get());
+        Run(0.5);
+        EXPECT_EQ(main()->recordCountPop, 0);
+    }
+    EXPECT_EQ(PpcManager::Instance().getPPC(), 0.f);
+    for (const std::string& line : ledger()) EXPECT_EQ(line.find('$'), std::string::npos) << line;
+    EXPECT_EQ(spinLines(), 8u);
+}
+
+// Spins are free and unlimited, so the wheel offers no video to buy more: with either switch.
+TEST_F(BonusSpinTest, TheWheelOffersNoVideoItWouldGiveNothingFor) {
+    for (const char* cash : {"true", "false"}) {
+        SCOPED_TRACE(cash);
+        Settings::Set("plugin.switch", cash);
+        load();
+        openWheel();
+        std::vector<std::string> buttons;
+        for (auto& child : popup()->Find("Panel")->children())
+            if (child->GetComponent<Button>()) buttons.push_back(child->name);
+        EXPECT_EQ(buttons, (std::vector<std::string>{"btnOk", "closeButton"}));
+        size_t videos = calls("showRewardedVideoAd");
+        pressSpin();
+        Run(9.2);
+        collect();
+        EXPECT_EQ(calls("showRewardedVideoAd"), videos);
     }
 }
 
@@ -317,6 +340,56 @@ TEST_F(BonusSpinTest, ElevenSpinsInADayAllPayWhateverTheDailyAllowanceSays) {
 
 // The drive, the coast and the result run on the fixed step and the seeded random source: the
 // real program spun twice with one seed stops on the same cell and pays the same.
+TEST_F(BonusSpinTest, EveryFrameOfASpinMovesTheWheelAndTheDriveTurnsItEvenly) {
+    load();
+    Run(1);
+    openWheel();
+    pressSpin();
+    Frames(1);
+    ASSERT_TRUE(wheel()->spin);
+    std::vector<float> drawn, speeds;
+    for (int i = 0; i < 60 * 12 && (wheel()->spin || wheel()->stopspin); ++i) {
+        Frames(1);
+        drawn.push_back(wheel()->wheel->transform.localRotation);
+        speeds.push_back(wheel()->rb->angularVelocity);
+    }
+    ASSERT_GT(drawn.size(), 60u * 6) << "a drive and its coast";
+    int still = 0, uneven = 0;
+    for (size_t i = 1; i < drawn.size(); ++i) {
+        const float moved = std::remainder(drawn[i] - drawn[i - 1], 360.0f);
+        if (speeds[i] != 0 && speeds[i - 1] != 0 && moved == 0) ++still;
+        // At full speed, 3000 degrees a second: 50 a frame, every frame.
+        if (speeds[i] == wheel()->velocity && speeds[i - 1] == wheel()->velocity && std::fabs(moved + 50) > 0.01f) ++uneven;
+    }
+    EXPECT_EQ(still, 0) << "no frame repeats the last while the wheel turns";
+    EXPECT_EQ(uneven, 0);
+}
+
+// The cell a seed's spin stops on, as the wheel drawn at its physics steps stopped it.
+TEST(BonusSpinRun, EachSeedStopsOnItsCell) {
+    testing_support::TempDir dir;
+    std::string script = dir.file("spin.txt");
+    std::ofstream(script) << "at 1 press close\n"
+                             "at 2 press BonusSpinButton\n"
+                             "at 3 press btnOk\n"
+                             "at 12.5 press btnGetbonus\n"
+                             "at 14.5 press btnCollect\n"
+                             "at 17 quit\n";
+    const std::pair<int, const char*> cases[] = {{21, "|BonusSpin|$8.7"}, {5, "|BonusSpin|$6.6"}, {13, "|BonusSpin|$10.2"}};
+    for (auto [seed, paid] : cases) {
+        SCOPED_TRACE(seed);
+        std::string data = dir.file("data" + std::to_string(seed)), out;
+        int status = testing_support::RunCommand(std::string(HEXMERGE_BINARY) + " --headless --seed " + std::to_string(seed) +
+                                                     " --now \"2026/03/01 12:00:00\" --data-dir " + data + " --script " + script + " 2>&1",
+                                                 out);
+        ASSERT_EQ(status, 0) << out;
+        std::vector<std::string> spins;
+        for (auto& line : testing_support::ReadLines(data + "/SaveFiles/ppcRecord.txt"))
+            if (line.find("|BonusSpin|") != std::string::npos) spins.push_back(line.substr(line.find('|')));
+        EXPECT_EQ(spins, std::vector<std::string>{paid});
+    }
+}
+
 TEST(BonusSpinRun, TheSameSeedStopsOnTheSameCell) {
     testing_support::TempDir dir;
     std::string script = dir.file("spin.txt");

@@ -2,6 +2,7 @@
 // collect through the desktop plugin's rewarded video, the flight and the credit, the rate-us prompt.
 #include "support/RewardScreenFixture.h"
 
+#include "Ppc/AdsSDKManager.h"
 #include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/PpcPop.h"
@@ -125,21 +126,62 @@ TEST_F(CashRewardPopupTest, TheVideoIsThePluginsAndTheCreditFollowsItsClose) {
     EXPECT_EQ(std::find(seq.begin(), closed, "call logEvent PayPal_reward_success"), closed);
 }
 
-TEST_F(CashRewardPopupTest, WithoutAVideoTheTipShowsAndNothingIsCredited) {
+// No video ready: neither the collect that needs one nor its VIDEO badge is offered until one
+// has loaded; a video gone between the look and the tap leaves the popup with the toast.
+TEST_F(CashRewardPopupTest, WithoutAVideoNeitherTheBadgeNorItsCollectIsOffered) {
     Settings::Set("plugin.video", "off");
     setBalance(5);
+    ppc.saveNoviceGuide(100, false); // past the guide, whose popup step collects without a video
     load();
     open(1);
-    tap(cashPopup()->btnGetbonus.get());
+    PpcPop* popup = cashPopup();
+    EXPECT_FALSE(shown(popup->btnAd));
+    EXPECT_FALSE(shown(popup->btnGetbonus));
+    EXPECT_TRUE(shown(popup->btnClose));
+    Settings::Set("plugin.video", "on");
+    Run(PpcPop::kVideoCheckSeconds + 0.1);
+    EXPECT_TRUE(shown(popup->btnAd));
+    EXPECT_TRUE(shown(popup->btnGetbonus));
+    Settings::Set("plugin.video", "off");
+    tap(popup->btnGetbonus.get());
     settle();
     GameObject* tip = main()->GameTip.get();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->Find("TipText")->GetComponent<Text>()->text, PpcGameTip::videoTip);
     EXPECT_FLOAT_EQ(ppc.getPPC(), 5);
     EXPECT_EQ(PlayerPrefs::GetInt("k_pc_vide_tims", 0), 0) << "no video was asked for";
+    EXPECT_TRUE(shown(main()->ppcPop)) << "the popup stays for another try";
+    EXPECT_TRUE(ledger().empty());
+    tap(popup->btnClose.get());
+    Run(1);
+    EXPECT_EQ(main()->recordCountPop, 0);
+}
+
+// A video closed about 0.13 s after it started is not rewarded by the network: nothing is paid,
+// the popup says so and stays, and a video watched to its end then pays.
+TEST_F(CashRewardPopupTest, AVideoClosedEarlyPaysNothingAndLeavesThePopup) {
+    Settings::Set("plugin.videoClosedEarly", "on");
+    setBalance(80);
+    setCashVideos(9); // past the extras of the first videos
+    load();
+    open(0.5f);
+    PpcPop* popup = cashPopup();
+    tap(popup->btnGetbonus.get());
+    settle();
+    Run(AdsSDKManager::kRewardGraceSeconds + 0.1);
+    EXPECT_FLOAT_EQ(ppc.getPPC(), 80);
+    EXPECT_TRUE(ledger().empty());
+    EXPECT_TRUE(shown(main()->ppcPop));
+    EXPECT_TRUE(shown(popup->btnGetbonus));
+    EXPECT_EQ(main()->GameTip->Find("TipText")->GetComponent<Text>()->text, PpcGameTip::videoNotRewardedTip);
+
+    Settings::Set("plugin.videoClosedEarly", "off");
+    tap(popup->btnGetbonus.get());
+    settle();
+    EXPECT_FLOAT_EQ(ppc.getPPC(), 80.5f);
     EXPECT_FALSE(shown(main()->ppcPop));
     EXPECT_EQ(main()->recordCountPop, 0);
-    EXPECT_TRUE(ledger().empty());
+    EXPECT_EQ(calls("showRewardedVideoAd"), 2u);
 }
 
 TEST_F(CashRewardPopupTest, ClosingCreditsNothingAndASecondTapOrACloseDuringTheFlightChangeNothing) {

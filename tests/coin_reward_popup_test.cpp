@@ -2,6 +2,8 @@
 // source, doubling through the desktop plugin's video, the interstitial after a single collect.
 #include "support/RewardScreenFixture.h"
 
+#include "Ppc/AdsSDKManager.h"
+#include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/ui/CoinsPop.h"
 #include "engine/Button.h"
@@ -147,18 +149,76 @@ TEST_F(CoinRewardPopupTest, TheExchangeBoxNeverShowsThePlainCollect) {
     }
 }
 
-TEST_F(CoinRewardPopupTest, WithoutAVideoTheTipShowsAndNothingIsCredited) {
+// No video ready: the doubling button is not offered (the single collect is), and it comes
+// back once a video has loaded.
+TEST_F(CoinRewardPopupTest, WithoutAVideoTheDoublingButtonIsNotOffered) {
     Settings::Set("plugin.video", "off");
     setCoins(3000);
     load();
     open(90);
-    tap(coinPopup()->btnDouble.get());
+    CoinsPop* popup = coinPopup();
+    EXPECT_FALSE(shown(popup->btnDouble));
+    EXPECT_TRUE(shown(popup->btnNoVideo));
+    Settings::Set("plugin.video", "on");
+    Run(CoinsPop::kVideoCheckSeconds + 0.1);
+    EXPECT_TRUE(shown(popup->btnDouble));
+    // The video goes again between the look and the tap: the toast says so and the popup stays.
+    Settings::Set("plugin.video", "off");
+    tap(popup->btnDouble.get());
     settle();
     EXPECT_EQ(ppc.GetTotalGems(), 3000);
-    EXPECT_FALSE(shown(main()->coinsPop));
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_TRUE(shown(main()->coinsPop));
+    EXPECT_FALSE(shown(popup->btnDouble));
     EXPECT_TRUE(ledger().empty());
     EXPECT_EQ(main()->GameTip->Find("TipText")->GetComponent<Text>()->text, "The video has not been loaded successfully.");
+    tap(popup->btnNoVideo.get());
+    settle();
+    EXPECT_EQ(ppc.GetTotalGems(), 3090) << "the single collect still pays";
+    EXPECT_EQ(main()->recordCountPop, 0);
+}
+
+// A video closed before its end pays nothing: the popup says so and stays, and the next video,
+// watched, doubles.
+TEST_F(CoinRewardPopupTest, AVideoClosedEarlyPaysNothingAndLeavesThePopup) {
+    Settings::Set("plugin.videoClosedEarly", "on");
+    setCoins(3000);
+    load();
+    open(90);
+    CoinsPop* popup = coinPopup();
+    tap(popup->btnDouble.get());
+    settle();
+    Run(AdsSDKManager::kRewardGraceSeconds + 0.1);
+    EXPECT_EQ(ppc.GetTotalGems(), 3000);
+    EXPECT_TRUE(ledger().empty());
+    EXPECT_TRUE(shown(main()->coinsPop));
+    EXPECT_TRUE(shown(popup->btnDouble));
+    EXPECT_EQ(main()->GameTip->Find("TipText")->GetComponent<Text>()->text, PpcGameTip::videoNotRewardedTip);
+
+    Settings::Set("plugin.videoClosedEarly", "off");
+    tap(popup->btnDouble.get());
+    settle();
+    EXPECT_EQ(ppc.GetTotalGems(), 3180);
+    EXPECT_FALSE(shown(main()->coinsPop));
+    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(calls("showRewardedVideoAd"), 2u);
+}
+
+// Without the cash layer coins are what the game pays: doubling plays its video and pays twice.
+TEST_F(CoinRewardPopupTest, CollectX2DoublesThroughTheVideoWithTheCashLayerOff) {
+    Settings::Set("plugin.switch", "false");
+    setCoins(3000);
+    load();
+    ASSERT_FALSE(ppc.cashLayerOn());
+    open(120);
+    tap(coinPopup()->btnDouble.get());
+    EXPECT_TRUE(adShowing());
+    settle();
+    EXPECT_EQ(ppc.GetTotalGems(), 3240);
+    EXPECT_EQ(calls("showRewardedVideoAd"), 1u);
+    EXPECT_FALSE(shown(main()->coinsPop));
+    auto lines = ledger();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines.back().find("|RewardContinuousConsumption|240"), std::string::npos) << lines.back();
 }
 
 } // namespace

@@ -155,20 +155,21 @@ TEST(EndToEnd, TheCashCatalogueShowsARequestsStatusByTheDate) {
         int status; // stored once the run is over
         std::vector<std::string> lines;
     } cases[] = {
-        // Opened at 09:59:59: Processing, one second to go; at 10:00:00 the step to Pending,
-        // whose countdown popup the status button then opens (its close button is there to press).
+        // Opened at 09:59:59 (a second in: Cash out follows the switch the plugin reports on
+        // the first frame): Processing, a second to go; at 10:00:00 the step to Pending, whose countdown
+        // popup the status button then opens (its close button is there to press).
         // The step comes at 10:00:00 sharp, the five days' countdown whole.
-        {"2024/03/04 09:59:59",
-         "at 0 press showExchangeNew1\n"
-         "at 0.3 drag 360 1000 360 900 360 800\n" // the list scrolls; a drag over a button is no tap
-         "at 0.9 shot " + dir.file("cash.png") + "\n"
-         "at 1.5 press redeemExchange\n"
-         "at 2 press closeExchangeDownCountTimePop\n"
-         "at 2.5 quit\n",
+        {"2024/03/04 09:59:58",
+         "at 1 press showExchangeNew1\n"
+         "at 1.3 drag 360 1000 360 900 360 800\n" // the list scrolls; a drag over a button is no tap
+         "at 1.9 shot " + dir.file("cash.png") + "\n"
+         "at 2.5 press redeemExchange\n"
+         "at 3 press closeExchangeDownCountTimePop\n"
+         "at 3.5 quit\n",
          2,
          {"index:0 time:2024/03/01 10:00:00 days:2 status:1 video:0 0 target:2024/03/04 10:00:00 countdown:00:00:01",
           "index:0 time:2024/03/01 10:00:00 days:3 status:2 video:0 0 target:2024/03/09 10:00:00 countdown:120:00:00"}},
-        {"2024/03/09 10:00:01", "at 0 press showExchangeNew1\nat 1.5 quit\n", 3,
+        {"2024/03/09 10:00:01", "at 0.05 press showExchangeNew1\nat 1.5 quit\n", 3,
          {"index:0 time:2024/03/01 10:00:00 days:8 status:3 video:0 0"}},
     };
     for (const Case& c : cases) {
@@ -262,3 +263,33 @@ TEST(EndToEnd, TheBackKeyQuitsTheGameScreen) {
 }
 
 } // namespace
+
+// A player who draws the next chain while the last one settles: on this stage-6 board the
+// second drag comes 0.45 s after the first, long before the board has landed.
+TEST(EndToEnd, ASecondDragWhileTheBoardSettlesIsPlayedOrRefusedByWhetherItsTilesMoved) {
+    struct Case {
+        const char* what;
+        const char* second;
+        int coins;
+    } cases[] = {{"two sevens the first merge leaves standing", "2 3 2 4", 512},
+                 {"two sevens the first merge's fall moves", "0 2 0 3", 256}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::filesystem::create_directories(dir.file("data"));
+        engine::PlayerPrefs::Open(dir.file("data/prefs.sqlite"));
+        engine::PlayerPrefs::SetInt("TotelLevel", 6);
+        ASSERT_TRUE(engine::PlayerPrefs::Save());
+        engine::PlayerPrefs::Close();
+        // Column 0 is all sevens with this seed, and so are rows 3 and 4 of column 2.
+        std::string script = write(dir, "quick.txt",
+                                   "at 1 press close\n" // the sign-in calendar
+                                   "at 2.0 drag-cells 0 0 0 1\n"
+                                   "at 2.45 drag-cells " + std::string(c.second) + "\n"
+                                   "at 4 quit\n");
+        Outcome r = hexmerge("--headless --seed 7 --data-dir " + dir.file("data") + " --script " + script + " --dump-prefs");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(prefsOf(r.out)["totCore"], c.coins);
+        EXPECT_EQ(ReadLines(dir.file("data/SaveFiles/ppcRecord.txt")).size(), size_t(c.coins / 256));
+    }
+}

@@ -196,10 +196,11 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
     EXPECT_EQ(tip(cashPop()), "<hidden>") << "the debit already made is no shortfall";
     EXPECT_FALSE(shown(main()->GameTip)) << "nothing is said before the request is in";
     // Read the frame the save ends: the service's own answer is told from the frame after.
-    Run(ExchangePop::kSaveSeconds + 0.02);
-    EXPECT_FALSE(shown(main()->exchangePopNew)) << "closes after the save";
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !shown(main()->exchangePopNew); }, [this] { Frames(1); }))
+        << "closes after the save";
     EXPECT_TRUE(shown(main()->GameTip)) << "and says it was saved";
     EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
+    ASSERT_TRUE(delivered());
     settleHttp();
 
     EXPECT_FLOAT_EQ(cash(), 0);
@@ -255,8 +256,9 @@ TEST_F(EmailSubmission, AGiftCardTakesTheCoinPriceAndSaysSo) {
     EXPECT_EQ(text(giftPop()->Find("txtCoins")->GetComponent<Text>()), "295500");
     fillAndSubmit(giftPop(), "gift@example.org", "gift@example.org");
     const std::string stamped = UIUtil::getCurTime();
-    Run(ExchangePop::kSaveSeconds + 0.02);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !shown(main()->exchangePop); }, [this] { Frames(1); }));
     EXPECT_EQ(text(main()->GameTip->Find("TipText")->GetComponent<Text>()), ExchangePop::kSavedTip);
+    ASSERT_TRUE(delivered());
     settleHttp();
     EXPECT_FALSE(shown(main()->exchangePop));
     EXPECT_EQ(PlayerPrefs::GetInt("totCore"), 0);

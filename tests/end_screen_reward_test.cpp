@@ -92,6 +92,35 @@ TEST_F(EndScreenRewardTest, TheCashSwitchChoosesCashOrCoinsAndTheBonusButtonColl
     }
 }
 
+// Without the cash layer the end screen's "Collect x2" plays its video and pays twice the coins;
+// with no video ready it is not offered, and the single collect still pays.
+TEST_F(EndScreenRewardTest, CollectX2DoublesTheCoinsWithTheCashLayerOff) {
+    struct Case {
+        const char* video;
+        bool doubled;
+    } cases[] = {{"on", true}, {"off", false}};
+    for (auto& tc : cases) {
+        SCOPED_TRACE(std::string("video ") + tc.video);
+        Settings::Set("plugin.switch", "false");
+        Settings::Set("plugin.video", tc.video);
+        setCoins(5000); // past the line below which doubling needs no video
+        load();
+        GameOverUI* ui = showEnd();
+        auto* popup = ui->CoinOverUI->GetComponent<CoinsPop>();
+        int coins = popup->mCoins;
+        size_t videos = calls("showRewardedVideoAd");
+        EXPECT_EQ(shown(popup->btnDouble), tc.doubled);
+        tap((tc.doubled ? popup->btnDouble : popup->btnNoVideo).get());
+        settle();
+        EXPECT_EQ(calls("showRewardedVideoAd") - videos, tc.doubled ? 1u : 0u);
+        EXPECT_EQ(ppc.GetTotalGems(), 5000 + (tc.doubled ? 2 : 1) * coins);
+        EXPECT_FALSE(shown(ui->CoinOverUI));
+        EXPECT_NE(ledger().back().find("|RewardContinuousConsumption|" + std::to_string((tc.doubled ? 2 : 1) * coins)),
+                  std::string::npos)
+            << ledger().back();
+    }
+}
+
 TEST_F(EndScreenRewardTest, TheEndScreensPayoutLeavesAnOpenMainPopupCounted) {
     setBalance(1);
     load();

@@ -202,10 +202,10 @@ TEST_F(HexBoardTest, LevelWritesAlwaysNotifyAndThePictureFollows) {
 TEST_F(HexBoardTest, TheMarkerShowsAndHidesWithTheIconAndIsMadeOnlyWhenFirstShown) {
     Build(uniform(3));
     GameTile* tile = At(1, 1);
-    EXPECT_EQ(tile->gameObject()->Find("Icon"), nullptr) << "a tile that never shows it has none";
+    EXPECT_EQ(tile->gameObject()->Find("Body/Icon"), nullptr) << "a tile that never shows it has none";
     for (bool show : {true, false, true}) {
         tile->SetIconVisible(show);
-        engine::GameObject* icon = tile->gameObject()->Find("Icon");
+        engine::GameObject* icon = tile->gameObject()->Find("Body/Icon"); // it moves with the body
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->activeInHierarchy(), show);
         auto* picture = icon->GetComponent<engine::SpriteRenderer>();
@@ -214,9 +214,9 @@ TEST_F(HexBoardTest, TheMarkerShowsAndHidesWithTheIconAndIsMadeOnlyWhenFirstShow
         EXPECT_GT(picture->sortingOrder, tile->gameObject()->Find("Body")->GetComponent<engine::SpriteRenderer>()->sortingOrder)
             << "over the body";
     }
-    EXPECT_EQ(tile->gameObject()->children().size(), 2u) << "the body and one marker, made once";
+    EXPECT_EQ(tile->gameObject()->Find("Body")->children().size(), 1u) << "one marker, made once";
     tile->Pop();
-    EXPECT_FALSE(tile->gameObject()->Find("Icon")->activeInHierarchy()) << "a popped tile hides it";
+    EXPECT_FALSE(tile->gameObject()->Find("Body/Icon")->activeInHierarchy()) << "a popped tile hides it";
 }
 
 TEST_F(HexBoardTest, MovesTakeTheirDurationOrGoAtTheirSpeed) {

@@ -232,12 +232,18 @@ TEST_F(MainControllTest, WithAPopupOpenTheCataloguesAndTheFirstRulesScreenStaySh
     }
 }
 
-TEST_F(MainControllTest, TheGiftCardCatalogueNeedsTheCashLayer) {
+// Gift cards cost coins: the catalogue opens with the cash layer off, but not offline.
+TEST_F(MainControllTest, TheGiftCardCatalogueNeedsTheNetworkNotTheCashLayer) {
     build();
     ppc.refreshIsOpen(false);
+    Settings::Set("network", "off");
     main->showExchangePanel();
     EXPECT_FALSE(shown(main->exchangePanel));
     EXPECT_TRUE(giftList->calls.empty());
+    Settings::Set("network", "on");
+    main->showExchangePanel();
+    EXPECT_TRUE(shown(main->exchangePanel));
+    EXPECT_EQ(giftList->calls, std::vector<bool>{true});
 }
 
 TEST_F(MainControllTest, GoBackClosesTheGiftCardCatalogueThroughItsOwnClose) {

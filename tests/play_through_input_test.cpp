@@ -16,6 +16,7 @@
 #include "engine/DateTime.h"
 #include "engine/Format.h"
 #include "engine/Graphic.h"
+#include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
@@ -157,6 +158,18 @@ TEST_F(PlayThroughInputTest, AnOpenPopupKeepsTheBoardStillAndTheNextPayoutWaitsI
 
     DragCells({{2, 0}, {2, 1}});
     EXPECT_EQ(GameBoard::StepNumber, steps + 1) << "with the popups answered the board plays again";
+}
+
+TEST_F(PlayThroughInputTest, AMergeAndTheCollectOfItsPayoutEachVibrateOnce) {
+    loadStage(5);
+    const int before = Haptics::Requests();
+    payoutMerge(0);
+    ASSERT_TRUE(shown(main()->ppcPop));
+    EXPECT_EQ(Haptics::Requests() - before, 1) << "the merge";
+    tap(cashPopup()->btnGetbonus.get());
+    settle();
+    EXPECT_EQ(Haptics::Requests() - before, 2) << "and the payout collected";
+    EXPECT_TRUE(logged("Haptics vibrate 60 ms (no haptic device)")) << "a desktop without one says what it would do";
 }
 
 TEST_F(PlayThroughInputTest, ACollectIsKeptWhenTheBackKeyAndAQuitComeDuringItsFlight) {

@@ -79,8 +79,13 @@ TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
 // with nothing open the bot never presses it (it would quit).
 TEST_F(PlayerBotTest, APanelLeftUnansweredOnTopIsClosedByTheBackKey) {
     play(6);
-    EXPECT_EQ(bot.Taps("back"), 0) << "nothing was open";
+    // The bot browses the screens itself now and then: the panel is opened when none is (a
+    // stage won meanwhile loads the screen again, and a new controller with it).
+    auto anyOpen = [] { return MainControll::MainControl()->panels.TopModal() != nullptr; };
+    for (double until = engine::Time::time + 10; anyOpen() && engine::Time::time < until;) play(0.1);
+    ASSERT_FALSE(anyOpen());
     MainControll* main = MainControll::MainControl();
+    EXPECT_EQ(bot.Taps("back"), 0) << "nothing was open";
     main->showSettingPanel();
     main->settingPanel->AddComponent<engine::CanvasGroup>()->interactable = false; // nothing on it answers
     double opened = engine::Time::time;
@@ -91,11 +96,74 @@ TEST_F(PlayerBotTest, APanelLeftUnansweredOnTopIsClosedByTheBackKey) {
     EXPECT_FALSE(engine::Application::QuitRequested());
 }
 
+// A screen that the back key leaves standing gets the key once, never again while it stays.
+TEST_F(PlayerBotTest, TheBackKeyIsPressedOnceForAScreenThatIgnoresIt) {
+    MainControll* main = MainControll::MainControl();
+    engine::GameObject* sheet = engine::GameObject::Create("Stubborn");
+    engine::RectTransform::Stretch(sheet);
+    sheet->AddComponent<engine::Canvas>();
+    sheet->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.5f);
+    main->panels.Register({"Stubborn", engine::Ref<engine::GameObject>(sheet), ScreenLayer::Popup, false, [] {}});
+    play(20);
+    EXPECT_TRUE(sheet->activeInHierarchy());
+    EXPECT_EQ(bot.Taps("back"), 1);
+    EXPECT_FALSE(engine::Application::QuitRequested());
+}
+
+// The back key is queued for a screen; if that screen closes before the key lands, the key is
+// dropped: it would close what stood below, or with nothing open quit the game.
+TEST_F(PlayerBotTest, ABackKeyWhoseScreenClosedBeforeItLandedIsDropped) {
+    MainControll* main = MainControll::MainControl();
+    main->showSettingPanel();
+    main->settingPanel->AddComponent<engine::CanvasGroup>()->interactable = false;
+    for (double end = engine::Time::time + 10; bot.Taps("back") == 0 && engine::Time::time < end;) {
+        bot.Update(engine::Time::time);
+        Frames(1);
+    }
+    ASSERT_EQ(bot.Taps("back"), 1) << "the key was queued";
+    main->closeSettingPanel(); // the screen goes by another route before the key is delivered
+    const PanelEntry* under = main->panels.TopModal(); // nothing, or what stood below it
+    bot.Update(engine::Time::time);
+    Frames(2);
+    EXPECT_FALSE(engine::Application::QuitRequested());
+    EXPECT_EQ(main->panels.TopModal(), under) << "the key was not spent on what stood below";
+    EXPECT_EQ(bot.Taps("back"), 1);
+}
+
+// Every panel and popup of the screen, put on top of a playing board, is left again by the bot:
+// answered through its buttons, or by the back key once; the game never quits.
+TEST_F(PlayerBotTest, EveryScreenOfTheGameIsLeftAgain) {
+    std::vector<std::string> names;
+    for (const PanelEntry& e : MainControll::MainControl()->panels.Entries())
+        if (e.layer != ScreenLayer::Toast && e.layer != ScreenLayer::EndScreen && e.name != "GameGM") names.push_back(e.name);
+    ASSERT_GT(names.size(), 15u);
+    for (const std::string& name : names) {
+        bool left = false;
+        // A stage that ends meanwhile loads the screen again: the panel goes with it, unanswered; tried again.
+        for (int attempt = 0; attempt < 3 && !left; ++attempt) {
+            MainControll* main = MainControll::MainControl();
+            const PanelEntry* entry = main ? main->panels.Named(name) : nullptr;
+            ASSERT_TRUE(entry) << name;
+            engine::Ref<engine::GameObject> object = entry->object;
+            for (engine::GameObject* o = object.get(); o; o = o->parent()) o->SetActive(true);
+            const double opened = engine::Time::time;
+            while (object && object->activeInHierarchy() && engine::Time::time < opened + 40) play(0.25);
+            if (!object) continue;
+            EXPECT_FALSE(object->activeInHierarchy()) << name << " still stands; on top: " << bot.OnTop();
+            left = true;
+            object->SetActive(false);
+        }
+        EXPECT_TRUE(left) << name;
+        EXPECT_FALSE(engine::Application::QuitRequested()) << name;
+        play(1);
+    }
+}
+
 // Left to play, the bot looks into each screen the home screen and the settings lead to, now and
-// then, and leaves each again by its own button (the gift cards stay shut: the cash layer is off).
+// then, and leaves each again by its own button (the cash tiers are not there: the cash layer is off).
 TEST_F(PlayerBotTest, LooksIntoEveryScreenNowAndThenAndLeavesItByItsButton) {
     const std::pair<const char*, const char*> screens[] = {
-        {"showExchangeNew1", "closeExchangeNew1"},
+        {"showExchangePanel", "closeExchangePanel"},
         {"showExchangeRecordPanel", "closeExchangeRecordPanel"},
         {"showBanaceRecordPanel", "closeBanacePanelRecordPanel"},
         {"showSettingPanel", "closeSettingPanel"},
@@ -106,6 +174,7 @@ TEST_F(PlayerBotTest, LooksIntoEveryScreenNowAndThenAndLeavesItByItsButton) {
         EXPECT_GT(bot.Taps(open), 0) << open;
         EXPECT_GT(bot.Taps(close), 0) << close;
     }
+    EXPECT_EQ(bot.Taps("showExchangeNew1"), 0);
 }
 
 // What the hook at the end of a session runs: exit 0, the bot's lines, then the stored prefs.

@@ -2,7 +2,9 @@
 #include "support/GameScreen.h"
 #include "support/HexBoard.h"
 
+#include "Ppc/AdsSDKManager.h"
 #include "Ppc/NoviceGuideManage.h"
+#include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/PpcProperties.h"
 #include "services/GameEvents.h"
@@ -218,6 +220,29 @@ TEST_F(PuzzleHooksTest, StageFourLocksTheBoardLiftsTheGlowingSkipButtonAndSkipsF
     EXPECT_EQ(PpcManager::Instance().getNoviceGuide(), 2) << "the skip lift is no guide step";
     EXPECT_EQ(testing_support::Entries(record(), "call", "showRewardedVideoAd").size(), videosBefore)
         << "skipping stage 4 costs no video";
+}
+
+// The skip costs a video watched: one closed early skips nothing and says so; one watched to
+// its end skips the stage.
+TEST_F(PuzzleHooksTest, SkippingWaitsForTheVideosReward) {
+    Settings::Set("plugin.adSeconds", "1");
+    Settings::Set("plugin.videoClosedEarly", "on");
+    load(6);
+    Ref<HexGameMode> before(mode);
+    tap(mode->ADButton.get());
+    Run(1 + AdsSDKManager::kRewardGraceSeconds);
+    EXPECT_TRUE(before) << "the stage was not skipped";
+    EXPECT_EQ(PpcManager::Instance().getTotelLevel(), 6);
+    EXPECT_EQ(main->gameObject()->Find("GameTip/TipText")->GetComponent<Text>()->text, PpcGameTip::videoNotRewardedTip);
+
+    Settings::Set("plugin.videoClosedEarly", "off");
+    tap(mode->ADButton.get());
+    Run(0.5);
+    EXPECT_EQ(PpcManager::Instance().getTotelLevel(), 6) << "not while the video plays";
+    Run(2);
+    EXPECT_EQ(PpcManager::Instance().getTotelLevel(), 7);
+    EXPECT_FALSE(before) << "the screen was loaded again";
+    EXPECT_EQ(testing_support::Entries(record(), "call", "showRewardedVideoAd").size(), 2u);
 }
 
 TEST_F(PuzzleHooksTest, SkippingWithTheCashLayerOnAndNoVideoOnlyShowsTheToast) {

@@ -15,6 +15,7 @@
 #include "content/Palette.h"
 #include "engine/DateTime.h"
 #include "engine/Input.h"
+#include "engine/NativeMessages.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
@@ -226,6 +227,47 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
     main()->goBack();
     EXPECT_FALSE(shown(main()->exchangePanel));
     EXPECT_FALSE(page->activeSelf());
+}
+
+// Where the cash layer is off: "Cash out" is not on the home row (the row closes up), and coins
+// keep their use: a gift card is asked for and paid with them. Once the plugin turns the switch
+// on, "Cash out" is back in its place.
+TEST_F(RedemptionScreens, WithTheCashLayerOffCashOutIsAwayAndCoinsBuyAGiftCard) {
+    Settings::Set("plugin.switch", "false");
+    setCoins(300000);
+    load();
+    const char* row[] = {"showExchangeNew1", "showExchangePanel", "showExchangeRecordPanel", "showBanaceRecordPanel",
+                         "showSettingPanel"};
+    auto rowAt = [&] {
+        std::vector<float> xs;
+        for (const char* name : row) {
+            GameObject* b = find(std::string("Out_Panel/") + name);
+            xs.push_back(b->activeSelf() ? RectTransform::Of(b)->anchoredPosition.x : -1);
+        }
+        return xs;
+    };
+    EXPECT_EQ(rowAt(), (std::vector<float>{-1, 150, 290, 430, 570})) << "four buttons, centred";
+
+    pressNamed("showExchangePanel");
+    ASSERT_TRUE(shown(main()->exchangePanel)) << "gift cards open without the cash layer";
+    pressNamed("showExchange");
+    tap(main()->exchangePanel->Find("Exchange/ExchangeItem1/doExchange"));
+    GameObject* pop = main()->exchangePop.get();
+    ASSERT_TRUE(shown(pop));
+    for (const char* field : {"inputFieldEmail", "inputFieldConfirmEmail"}) {
+        tap(pop->Find(field));
+        Input::QueueText("player@example.com");
+        Frames(1);
+    }
+    tap(pop->Find("submitRedeem"));
+    Run(1);
+    EXPECT_EQ(PpcManager::Instance().GetTotalGems(), 300000 - 295500);
+    ASSERT_FALSE(ledger().empty());
+    EXPECT_NE(ledger().back().find("|Exchange|-295500"), std::string::npos) << ledger().back();
+
+    NativeMessages::Send("VelarixCallbackManager", "onStuffTurnChanged", "true");
+    Frames(2);
+    EXPECT_EQ(rowAt(), (std::vector<float>{80, 220, 360, 500, 640}));
 }
 
 // The cards one by one: a recycling list whose renderer takes the choice, and cards that snap to

@@ -9,6 +9,10 @@
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/FileManager.h"
 #include "Ppc/listview/ExchangeScriptNew.h"
+#include "Ppc/ui/BonusSpin/BonusSpin.h"
+#include "Tessaro/Hex/GameBoard.h"
+#include "Tessaro/Hex/GameTile.h"
+#include "Tessaro/Hex/GameTileRaycast.h"
 #include "content/Scenes.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -16,9 +20,12 @@
 #include "engine/PngFile.h"
 #include "engine/Renderer.h"
 #include "engine/Settings.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,6 +104,19 @@ public: // the table's steps play through these
         press(pop->Find("submitRedeem"));
     }
     // A stage won with no move left: the end screen and its reward.
+    // A finger still down on a chain of two fives and a six, the middle five carrying the marker.
+    void holdChain() {
+        RebuildBoard({{1, 2, 3, 4, 0}, {5, 5, 6, 2, 3}, {2, 3, 4, 0, 1}, {3, 4, 0, 1, 2}, {4, 0, 1, 2, 3}});
+        auto* board = engine::FindObjectOfType<Tessaro::Hex::GameBoard>();
+        Tessaro::Hex::GameTileRaycast::AtCell(*board, 1, 1)->SetIconVisible(true);
+        ++Tessaro::Hex::GameBoard::showPpcIconNum;
+        PointerDown(*content::CellScreenPosition(1, 0));
+        Frames(2);
+        for (int row : {1, 2}) {
+            PointerMove(*content::CellScreenPosition(1, row));
+            Frames(2);
+        }
+    }
     void winStage() {
         RebuildWinningBoard();
         DragCells({{0, 4}, {1, 4}});
@@ -122,6 +142,14 @@ std::function<void()> balances(float cash, int coins = 0) {
         PlayerPrefs::SetFloat("bm_PPC", cash);
         PlayerPrefs::SetInt("totCore", coins);
         PlayerPrefs::Save();
+    };
+}
+
+// The cash layer off, as where it is not offered, with `coins` stored.
+std::function<void()> cashOff(int coins) {
+    return [=] {
+        Settings::Set("plugin.switch", "false");
+        balances(0, coins)();
     };
 }
 
@@ -253,11 +281,34 @@ const ScreenCase kScreens[] = {
          t.press("showCardBrowser");
      },
      [](MainControll& m) { return m.exchangePanel->Find("CardBrowser"); }, balances(0, 300000)},
+    {"a chain being drawn", "chain", "", 6, false, false, [](auto& t) { t.holdChain(); },
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }},
+    {"the idle hint", "idle-hint", "", 6, false, false, [](auto& t) { t.Run(5.3); },
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }},
     {"the end screen", "end-screen", "GameOverUI PpcOverUI", 6, false, false, [](auto& t) { t.winStage(); },
      [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); }},
     {"the end screen without the cash layer", "end-screen-coins", "GameOverUI CoinOverUI", 6, false, false,
      [](auto& t) { t.winStage(); }, [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameOverUI"); },
      [] { Settings::Set("plugin.switch", "false"); }},
+    // What a player where the cash layer is off sees: coins only, no cash word anywhere.
+    {"the board without the cash layer", "board-coins", "", 6, false, false, [](auto&) {},
+     [](MainControll&) { return GameObject::FindAnywhere("Canvas/GameUI"); }, cashOff(0)},
+    {"the wheel without the cash layer", "wheel-coins", "BonusSpin", 6, false, false,
+     [](auto& t) { t.press(std::string(kBonus) + "BonusSpinButton"); },
+     [](MainControll&) { return GameObject::FindAnywhere("ShellCanvas/MainControll/BonusSpin"); }, cashOff(0)},
+    {"the wheel's coin popup without the cash layer", "wheel-payout-coins", "coinsPop", 6, false, false,
+     [](auto& t) {
+         t.press(std::string(kBonus) + "BonusSpinButton");
+         t.press("ShellCanvas/MainControll/BonusSpin/Panel/btnOk");
+         t.Run(8);
+     },
+     [](MainControll& m) { return m.coinsPop.get(); }, cashOff(5000)},
+    {"the settings without the cash layer", "settings-coins", "settingPanel", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showSettingPanel"); }, [](MainControll& m) { return m.settingPanel.get(); },
+     cashOff(0)},
+    {"the gift cards without the cash layer", "gift-cards-coins", "exchangePanel", 6, false, false,
+     [](auto& t) { t.press(std::string(kHome) + "showExchangePanel"); }, [](MainControll& m) { return m.exchangePanel.get(); },
+     cashOff(300000)},
 };
 
 // Entries no input reaches, and why they have no picture.
@@ -384,6 +435,96 @@ TEST_F(ScreenGalleryIndex, ContactSheetShowsEveryPicture) {
         EXPECT_TRUE(expected.count(file.path().filename().string())) << file.path() << " is no screen of the gallery any more";
     }
     matchPicture(testing_support::ContactSheet(pictures, 6), "contact-sheet");
+}
+
+} // namespace
+
+namespace {
+
+// Moments in motion, as strips of frames: docs/strips/<name>.png, drawn again into the folder
+// that HEXMERGE_STRIPS_UPDATE names, compared with the checked-in strip otherwise.
+class FrameStrips : public ScreenLayoutTest {
+protected:
+    // The part of the frame at (x, y, w, h), doubled, so that the sheet's quarter thumbnails
+    // show it at half its size.
+    static Bitmap part(const Bitmap& frame, int x, int y, int w, int h) {
+        Bitmap out(2 * w, 2 * h);
+        for (int j = 0; j < 2 * h; ++j)
+            for (int i = 0; i < 2 * w; ++i) out.at(i, j) = frame.at(x + i / 2, y + j / 2);
+        return out;
+    }
+    void frame(const std::string& label, int x, int y, int w, int h) {
+        strip.emplace_back(label, part(drawFrame(), x, y, w, h));
+    }
+    void matchStrip(const std::string& name, int columns) {
+        const Bitmap sheet = testing_support::ContactSheet(strip, columns);
+        const char* update = std::getenv("HEXMERGE_STRIPS_UPDATE");
+        if (update && *update) {
+            std::filesystem::create_directories(update);
+            ASSERT_TRUE(PngFile::Save(sheet, std::string(update) + "/" + name + ".png"));
+            return;
+        }
+        if (!HEXMERGE_GALLERY_HOST) GTEST_SKIP() << "the pictures are drawn on the host: a cross build does not compare them";
+        const auto result = testing_support::CompareWithGolden(sheet, std::string(HEXMERGE_SOURCE_DIR) + "/docs/strips/" + name + ".png",
+                                                               std::string(HEXMERGE_BINARY_DIR) + "/screens-failed");
+        EXPECT_TRUE(result.same) << result.message
+                                 << "\nIf the change is meant: HEXMERGE_STRIPS_UPDATE=docs/strips build/tests/screen_layout_test --gtest_filter='FrameStrips.*'";
+    }
+    std::vector<std::pair<std::string, Bitmap>> strip;
+};
+
+std::string ms(double seconds) { return std::to_string(int(std::lround(seconds * 1000))) + " ms"; }
+
+// Two drags 0.35 s apart: the second, drawn while the first merge settles, is played after it.
+TEST_F(FrameStrips, AQuickDoubleDrag) {
+    PpcManager::Instance().testTotelLevel(6);
+    PpcManager::Instance().saveNoviceGuide(3, false);
+    load();
+    Run(1);
+    RebuildBoard({{7, 7, 5, 5, 2}, {1, 2, 3, 4, 6}, {3, 4, 1, 2, 3}, {2, 1, 4, 7, 7}, {4, 3, 2, 1, 4}});
+    const double start = Time::time;
+    auto at = [](int c, int r) { return *content::CellScreenPosition(c, r); };
+    auto shot = [&] { frame(ms(Time::time - start), 90, 360, 540, 600); };
+    PointerDown(at(0, 0));
+    Frames(1);
+    PointerMove(at(0, 1));
+    Frames(1);
+    shot();
+    PointerUp(at(0, 1));
+    while (Time::time - start < 0.35) Frames(1);
+    PointerDown(at(3, 3));
+    Frames(1);
+    PointerMove(at(3, 4));
+    Frames(1);
+    PointerUp(at(3, 4));
+    for (int i = 0; i < 17; ++i) {
+        shot();
+        Frames(4);
+    }
+    matchStrip("double-drag", 6);
+}
+
+// The wheel at full drive and as it coasts: every frame of the sixty a second moves it.
+TEST_F(FrameStrips, TheWheelsDriveAndCoast) {
+    PpcManager::Instance().saveNoviceGuide(3, false);
+    load();
+    Run(1);
+    press(std::string(kBonus) + "BonusSpinButton");
+    auto* spin = GameObject::FindAnywhere("ShellCanvas/MainControll/BonusSpin")->GetComponent<Ppc::ui::BonusSpin>();
+    ASSERT_NE(spin, nullptr);
+    tap(spin->btnOk.get());
+    Run(1);
+    for (int i = 0; i < 6; ++i) {
+        frame("drive +" + std::to_string(i), 60, 230, 600, 600);
+        Frames(1);
+    }
+    while (spin->spin) Frames(1);
+    Run(1.5);
+    for (int i = 0; i < 6; ++i) {
+        frame("coast +" + std::to_string(i), 60, 230, 600, 600);
+        Frames(1);
+    }
+    matchStrip("wheel-coast", 6);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Ppc/BalanceEvidence.h"
 
 #include "Ppc/PpcManager.h"
+#include "Ppc/UICoroutine.h"
 #include "VelarixNS/VelarixSDK.h"
 #include "VelarixNS/VelarixSDKUtils.h"
 #include "engine/Log.h"
@@ -58,6 +59,8 @@ bool AdsSDKManager::HasVideo() {
 
 void AdsSDKManager::showVideo(IShowVideoListener* listener) {
     mShowVideolistener = listener;
+    ++video_;
+    rewardHeard_ = closedHeard_ = settled_ = false;
     Log::Debug("AdsSDKManager showVideo");
     VelarixSDK::GetInstance().ShowRewardedVideoAd(kPlacement);
 }
@@ -132,9 +135,49 @@ void AdsSDKManager::BrimbleVelarixRewardedVideoAdListener::onRewardedVideoAdPlay
 }
 
 void AdsSDKManager::BrimbleVelarixRewardedVideoAdListener::onRewardedVideoAdClosed(const std::string& gameEntry) {
-    BalanceEvidence::VideoWatched(); // committed with the reward it pays
-    if (auto* listener = AdsSDKManager::Instance().mShowVideolistener.get()) listener->onRewardedVideoAdClosed(gameEntry);
+    AdsSDKManager::Instance().videoClosed(gameEntry);
     musicOn();
+}
+
+void AdsSDKManager::BrimbleVelarixRewardedVideoAdListener::onReward(const std::string& gameEntry) {
+    AdsSDKManager::Instance().videoRewarded(gameEntry);
+}
+
+// A video pays only when the network rewarded it: its reward message before the closed one, or
+// within the grace after it. A video closed at once would otherwise pay in full, unwatched and
+// unpaid by the network.
+void AdsSDKManager::videoClosed(const std::string& gameEntry) {
+    if (settled_) return;
+    if (rewardHeard_) {
+        payVideo(gameEntry);
+        return;
+    }
+    if (closedHeard_) return; // a second closed message of the same video
+    closedHeard_ = true;
+    if (UICoroutine* host = UICoroutine::uiCoroutine()) host->StartSequence(rewardGrace(gameEntry, video_));
+}
+
+void AdsSDKManager::videoRewarded(const std::string& gameEntry) {
+    if (settled_) return;
+    rewardHeard_ = true;
+    if (closedHeard_) payVideo(gameEntry);
+}
+
+void AdsSDKManager::payVideo(const std::string& gameEntry) {
+    settled_ = true; // paid once
+    rewardHeard_ = closedHeard_ = false;
+    BalanceEvidence::VideoWatched(); // committed with the reward it pays
+    if (auto* listener = mShowVideolistener.get()) listener->onRewardedVideoAdClosed(gameEntry);
+}
+
+engine::Sequence AdsSDKManager::rewardGrace(std::string gameEntry, int video) {
+    co_await engine::Realtime(kRewardGraceSeconds);
+    AdsSDKManager& ads = Instance();
+    if (ads.video_ != video || !ads.closedHeard_) co_return; // rewarded meanwhile, or another video
+    ads.closedHeard_ = false;
+    ads.settled_ = true;
+    Log::Info("AdsSDKManager rewarded video closed without its reward: nothing is paid");
+    if (auto* listener = ads.mShowVideolistener.get()) listener->onRewardedVideoAdNotRewarded(gameEntry);
 }
 
 void AdsSDKManager::BrimbleVelarixInterstitialAdListener::onInterstitialAdShow(const std::string& gameEntry) {

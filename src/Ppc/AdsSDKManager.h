@@ -2,6 +2,7 @@
 #include "Ppc/Listeners.h"
 #include "Ppc/WeakListener.h"
 #include "VelarixNS/VelarixListeners.h"
+#include "engine/Sequence.h"
 
 #include <functional>
 #include <string>
@@ -34,7 +35,7 @@ public:
         void onRewardedVideoAdPlayStart(const std::string& gameEntry) override;
         void onRewardedVideoAdClosed(const std::string& gameEntry) override;
         void onRewardedVideoAdPlayClicked(const std::string&) override {}
-        void onReward(const std::string&) override {}
+        void onReward(const std::string& gameEntry) override;
     };
 
     class BrimbleVelarixInterstitialAdListener : public VelarixNS::VelarixInterstitialAdListener {
@@ -66,9 +67,22 @@ public:
     static void musicOff();
     static void musicOn();
 
+    // How long after a video's closed message its reward message may still come.
+    static constexpr double kRewardGraceSeconds = 2;
+
     AdsSDKManager(const AdsSDKManager&) = delete;
     AdsSDKManager& operator=(const AdsSDKManager&) = delete;
 
 private:
     AdsSDKManager() = default;
+    // The latest video closed: paid when its reward was heard, else after the grace without one.
+    void videoClosed(const std::string& gameEntry);
+    void videoRewarded(const std::string& gameEntry);
+    void payVideo(const std::string& gameEntry);
+    static engine::Sequence rewardGrace(std::string gameEntry, int video);
+
+    int video_ = 0;            // the number of the latest video asked for
+    bool rewardHeard_ = false; // its reward message came
+    bool closedHeard_ = false; // its closed message came, and it is not settled yet
+    bool settled_ = false;     // paid, or given up: later messages of it change nothing
 };

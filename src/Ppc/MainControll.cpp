@@ -12,6 +12,7 @@
 #include "services/GameEvents.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
+#include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProcessReset.h"
@@ -22,6 +23,7 @@ using engine::Log;
 
 namespace {
 std::string trueFalse(bool v) { return v ? "True" : "False"; }
+constexpr int kPayoutVibration = 60; // milliseconds, as the collected reward lands
 } // namespace
 
 // ---- start-up ----
@@ -149,6 +151,7 @@ void MainControll::CoinsAnimFinish::ppcCoinCollect(int multi) {
                ", coinPpcValue:" + engine::Format::Shortest(coinPpcValue));
     MainControll* c = controller.get();
     if (!c) return;
+    engine::Haptics::Vibrate(kPayoutVibration);
     if (isPpc) {
         if (c->ppcCount) c->ppcCount->updatePpcCoins(true, coinPpcValue * float(multi), mFrom);
         PpcManager::Instance().EventPpRewardPageRewardSuccess();

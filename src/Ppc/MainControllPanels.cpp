@@ -107,7 +107,8 @@ void MainControll::closeSettingPanel() {
 }
 
 void MainControll::showExchangePanel() {
-    if (!PpcManager::Instance().cashLayerOn() || blockedByPopups()) return;
+    // Gift cards cost coins, so they open with the cash layer off too: there coins buy nothing else.
+    if (!PpcManager::Instance().checkNetAvailable() || blockedByPopups()) return;
     show(out_top_Image_top, true);
     show(exchangePanel, true);
     setExchangeList(exchangePanel.get(), true);

@@ -10,6 +10,8 @@ public:
     static inline PpcGameTip* Controll = nullptr;
     static PpcGameTip* ppcGameTip() { return Controll; }
     static inline const std::string videoTip = "The video has not been loaded successfully.";
+    // A rewarded video closed before the network rewarded it.
+    static inline const std::string videoNotRewardedTip = "Watch the video to its end to collect.";
     static constexpr double kShowSeconds = 1.2;
 
     // Carried for the screen's animation.

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 using engine::Log;
 using engine::Settings;
 using nlohmann::json;
@@ -23,6 +25,8 @@ const char* const kInviteCode = "plugin.inviteCode";
 const char* const kVideo = "plugin.video";
 const char* const kInterstitial = "plugin.interstitial";
 const char* const kAdSeconds = "plugin.adSeconds";
+const char* const kVideoClosedEarly = "plugin.videoClosedEarly";
+constexpr double kEarlySeconds = 0.13; // a video closed about this soon after it started
 } // namespace
 
 void VelarixDesktop::SetDefaultSettings() {
@@ -31,6 +35,7 @@ void VelarixDesktop::SetDefaultSettings() {
     Settings::SetDefault(kVideo, "on");
     Settings::SetDefault(kInterstitial, "on");
     Settings::SetDefault(kAdSeconds, "3");
+    Settings::SetDefault(kVideoClosedEarly, "off");
 }
 
 VelarixDesktop::VelarixDesktop() { ClassInit("VelarixDesktop"); }
@@ -133,10 +138,13 @@ void VelarixDesktop::ShowRewardedVideoAd(const std::string& gameEntry) {
     }
     if (adShowing("showRewardedVideoAd")) return;
     send("onRewardedVideoAdPlayStart", gameEntry);
+    // Closed early: the player leaves the video at once, and the network rewards nothing.
+    const bool early = Settings::GetBool(kVideoClosedEarly, false);
     ad_ = DesktopAdOverlay::Show(
-        "Rewarded video", adSeconds(), [this, gameEntry] { send("onRewardedVideoAdPlayClicked", gameEntry); },
-        [this, gameEntry](bool watched) {
-            if (watched) send("onReward", gameEntry);
+        "Rewarded video", early ? std::min(adSeconds(), kEarlySeconds) : adSeconds(),
+        [this, gameEntry] { send("onRewardedVideoAdPlayClicked", gameEntry); },
+        [this, gameEntry, early](bool watched) {
+            if (watched && !early) send("onReward", gameEntry);
             send("onRewardedVideoAdClosed", gameEntry);
         });
 }

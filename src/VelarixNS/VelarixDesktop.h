@@ -14,7 +14,8 @@ namespace VelarixNS {
 // The bridge of desktop runs: it behaves as the plugin would, answering through the same
 // native message queue, and writes everything that passes into plugin.jsonl.
 // Settings: plugin.switch (sent as it stands), plugin.inviteCode (sent when set),
-// plugin.video and plugin.interstitial (ads available), plugin.adSeconds (ad length).
+// plugin.video and plugin.interstitial (ads available), plugin.adSeconds (ad length),
+// plugin.videoClosedEarly (every rewarded video is closed at once, without its reward).
 class VelarixDesktop : public VelarixBase {
 public:
     static void SetDefaultSettings();

@@ -5,6 +5,8 @@
 #include "Ppc/download/WWWDownloadItem.h"
 #include "engine/BoundedFile.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
+#include "app/ConfigReads.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <sstream>
 
 #include <fstream>
 #include <ostream>
@@ -80,13 +84,13 @@ std::string ConfigModelJson(const PpcProperties& m) {
 
 namespace {
 
-// What the game makes of each section: its items and their fields, and, for a section that
-// loads into the model but that no payout reads, why.
+// What the game makes of each section: its items and their fields, and whether a second one
+// replaces the first (the others add to it, or are a single value the later one sets).
 struct Section {
     const char* name;
     const char* item;                // nullptr: a single value
     std::vector<std::string> fields; // of an item (and, for "bonus", its own "dayTimes")
-    const char* unread = nullptr;
+    bool replaces = true;
 };
 
 const std::vector<Section>& sections() {
@@ -95,13 +99,12 @@ const std::vector<Section>& sections() {
         {"chestBoxGapTime", nullptr, {}},
         {"exchangeBoxGapTime", nullptr, {}},
         {"daily", "day", {"dnum", "coin", "ppc"}},
-        {"stars", "star", {"num", "min", "max"}, "no payout reads the star table"},
-        {"reward", "good", {"num", "min", "max"}, "no payout reads the goods table"},
+        {"stars", "star", {"num", "min", "max"}},
+        {"reward", "good", {"num", "min", "max"}, false},
         {"treasureBox", "grade", {"num", "dollor"}},
         {"bonus", "cell", {"num", "type", "probability", "bvalue"}},
         {"exchange", "item", {"num", "dollor", "coin"}},
-        {"ladderRule", "rule", {"curPpc", "outPpc", "video"},
-         "a merge's cash follows the ladder of videos watched, not this table"},
+        {"ladderRule", "rule", {"curPpc", "outPpc", "video"}},
     };
     return all;
 }
@@ -176,23 +179,75 @@ struct Finder {
     }
 };
 
-bool isZero(const char* text) { return std::strtod(text, nullptr) == 0; }
+// A number's value; none for a text that is no number (the load says so, not a zero prize).
+std::optional<double> numberIn(const char* text) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text) return std::nullopt;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
+    return *end ? std::nullopt : std::optional<double>(v);
+}
+bool isZero(const char* text) { return numberIn(text) == 0.0; }
+bool isNegative(const char* text) { auto v = numberIn(text); return v && *v < 0; }
 
-void lookOver(pugi::xml_node root, Finder& find, bool unreadOnly) {
+// The text a field gets to try whether it feeds anything: another valid value of its kind.
+std::optional<std::string> otherValue(const std::string& field, const char* text) {
+    std::string t = text;
+    if (field == "curPpc" || field == "outPpc") {
+        auto tilde = t.find('~');
+        auto lo = numberIn(t.substr(0, tilde).c_str());
+        if (!lo) return std::nullopt;
+        std::string hi = tilde == std::string::npos ? "" : t.substr(tilde + 1);
+        auto h = numberIn(hi.c_str());
+        return engine::Format::Shortest(float(*lo + 1)) + "~" + (h ? engine::Format::Shortest(float(*h + 1)) : hi);
+    }
+    auto v = numberIn(text);
+    if (!v) return std::nullopt;
+    if (field == "type") return std::string(*v == 1 ? "2" : "1");
+    if (field == "whiteBag") return std::string(*v == 1 ? "0" : "1");
+    if (t.find('.') == std::string::npos && t.find('e') == std::string::npos) return std::to_string(long(*v) + 1);
+    return engine::Format::Shortest(float(*v + 1));
+}
+
+int lineOf(const std::string& text, pugi::xml_node node) {
+    ConfigFinding f;
+    place(text, startOf(node), f);
+    return f.line;
+}
+
+void lookOver(pugi::xml_node root, Finder& find) {
     std::map<int, pugi::xml_node> days;
+    std::map<std::string, pugi::xml_node> seen; // the section met first
     pugi::xml_node daily;
     for (pugi::xml_node child : root.children()) {
         if (child.type() != pugi::node_element) continue;
         const Section* s = sectionNamed(child.name());
         if (!s) {
-            if (!unreadOnly)
-                find.warn(child, "unknown-section", "<" + std::string(child.name()) + "> is no section the game reads; it is skipped",
-                          nullptr);
+            find.warn(child, "unknown-section", "<" + std::string(child.name()) + "> is no section the game reads; it is skipped",
+                      nullptr);
             continue;
         }
-        if (s->unread) find.warn(child, "no-effect", "<" + std::string(s->name) + "> has no effect: " + s->unread, s->name);
-        if (unreadOnly || !s->item) continue;
-        if (std::string_view(s->name) == "daily") daily = child;
+        const std::string name = s->name;
+        if (auto first = seen.find(name); first != seen.end()) {
+            const std::string earlier = "the one at line " + std::to_string(lineOf(find.text, first->second));
+            std::string words;
+            if (!s->item) words = "this value wins over " + earlier;
+            else if (!s->replaces) words = "its items are added to those of " + earlier;
+            else if (name == "bonus" && !child.child("cell")) words = "it has no cells, so the cells of " + earlier + " stay";
+            else words = "it replaces " + earlier + ", which pays nothing";
+            find.warn(child, "repeated-section", "<" + name + "> comes again: " + words, s->name);
+        } else {
+            seen[name] = child;
+        }
+        if ((name == "chestBoxGapTime" || name == "exchangeBoxGapTime") && isNegative(child.text().get()))
+            find.warn(child, "negative-value", "<" + name + "> is negative: the countdown would be over before it starts", s->name);
+        if (!s->item) continue;
+        if (name == "daily") {
+            daily = child;
+            days.clear(); // a later calendar replaces the earlier one
+        }
+        if (name == "bonus" && !child.child("cell") && !child.child("dayTimes"))
+            find.warn(child, "empty-wheel", "<bonus> has no cells: the wheel keeps the cells it had", s->name);
         for (pugi::xml_node item : child.children()) {
             if (item.type() != pugi::node_element) continue;
             const std::string itemName = item.name();
@@ -208,7 +263,6 @@ void lookOver(pugi::xml_node root, Finder& find, bool unreadOnly) {
                     find.warn(field, "unknown-field",
                               "<" + std::string(field.name()) + "> is no field of <" + s->item + ">; it is skipped", s->name);
             }
-            const std::string name = s->name;
             if (name == "daily") {
                 const int num = item.child("dnum").text().as_int();
                 pugi::xml_node coin = item.child("coin"), ppc = item.child("ppc");
@@ -220,10 +274,34 @@ void lookOver(pugi::xml_node root, Finder& find, bool unreadOnly) {
                 else if (days.count(num))
                     find.warn(item, "extra-day", "day " + std::to_string(num) + " comes twice; only the first one pays", s->name);
                 else days[num] = item;
-            } else if (name == "treasureBox" && isZero(item.child("dollor").text().get())) {
-                find.warn(item, "zero-prize", "grade " + std::string(item.child("num").text().get()) + " pays nothing", s->name);
-            } else if (name == "bonus" && isZero(item.child("bvalue").text().get())) {
-                find.warn(item, "zero-prize", "wheel cell " + std::string(item.child("num").text().get()) + " pays nothing", s->name);
+            } else if (name == "treasureBox") {
+                const std::string grade = item.child("num").text().get();
+                if (isZero(item.child("dollor").text().get())) find.warn(item, "zero-prize", "grade " + grade + " pays nothing", s->name);
+                if (isNegative(grade.c_str()))
+                    find.warn(item, "negative-value", "grade " + grade + " is negative: no stage asks for it", s->name);
+            } else if (name == "bonus") {
+                const std::string cell = item.child("num").text().get();
+                if (isZero(item.child("bvalue").text().get())) find.warn(item, "zero-prize", "wheel cell " + cell + " pays nothing", s->name);
+                if (auto p = numberIn(item.child("probability").text().get()); p && *p <= 0)
+                    find.warn(item, "zero-probability", "wheel cell " + cell + " has a probability of " + item.child("probability").text().get() +
+                              " (the wheel does not draw by it: the cell that stops on top wins)", s->name);
+                // The wheel pays coins at its 1st, 4th and 7th place and cash elsewhere, whatever the type says.
+                auto num = numberIn(cell.c_str());
+                auto type = numberIn(item.child("type").text().get());
+                if (num && type) {
+                    const bool coinPlace = *num == 1 || *num == 4 || *num == 7, coinType = *type == 1;
+                    if (coinPlace != coinType)
+                        find.warn(item, "cell-type", "wheel cell " + cell + " is typed " + (coinType ? "coins" : "cash") +
+                                  ", but the wheel pays its place in " + (coinPlace ? "coins" : "cash") + ": " +
+                                  (coinPlace ? std::string(item.child("bvalue").text().get()) + " coins"
+                                             : "$" + std::string(item.child("bvalue").text().get())),
+                                  s->name);
+                }
+            } else if (name == "exchange") {
+                for (const char* price : {"coin", "dollor"})
+                    if (item.child(price) && isZero(item.child(price).text().get()))
+                        find.warn(item, "zero-price", "gift card " + std::string(item.child("num").text().get()) + " has a " + price +
+                                  " price of 0 (the game asks 295500 coins and shows $100 whatever it says)", s->name);
             }
         }
     }
@@ -237,6 +315,82 @@ void lookOver(pugi::xml_node root, Finder& find, bool unreadOnly) {
                   (count == 1 ? "day " + missing + " is missing: it pays" : "days " + missing + " are missing: they pay") +
                       " the built-in prize",
                   "daily");
+}
+
+// Every value of the document tried with another: a field that moves none of the game's reads
+// (GameReads) feeds nothing in play, whatever it holds.
+void noEffect(pugi::xml_document& doc, Finder& find) {
+    auto readsOf = [](pugi::xml_document& d) -> std::optional<std::map<std::string, std::string>> {
+        std::ostringstream text;
+        d.save(text, "", pugi::format_raw, pugi::encoding_utf8);
+        PpcProperties m;
+        engine::Log::SetStderr(false);
+        if (m.parseConfigXml(text.str())) return std::nullopt;
+        return GameReads(m);
+    };
+    const auto base = readsOf(doc);
+    if (!base) return; // the error says what matters
+    auto feeds = [&](pugi::xml_node field, const std::string& name) -> std::optional<bool> {
+        const std::string was = field.text().get();
+        auto other = otherValue(name, was.c_str());
+        if (!other) return std::nullopt;
+        field.text().set(other->c_str());
+        auto reads = readsOf(doc);
+        field.text().set(was.c_str());
+        return reads && *reads != *base;
+    };
+    for (pugi::xml_node child : doc.document_element().children()) {
+        const Section* s = child.type() == pugi::node_element ? sectionNamed(child.name()) : nullptr;
+        if (!s) continue;
+        if (!s->item) {
+            if (feeds(child, s->name) == false)
+                find.warn(child, "no-effect", "<" + std::string(s->name) + "> has no effect: no read of the game changes with it", s->name);
+            continue;
+        }
+        struct Field {
+            pugi::xml_node first;
+            bool fed = false;
+        };
+        std::map<std::string, Field> fields;
+        std::vector<std::string> order;
+        std::vector<pugi::xml_node> deadItems; // said only when the section as a whole is not
+        bool any = false, tried = false;
+        for (pugi::xml_node item : child.children()) {
+            if (item.type() != pugi::node_element) continue;
+            const bool own = std::string_view(item.name()) == "dayTimes"; // the section's own value
+            if (!own && std::string_view(item.name()) != s->item) continue;
+            bool itemFed = false, itemTried = false;
+            auto tryField = [&](pugi::xml_node field, const std::string& name) {
+                auto fed = feeds(field, name);
+                if (!fed) return;
+                tried = itemTried = true;
+                auto [it, fresh] = fields.try_emplace(name, Field{field});
+                if (fresh) order.push_back(name);
+                it->second.fed |= *fed;
+                itemFed |= *fed;
+            };
+            if (own) tryField(item, "dayTimes");
+            else
+                for (pugi::xml_node field : item.children())
+                    if (field.type() == pugi::node_element &&
+                        std::find(s->fields.begin(), s->fields.end(), field.name()) != s->fields.end())
+                        tryField(field, field.name());
+            any |= itemFed;
+            if (itemTried && !itemFed && !own) deadItems.push_back(item);
+        }
+        if (tried && !any) {
+            find.warn(child, "no-effect", "<" + std::string(s->name) + "> has no effect: no read of the game changes with any of its values", s->name);
+            continue;
+        }
+        for (pugi::xml_node item : deadItems)
+            find.warn(item, "no-effect", "this <" + std::string(s->item) + "> of <" + s->name + "> has no effect: no read of the game changes with its values",
+                      s->name);
+        for (const std::string& name : order)
+            if (!fields[name].fed) {
+                find.warn(fields[name].first, "no-effect", "<" + name + "> of <" + s->name + "> feeds nothing: no read of the game changes with it", s->name);
+                find.out.back().field = name;
+            }
+    }
 }
 
 std::vector<ConfigFinding> findings(const std::string& text, PpcProperties* model, bool unreadOnly) {
@@ -255,8 +409,11 @@ std::vector<ConfigFinding> findings(const std::string& text, PpcProperties* mode
     }
     if (parsed && doc.document_element()) {
         Finder find{text, out};
-        lookOver(doc.document_element(), find, unreadOnly);
+        if (!unreadOnly) lookOver(doc.document_element(), find);
+        noEffect(doc, find);
     }
+    if (unreadOnly)
+        out.erase(std::remove_if(out.begin(), out.end(), [](const ConfigFinding& f) { return f.kind != "no-effect"; }), out.end());
     return out;
 }
 
@@ -290,19 +447,19 @@ std::optional<std::vector<ConfigFinding>> CheckConfigFile(const std::string& pat
     return CheckConfigDocument(*text, model);
 }
 
-int RunConfigCheck(const std::string& path, std::ostream& out, std::ostream& err) {
+int RunConfigCheck(const std::string& path, std::ostream& out, std::ostream& err, bool strict) {
     PpcProperties model;
     std::vector<ConfigFinding> found;
     std::string why;
     auto text = readFile(path, why);
-    if (!text) found.push_back({true, 0, 0, "error", "parseConfigXml Err:" + why, ""});
+    if (!text) found.push_back({true, 0, 0, "error", "parseConfigXml Err:" + why, "", ""});
     else found = CheckConfigDocument(*text, model);
     model.isParseConfigFinish = true; // the game's load ends the same way, clean or not
     out << ConfigModelJson(model) << std::endl;
     bool failed = false;
     for (const ConfigFinding& f : found) {
         err << "hexmerge: " << f.Line(path) << "\n";
-        failed |= f.error;
+        failed |= f.error || strict;
     }
     return failed ? 1 : 0;
 }

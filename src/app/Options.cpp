@@ -40,6 +40,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         if (flag == "--headless") o.headless = true;
         else if (flag == "--dump-prefs") o.dumpPrefs = true;
         else if (flag == "--bot") o.bot = true;
+        else if (flag == "--strict") o.strict = true;
         else if (flag == "--help" || flag == "-h") o.help = true;
         else if (flag == "--data-dir") o.settings.emplace_back("data.dir", value);
         else if (flag == "--seed") o.settings.emplace_back("seed", value);
@@ -98,7 +99,10 @@ std::string Options::Usage() {
            "  --dump-prefs         print the stored preferences as JSON when the run ends\n"
            "  --check-config FILE  read FILE as a reward configuration document, print the model it\n"
            "                       gives as JSON, the error (with its line and column) and warnings: unknown\n"
-           "                       sections and fields, zero prizes, missing or extra days, sections without\n"
-           "                       effect; exit 1 for an error, 0 otherwise\n"
+           "                       sections and fields, zero prizes, missing or extra days, what feeds\n"
+           "                       nothing the game reads (each value tried with another), repeated\n"
+           "                       sections, wheel cells typed against their place, zero probabilities\n"
+           "                       and prices, negative gaps and grades; exit 1 for an error, 0 otherwise\n"
+           "  --strict             with --check-config: a warning fails too (exit 1)\n"
            "  --export-config FILE write the built-in reward configuration document to FILE\n";
 }

@@ -16,6 +16,7 @@ struct Options {
     bool dumpPrefs = false;
     bool bot = false;            // the player bot plays
     std::string checkConfig;     // reward configuration document to check, then exit
+    bool strict = false;         // warnings of the check fail it too
     std::string exportConfig;    // where to write the built-in reward document, then exit
     bool help = false;
     std::optional<SimulateOptions> simulate; // `hexmerge simulate ...`

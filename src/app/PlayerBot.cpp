@@ -131,16 +131,18 @@ std::string PlayerBot::OnTop() const {
     return out.str();
 }
 
-void PlayerBot::afterAction(double now, double minPause, double maxPause) {
+void PlayerBot::afterAction(double now, double minPause, double maxPause, double scale) {
     lastActAt_ = now;
-    nextAt_ = now + uniform(minPause, maxPause) * pauseScale_;
+    nextAt_ = now + uniform(minPause, maxPause) * scale;
 }
 
 void PlayerBot::tap(const Target& t, double now) {
-    pending_.push_back({int(Input::EventKind::PointerDown), t.point, 0});
-    pending_.push_back({int(Input::EventKind::PointerUp), t.point, 0});
+    pending_.push_back({int(Input::EventKind::PointerDown), t.point, 0, {}});
+    pending_.push_back({int(Input::EventKind::PointerUp), t.point, 0, {}});
     ++taps_[t.object->name];
-    afterAction(now, 0.4, 1.1);
+    // The time a stage takes goes into looking at the board: a slow stage must not make a
+    // walk through the menus take minutes.
+    afterAction(now, 0.4, 1.1, std::min(pauseScale_, 1.0));
 }
 
 const PlayerBot::Target* PlayerBot::pick(const std::vector<std::pair<const Target*, int>>& weighted) {
@@ -158,6 +160,11 @@ void PlayerBot::Update(double now) {
         Pending& p = pending_.front();
         if (p.waitFrames > 0) {
             --p.waitFrames;
+            return;
+        }
+        // A back key whose screen has closed meanwhile would close the next one, or quit the game.
+        if (p.kind == int(Input::EventKind::Back) && p.backOf.get() != topModal()) {
+            pending_.pop_front();
             return;
         }
         Input::Queue(Input::EventKind(p.kind), p.point);
@@ -295,19 +302,30 @@ bool PlayerBot::answerTop(const std::vector<Target>& targets, double now) {
     return false;
 }
 
-bool PlayerBot::backOutOfTop(double now) {
+GameObject* PlayerBot::topModal() {
     MainControll* main = MainControll::MainControl();
     const PanelEntry* top = main ? main->panels.TopModal() : nullptr;
-    GameObject* o = top ? top->object.get() : nullptr;
+    return top ? top->object.get() : nullptr;
+}
+
+bool PlayerBot::backOutOfTop(double now) {
+    GameObject* o = topModal();
     if (o != top_.get()) {
         top_ = o;
         topSince_ = now;
+        backedOut_ = nullptr;
     }
-    if (!o || now - topSince_ < kBackPatience) return false; // never with nothing open: it quits
-    topSince_ = now;
-    pending_.push_back({int(Input::EventKind::Back), {}, 0});
+    // A wheel mid-spin ignores the key: it is waited out, not spent on.
+    MainControll* main = MainControll::MainControl();
+    const PanelEntry* entry = main && o ? main->panels.Find(o) : nullptr;
+    if (entry && entry->busy && entry->busy()) return false;
+    // Never with nothing open (it quits), and once a screen: one that the key leaves standing is
+    // answered by what it shows instead.
+    if (!o || now - topSince_ < kBackPatience || backedOut_.get() == o) return false;
+    backedOut_ = o;
+    pending_.push_back({int(Input::EventKind::Back), {}, 0, engine::Ref<GameObject>(o)});
     ++taps_["back"];
-    afterAction(now, 0.4, 1.1);
+    afterAction(now, 0.4, 1.1, std::min(pauseScale_, 1.0));
     return true;
 }
 
@@ -340,11 +358,11 @@ bool PlayerBot::playBoard(double now) {
     if (chain.empty()) return false;
     // Press on the first cell, pass through the rest a frame or two apart, release on the last.
     int gap = std::uniform_int_distribution<int>(0, 1)(rng_);
-    pending_.push_back({int(Input::EventKind::PointerDown), chain.front(), 0});
-    for (size_t i = 1; i < chain.size(); ++i) pending_.push_back({int(Input::EventKind::PointerMove), chain[i], gap});
-    pending_.push_back({int(Input::EventKind::PointerUp), chain.back(), gap});
+    pending_.push_back({int(Input::EventKind::PointerDown), chain.front(), 0, {}});
+    for (size_t i = 1; i < chain.size(); ++i) pending_.push_back({int(Input::EventKind::PointerMove), chain[i], gap, {}});
+    pending_.push_back({int(Input::EventKind::PointerUp), chain.back(), gap, {}});
     ++drags_;
-    afterAction(now, 0.5, 0.9);
+    afterAction(now, 0.5, 0.9, pauseScale_);
     return true;
 }
 

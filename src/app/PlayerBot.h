@@ -19,7 +19,8 @@ class PointerClickHandler;
 // panel that swallows every touch stops it exactly as it would stop a finger.
 class PlayerBot {
 public:
-    // `pauseScale` shortens (or lengthens) the pauses a person takes between actions.
+    // `pauseScale` shortens (or lengthens) the pauses a person takes before a move on the board;
+    // a tap on a popup or a panel is never slower than at scale 1 (nobody ponders a Close).
     explicit PlayerBot(uint64_t seed, double pauseScale = 1);
 
     // Once per frame, before the world steps; `now` is game time in seconds.
@@ -43,6 +44,7 @@ private:
         int kind; // an engine::Input::EventKind
         engine::Vec2 point;
         int waitFrames; // frames to let pass before this one is queued
+        engine::Ref<engine::GameObject> backOf; // a back key: the screen it is for, gone by the time it lands: dropped
     };
 
     std::vector<Target> tappable() const;
@@ -51,13 +53,14 @@ private:
     bool answerTop(const std::vector<Target>& targets, double now);
     // A panel or popup left unanswered on top for a while: the back key, as a player would.
     bool backOutOfTop(double now);
+    static engine::GameObject* topModal();
     // A ready chest or a shown game flash is mostly taken; the other bonuses now and then.
     bool takeBonus(const std::vector<Target>& targets, double now);
     bool playBoard(double now);
     bool boardIdle() const;
     std::vector<engine::Vec2> bestChain();
     void tap(const Target& t, double now);
-    void afterAction(double now, double minPause, double maxPause);
+    void afterAction(double now, double minPause, double maxPause, double scale);
     double uniform(double lo, double hi);
     bool chance(double p);
     const Target* pick(const std::vector<std::pair<const Target*, int>>& weighted);
@@ -69,6 +72,7 @@ private:
     engine::Ref<engine::GameObject> adSeen_; // the ad overlay already decided on
     engine::Ref<engine::GameObject> top_;    // the topmost panel or popup, and since when
     double topSince_ = 0;
+    engine::Ref<engine::GameObject> backedOut_; // the screen the back key was pressed for: once a screen
     std::map<std::string, int> taps_;
     int drags_ = 0;
     double pauseScale_ = 1;

@@ -9,7 +9,7 @@ bool needsValue(const std::string& flag) {
     return flag == "--stages" || flag == "--days" || flag == "--pace" || flag == "--players" || flag == "--jobs" ||
            flag == "--seed" || flag == "--config" || flag == "--compare" || flag == "--out" || flag == "--worker" ||
            flag == "--folder" || flag == "--stage-seconds" || flag == "--redeem-share" ||
-           flag == "--revenue-per-video";
+           flag == "--revenue-per-video" || flag == "--study" || flag == "--shards" || flag == "--shard";
 }
 
 // A whole number in [lo, hi], or an error naming the flag.
@@ -42,7 +42,9 @@ bool decimal(const std::string& flag, const std::string& value, double lo, doubl
 
 std::optional<SimulateOptions> SimulateOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     SimulateOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
+    size_t first = 0;
+    if (!args.empty() && (args[0] == "plan" || args[0] == "worker" || args[0] == "merge")) o.mode = args[first++];
+    for (size_t i = first; i < args.size(); ++i) {
         std::string flag = args[i], value;
         if (auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = flag.substr(eq + 1);
@@ -82,12 +84,20 @@ std::optional<SimulateOptions> SimulateOptions::Parse(const std::vector<std::str
             if (!decimal(flag, value, 0, 1, o.redeemShare, error)) return std::nullopt;
         } else if (flag == "--revenue-per-video") {
             if (!decimal(flag, value, 0, 1000, o.revenuePerVideo, error)) return std::nullopt;
-        } else if (flag == "--config") o.config = value;
+        } else if (flag == "--shards") {
+            if (!wholeNumber(flag, value, 1, 100000, n, error)) return std::nullopt;
+            o.shards = int(n);
+        } else if (flag == "--shard") {
+            if (!wholeNumber(flag, value, 0, 99999, n, error)) return std::nullopt;
+            o.shard = int(n);
+        } else if (flag == "--study") o.study = value;
+        else if (flag == "--config") o.config = value;
         else if (flag == "--compare") o.compare = value;
         else if (flag == "--out") o.out = value;
         else if (flag == "--folder") o.folder = value;
         else if (flag == "--no-charts") o.noCharts = true;
         else if (flag == "--keep") o.keep = true;
+        else if (flag == "--strict") o.strict = true;
         else {
             error = "unknown simulate option \"" + flag + "\" (see simulate --help)";
             return std::nullopt;
@@ -95,6 +105,25 @@ std::optional<SimulateOptions> SimulateOptions::Parse(const std::vector<std::str
     }
     if (o.out.empty()) {
         error = "--out needs a folder";
+        return std::nullopt;
+    }
+    if (o.days > 0 && o.pace * o.stageSeconds > kPlaySecondsADay) {
+        // The clock would run into the next morning: days would overlap and their figures with them.
+        std::ostringstream why;
+        why.setf(std::ios::fixed);
+        why.precision(1);
+        why << "--pace " << o.pace << " at --stage-seconds " << o.stageSeconds << " is " << o.pace * o.stageSeconds / 3600
+            << " hours of play a day, but a day's play starts at 09:00 and ends by midnight (15 hours): at most "
+            << int(kPlaySecondsADay / o.stageSeconds) << " stages a day at that pace";
+        error = why.str();
+        return std::nullopt;
+    }
+    if (!o.mode.empty() && o.study.empty()) {
+        error = "simulate " + o.mode + " needs --study FOLDER";
+        return std::nullopt;
+    }
+    if (o.mode == "worker" && o.shard < 0) {
+        error = "simulate worker needs --shard I";
         return std::nullopt;
     }
     if (o.worker >= 0 && o.folder.empty()) {
@@ -127,7 +156,8 @@ std::string SimulateOptions::Usage() {
     return "usage: hexmerge simulate [options]\n"
            "  Plays the real game headless with the player bot and reports what it paid.\n"
            "  --stages N        stages per player (default 200)\n"
-           "  --days D          play D days instead, --pace stages a day, the clock moving a day between\n"
+           "  --days D          play D days instead, --pace stages a day, each day from 09:00; without it\n"
+           "                    the days pass as the stages take their game time\n"
            "  --pace K          stages a day with --days (default 20)\n"
            "  --players P       players, each with its own seed drawn from --seed (default 8)\n"
            "  --seed S          the run's seed (default 1); the same seed plays the same games\n"
@@ -143,6 +173,11 @@ std::string SimulateOptions::Usage() {
            "  --out DIR         where stages.csv, summary.json and the charts go (default ./simulation)\n"
            "  --keep            keep each player's data folder (store, ledger, plugin record) in DIR/players\n"
            "  --no-charts       write no PNG charts\n"
+           "  --strict          a warning of the document check stops the run before play, as an error does\n"
+           "  plan --study S [--shards N] [options above]   writes the study: documents, hashes, seeds, shards\n"
+           "  worker --study S --shard I [--jobs J]          plays shard I's players (player p is shard p % N),\n"
+           "                    each written as it finishes; stopped by SIGTERM, the same command goes on\n"
+           "  merge --study S --out DIR                      writes what a whole run writes, from the finished shards\n"
            "  A player stuck for two minutes of game time is reported, its folder kept in DIR/players with\n"
            "  a picture of its screen (stall.png); the others' figures are still written. Exit status: 0\n"
            "  when every player finished, 3 when some did not, 2 for a wrong command line, 1 otherwise.\n";

@@ -17,13 +17,22 @@ struct SimulateOptions {
     std::string out = "simulation";
     bool noCharts = false;
     bool keep = false;      // keep the players' data folders in OUT/players
+    bool strict = false;    // the document check's warnings stop the run
     double stageSeconds = 60; // game time a stage takes, as a person plays it
     double revenuePerVideo = 0; // what a watched video earns, for the margin; 0: not given
     double redeemShare = 0.5; // the chance that a player requests a cash tier once it opens
 
+    // simulate plan / worker / merge: a study played in shards, on one machine or many.
+    std::string mode;       // "plan", "worker", "merge"; empty: a whole run here
+    std::string study;      // the study's folder
+    int shards = 1;         // plan: how many shards the players are dealt into (player i to shard i % shards)
+    int shard = -1;         // worker: which one to play
+
     // The worker a simulation starts for one player (not for people).
     int worker = -1;        // the player's index
     std::string folder;     // its throwaway data folder
+
+    static constexpr double kPlaySecondsADay = 15 * 3600; // a day's play: from 09:00 to midnight
 
     int StagesPerPlayer() const { return days > 0 ? days * pace : stages; }
 

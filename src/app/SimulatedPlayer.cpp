@@ -5,6 +5,7 @@
 #include "app/PlayerBot.h"
 #include "app/StallWatch.h"
 #include "content/Scenes.h"
+#include "Ppc/ExchangeTimeline.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/FileManager.h"
@@ -45,6 +46,8 @@ constexpr double kDt = 1.0 / 60;
 // The bot's pauses at 0.05 make a stage of about 14 s; the scale is then steered, stage by
 // stage, towards the stage time asked for.
 constexpr double kSecondsAtBaseScale = 14 / 0.05;
+// A board of long chains is won in two or three moves: the pauses before them carry the stage.
+constexpr double kMinPauseScale = 0.002, kMaxPauseScale = 1000;
 
 void addLedgerLine(StageRecord& r, const std::string& line) {
     // time|source|amount, "$" before cash
@@ -71,6 +74,20 @@ void addJournalLine(StageRecord& r, const std::string& line) {
     std::string method = j.value("method", "");
     if (method == "showRewardedVideoAd") ++r.videosAsked;
     else if (method == "onReward") ++r.videosWatched;
+}
+
+// The tiers as the catalogue would show them now: the status by the days since the request,
+// the video bar by the game's own sharing of the videos among the requested tiers.
+void readTiers(StageRecord& r) {
+    auto& ppc = PpcManager::Instance();
+    for (const ExchangeNew& tier : PpcProperties::Instance().exchangeNews) {
+        if (tier.index < 0 || tier.index >= StageRecord::kTiers) continue;
+        const std::string stamped = ppc.getExchangeNewsTime(tier);
+        if (stamped.empty()) continue;
+        auto status = ExchangeTimeline::Evaluate(stamped);
+        r.tierStatus[size_t(tier.index)] = status ? status->status : 0;
+        r.tierBar[size_t(tier.index)] = ppc.getProgressVideoTimesTotal(tier);
+    }
 }
 
 } // namespace
@@ -141,18 +158,18 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
     content::RegisterScenes();
     World::LoadScene("Game");
 
-    double pauseScale = std::clamp(setup_.stageSeconds / kSecondsAtBaseScale, 0.002, 20.0);
+    double pauseScale = std::clamp(setup_.stageSeconds / kSecondsAtBaseScale, kMinPauseScale, kMaxPauseScale);
     PlayerBot bot(setup_.seed, pauseScale);
     std::mt19937_64 redeemDice(setup_.seed ^ 0x5EED0CA5Full); // apart from the game's and the bot's draws
     std::set<int> tiersSeen, tiersWanted; // opened; to be requested
     std::optional<CashOutDriver> cashOut;
     const std::string email = "player" + std::to_string(setup_.index + 1) + "@example.com";
     double stageStartedAt = 0;
-    StallWatch watch(kStallSeconds);
+    StallWatch watch(StallSeconds(setup_.stageSeconds));
     FileTail ledger(FileManager::Instance().getFileLocalPath());
     FileTail journal(VelarixNS::PluginJournal::Path());
     Ref<MainControll> screen;
-    int day = 1, stageOfDay = 0, playing = 0;
+    int day = 1, stageOfDay = 0, playing = 0; // the day the stage being played falls on
     bool ok = true;
     while (int(records_.size()) < setup_.stages) {
         if (cashOut) {
@@ -169,7 +186,7 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
         World::Frame(kDt, kDt);
         if (watch.Update(Time::time)) {
             recordStall(watch.Describe(), bot.OnTop());
-            error = "stuck for " + std::to_string(int(kStallSeconds)) + " s at " + stall_->where + "; on top: " + stall_->onTop;
+            error = "stuck for " + std::to_string(int(StallSeconds(setup_.stageSeconds))) + " s at " + stall_->where + "; on top: " + stall_->onTop;
             ok = false;
             break;
         }
@@ -187,10 +204,12 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
             r.cashBalance = ppc.getPPC();
             r.coinBalance = ppc.GetTotalGems();
             r.gameSeconds = Time::time - stageStartedAt;
+            readTiers(r);
             records_.push_back(r);
             onStage(r);
             if (r.gameSeconds > 0) {
-                pauseScale = std::clamp(pauseScale * std::clamp(std::sqrt(setup_.stageSeconds / r.gameSeconds), 0.5, 2.0), 0.002, 20.0);
+                pauseScale = std::clamp(pauseScale * std::clamp(std::sqrt(setup_.stageSeconds / r.gameSeconds), 0.5, 2.0),
+                                        kMinPauseScale, kMaxPauseScale);
                 bot.SetPauseScale(pauseScale);
             }
             // A tier that has just opened is requested, by some players, before the next stage.
@@ -203,12 +222,14 @@ bool SimulatedPlayer::Run(const std::function<void(const StageRecord&)>& onStage
                 if (!cashOut && tiersWanted.count(tier.index)) cashOut.emplace(tier.index, tier.dollor, email, Time::time);
             }
             if (setup_.pace > 0 && ++stageOfDay == setup_.pace) {
-                // The day's play is over: the next session starts the next morning.
+                // The day's play is over: the next session starts the next morning (never an
+                // earlier one, whatever the day's stages took).
                 stageOfDay = 0;
-                ++day;
-                DateTime next = morning.AddDays(day - 1);
+                DateTime next = Clock::Now().Date().AddDays(1).AddSeconds(double(morning.Milliseconds() - morning.Date().Milliseconds()) / 1000);
                 Clock::Advance(double(next.Milliseconds() - Clock::Now().Milliseconds()) / 1000);
             }
+            // The day of play is the calendar's: without a pace, days pass as the stages take their time.
+            day = int(Clock::Now().DayNumber() - morning.DayNumber()) + 1;
         }
         playing = ppc.getTotelLevel();
         stageStartedAt = Time::time;

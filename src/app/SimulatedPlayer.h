@@ -1,6 +1,7 @@
 #pragma once
 #include "app/StageRecord.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,7 +18,7 @@ public:
         int index = 0;
         uint64_t seed = 1;
         int stages = 200;
-        int pace = 0;          // stages a day, the clock moving to the next morning after them; 0: one long day
+        int pace = 0;          // stages a day, the clock moving to the next morning after them; 0: it just runs on
         std::string folder;    // the data folder; emptied first
         std::string document;  // the reward document to play; empty: the built-in one
         double stageSeconds = 60; // game time a stage takes on average: the bot's pauses follow it
@@ -41,6 +42,8 @@ public:
     const std::optional<Stall>& Stalled() const { return stall_; }
 
     static constexpr double kStallSeconds = 120; // game time with nothing moving: stuck
+    // A slow player's pause before a move may be most of a stage: that is not being stuck.
+    static double StallSeconds(double stageSeconds) { return std::max(kStallSeconds, 2 * stageSeconds); }
     static constexpr const char* kDayStart = "2026/03/02 09:00:00";
 
 private:

@@ -14,8 +14,15 @@ public:
     Simulation(SimulateOptions options, std::string cachedDocument)
         : options_(std::move(options)), cachedDocument_(std::move(cachedDocument)) {}
 
-    // The process's exit code: 0 when every player played every stage.
+    // The process's exit code: 0 when every player played every stage. On one machine: a plan
+    // in a scratch folder, its one shard played here, merged into --out.
     int Run(std::ostream& out, std::ostream& err);
+    // simulate plan: the study in --study (the documents, their hashes, seeds, players, shards).
+    int Plan(std::ostream& out, std::ostream& err);
+    // simulate worker: plays the players of --shard that have not finished, writing each as it does.
+    int RunShard(std::ostream& err);
+    // simulate merge: what a whole run writes, from the study's finished players, into --out.
+    int Merge(std::ostream& out, std::ostream& err);
 
     // In the worker: plays player `options.worker` and prints its stages as CSV lines.
     static int RunWorker(const SimulateOptions& options, std::ostream& out, std::ostream& err);

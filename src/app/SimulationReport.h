@@ -7,7 +7,8 @@
 // the folders whose charts go in, each with a caption.
 struct ReportSection {
     std::string heading;
-    std::string text; // shown as it was printed
+    std::string text; // as it was printed: its "|" tables become HTML tables, the rest stays as printed
+    std::vector<std::string> pictures = {}; // PNG files shown in the section (a stalled player's screen)
 };
 bool WriteSimulationReport(const std::string& path, const std::string& title, const std::vector<ReportSection>& sections,
                            const std::vector<std::pair<std::string, std::string>>& chartFolders, std::string& error);

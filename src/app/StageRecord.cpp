@@ -22,7 +22,10 @@ std::string StageRecord::CsvHeader() {
     std::string h = "player,stage,day,coins,cash";
     for (int s = 0; s < kSources; ++s) h += ",coins_" + ToString(PPCCoinFrom(s));
     for (int s = 0; s < kSources; ++s) h += ",cash_" + ToString(PPCCoinFrom(s));
-    return h + ",videos_asked,videos_watched,cash_balance,coin_balance,game_seconds,cash_redeemed,coins_redeemed";
+    h += ",videos_asked,videos_watched,cash_balance,coin_balance,game_seconds,cash_redeemed,coins_redeemed";
+    for (int t = 0; t < kTiers; ++t) h += ",tier" + std::to_string(t) + "_status";
+    for (int t = 0; t < kTiers; ++t) h += ",tier" + std::to_string(t) + "_bar";
+    return h;
 }
 
 std::string StageRecord::CsvLine() const {
@@ -32,6 +35,8 @@ std::string StageRecord::CsvLine() const {
     for (double d : cash) out << ',' << dollars(d);
     out << ',' << videosAsked << ',' << videosWatched << ',' << dollars(cashBalance) << ',' << coinBalance << ','
         << std::round(gameSeconds * 100) / 100 << ',' << dollars(cashRedeemed) << ',' << coinsRedeemed;
+    for (int s : tierStatus) out << ',' << s;
+    for (int b : tierBar) out << ',' << b;
     return out.str();
 }
 
@@ -39,7 +44,7 @@ std::optional<StageRecord> StageRecord::FromCsv(const std::string& line) {
     std::vector<std::string> f;
     std::stringstream in(line);
     for (std::string field; std::getline(in, field, ',');) f.push_back(field);
-    if (f.size() != size_t(5 + 2 * kSources + 7)) return std::nullopt;
+    if (f.size() != size_t(5 + 2 * kSources + 7 + 2 * kTiers)) return std::nullopt;
     StageRecord r;
     try {
         size_t i = 0;
@@ -56,6 +61,8 @@ std::optional<StageRecord> StageRecord::FromCsv(const std::string& line) {
         r.gameSeconds = std::stod(f[i++]);
         r.cashRedeemed = std::stod(f[i++]);
         r.coinsRedeemed = std::stol(f[i++]);
+        for (int& t : r.tierStatus) t = std::stoi(f[i++]);
+        for (int& b : r.tierBar) b = std::stoi(f[i++]);
     } catch (...) {
         return std::nullopt;
     }

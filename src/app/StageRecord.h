@@ -9,6 +9,7 @@
 // What one player's stage paid, as a line of stages.csv.
 struct StageRecord {
     static constexpr int kSources = int(PPCCoinFrom::ProgressBar) + 1;
+    static constexpr int kTiers = 5; // the cash tiers the game builds, $200 to $600
 
     int player = 0;
     int stage = 0;           // the stage counter while it was played
@@ -22,6 +23,10 @@ struct StageRecord {
     double gameSeconds = 0;  // game time the stage took, from one screen to the next
     double cashRedeemed = 0; // dollars debited by cash-out requests in it
     long coinsRedeemed = 0;  // coins debited by gift-card requests in it
+    // Each cash tier after the stage, as the catalogue shows it: its status (0 not requested,
+    // 1 Processing, 2 Pending, 3 Succeed) and its video bar (the game's shared count), -1 unrequested.
+    std::array<int, kTiers> tierStatus{};
+    std::array<int, kTiers> tierBar{-1, -1, -1, -1, -1};
 
     long Coins() const;
     double Cash() const;

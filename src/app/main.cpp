@@ -19,6 +19,7 @@
 #include "engine/AndroidPlatform.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Haptics.h"
 #include "engine/DataFolderLock.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
@@ -145,7 +146,11 @@ int simulate(const SimulateOptions& options) {
     if (options.worker >= 0) return Simulation::RunWorker(options, std::cout, std::cerr);
     std::string cached = Settings::Get("data.dir") + "/SaveFiles/" + PpcProperties::Instance().CONFIG_FILE + ".xml";
     if (std::error_code ec; !std::filesystem::is_regular_file(cached, ec)) cached.clear();
-    return Simulation(options, cached).Run(std::cout, std::cerr);
+    Simulation simulation(options, cached);
+    if (options.mode == "plan") return simulation.Plan(std::cout, std::cerr);
+    if (options.mode == "worker") return simulation.RunShard(std::cerr);
+    if (options.mode == "merge") return simulation.Merge(std::cout, std::cerr);
+    return simulation.Run(std::cout, std::cerr);
 }
 
 int run(int argc, char** argv) {
@@ -163,7 +168,7 @@ int run(int argc, char** argv) {
     }
     if (!options->checkConfig.empty()) {
         Log::SetStderr(false); // the check reports the error itself, once
-        return RunConfigCheck(options->checkConfig, std::cout, std::cerr);
+        return RunConfigCheck(options->checkConfig, std::cout, std::cerr, options->strict);
     }
     if (!options->exportConfig.empty()) return ExportConfig(options->exportConfig, std::cerr);
     setDefaults(android);
@@ -268,6 +273,7 @@ int run(int argc, char** argv) {
     }
     if (!Renderer::Open(ro)) return 1;
     Audio::Open(!options->headless && !Settings::GetBool("mute", false));
+    Haptics::Open(!options->headless);
 
     World::SetInputUpdate([] {
         Input::Update();
@@ -361,6 +367,7 @@ int run(int argc, char** argv) {
     Http::CancelAll();
     World::Reset();
     Audio::Close();
+    Haptics::Close();
     TextLayout::Shutdown();
     if (!options->headless) // what an idle window costs comes down to this (headless draws only screenshots)
         Log::Info("Renderer drew " + std::to_string(Renderer::DrawnFrames()) + " frames, " +

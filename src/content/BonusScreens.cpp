@@ -233,7 +233,7 @@ GameObject* BuildBonusSpin(GameObject* parent, BonusSpinButton* opener) {
     RectTransform::Stretch(popup);
     popup->SetActive(false);
     auto* spin = popup->AddComponent<Ppc::ui::BonusSpin>();
-    constexpr float kW = 660, kH = 900;
+    constexpr float kW = 660, kH = 850;
     GameObject* card = Panel("Panel", popup, 360, 640, kW, kH, kPanel, 28);
     Label("Title", card, kW / 2, 56, 500, 60, 40, kGold, "Bonus spin");
 
@@ -285,9 +285,7 @@ GameObject* BuildBonusSpin(GameObject* parent, BonusSpinButton* opener) {
     Button* go = MakeButton("btnOk", card, kW / 2, 760, 320, 96, "SPIN", Color::Rgb(0xF4511E));
     spin->btnOk = go->gameObject();
     onTap(go->gameObject(), spin, &Ppc::ui::BonusSpin::BuyStartSpin);
-    // A rewarded video starts the day's spins afresh.
-    Button* video = MakeButton("showVideo", card, kW / 2, 850, 300, 60, "Watch a video: spins anew", kViolet);
-    onTap(video->gameObject(), spin, &Ppc::ui::BonusSpin::showVideo);
+    // No video button: spins are free and never run out, so a video would buy the player nothing.
     Button* closeButton = MakeButton("closeButton", card, kW - 44, 44, 64, 64, "X", kGrey);
     spin->closeButton = closeButton->gameObject();
     onTap(closeButton->gameObject(), spin, &Ppc::ui::BonusSpin::close);

@@ -20,6 +20,7 @@
 #include "Tessaro/Hex/GameUI.h"
 #include "Tessaro/Hex/GameUIManager.h"
 #include "Tessaro/Hex/HexGameMode.h"
+#include "Tessaro/Hex/IdleHint.h"
 #include "Tessaro/Hex/HexGameTile.h"
 #include "Tessaro/Hex/LoadSavegameUI.h"
 #include "Tessaro/Hex/OverlayCanvas.h"
@@ -68,6 +69,8 @@ void buildAudio() {
     effects->AddComponent<AudioSource>();
     auto* sfx = effects->AddComponent<SFXPlayer>();
     sfx->database.soundEffects = EffectSounds();
+    sfx->chainNotes = ChainNotes();
+    sfx->madeSounds = MergeMadeSounds();
     sfx->database.OnAfterDeserialize();
     audio->SetActive(true);
 }
@@ -157,11 +160,24 @@ void buildGame() {
 
     GameObject* lineObject = scene.Add("SelectionLine");
     auto* line = lineObject->AddComponent<LineRenderer>();
-    line->width = 0.14f;
-    line->color = Color(1, 1, 1, 0.85f);
-    line->sortingOrder = 5;
+    line->width = 0.24f;
+    line->sortingOrder = 5; // over the tiles' bodies, under their numbers
     auto* lineRenderer = lineObject->AddComponent<SelectionLineRenderer>();
     lineRenderer->lineRenderer = line;
+    // What the chain would make, a small tile over its end.
+    GameObject* preview = GameObject::Create("Preview", lineObject);
+    auto* previewTile = preview->AddComponent<SpriteRenderer>();
+    previewTile->size = {0.62f, 0.535f};
+    previewTile->sortingOrder = 9;
+    GameObject* previewIcon = GameObject::Create("Icon", preview);
+    previewIcon->transform.localPosition = {0.2f, 0.17f, 0};
+    auto* previewMarker = previewIcon->AddComponent<SpriteRenderer>();
+    previewMarker->size = {0.24f, 0.24f};
+    previewMarker->sortingOrder = 10;
+    previewIcon->SetActive(false);
+    preview->SetActive(false);
+    lineRenderer->preview = previewTile;
+    lineRenderer->previewIcon = previewMarker;
 
     GameObject* saves = scene.Add("Savesystem");
     auto* savesystem = saves->AddComponent<HexSavesystem>();
@@ -214,6 +230,7 @@ void buildGame() {
     mode->CustomsPass = stage;
     mode->savesystem = savesystem;
     mode->loadSavegameUIPrefab = promptPrefab();
+    modeObject->AddComponent<IdleHint>()->gameMode = mode;
     modeObject->AddComponent<GameManager>()->gameMode = mode;
     // The back key and quitting with it belong to the controller's SysBack.
 

@@ -3,6 +3,7 @@
 #include "content/BonusScreens.h"
 #include "content/CurrencyArt.h"
 #include "content/GiftCardPage.h"
+#include "content/HomeRow.h"
 #include "content/ListScreens.h"
 #include "content/NoviceGuideContent.h"
 #include "content/RedemptionEntry.h"
@@ -157,6 +158,10 @@ MainControll* BuildMainScreen(SceneRoots& scene, const TopBar& topBar) {
     main->gm = emptyPanel("GameGM", controller);
     buildToast(controller, main);
     BuildShellScreens(controller, main);
+    auto* row = home->AddComponent<HomeRow>();
+    for (const char* name :
+         {"showExchangeNew1", "showExchangePanel", "showExchangeRecordPanel", "showBanaceRecordPanel", "showSettingPanel"})
+        if (GameObject* button = home->Find(name)) row->buttons.emplace_back(button);
 
     main->ppcCount = topBar.ppcCount;
     main->coinCount = topBar.coinCount;

@@ -5,6 +5,7 @@
 #include "content/RedemptionEntry.h"
 #include "content/TopBar.h"
 #include "content/Widgets.h"
+#include "Ppc/AdVideo.h"
 #include "Ppc/MainControll.h"
 #include "Ppc/listview/BannaceDynamicInfinityListRenderer.h"
 #include "Ppc/listview/ExchangeScript.h"
@@ -338,9 +339,12 @@ void BuildRedemptionButtons(GameObject* buttons, MainControll* main) {
     float x = 80;
     for (const Entry& e : entries) {
         auto open = e.open;
-        MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color, 22)->onClick.Listen([to, open] {
+        Button* button = MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color, 22);
+        button->onClick.Listen([to, open] {
             if (to) (to.get()->*open)();
         });
+        // The cash tiers are there exactly while the cash layer is; gift cards take coins either way.
+        if (e.open == &MainControll::showExchangeNew1) button->gameObject()->AddComponent<AdVideo>();
         x += 140;
     }
 }

@@ -1,5 +1,8 @@
 #include "content/Sounds.h"
 
+#include <algorithm>
+#include <string>
+
 using engine::AudioClip;
 
 namespace content {
@@ -46,6 +49,25 @@ std::vector<Tessaro::Hex::Events::SFXDefinition> EffectSounds() {
         {SFXEventType::Pop, AudioClip::Tones("pop", {300, 600}, 0.05f, 0.3f)},
         {SFXEventType::Merge, AudioClip::Tones("merge", {520, 390}, 0.06f, 0.3f)},
     };
+}
+
+std::vector<engine::AudioClipPtr> ChainNotes() {
+    std::vector<engine::AudioClipPtr> out;
+    const float notes[] = {523, 587, 659, 784, 880, 1047, 1175, 1319, 1568, 1760, 2093};
+    for (float f : notes) out.push_back(AudioClip::Tones("chain" + std::to_string(int(f)), {f}, 0.05f, 0.25f));
+    return out;
+}
+
+std::vector<engine::AudioClipPtr> MergeMadeSounds() {
+    std::vector<engine::AudioClipPtr> out;
+    const std::vector<float> chord = {392, 523, 659, 784, 1047};
+    for (int level = 0; level <= 10; ++level) {
+        // Two notes for the lowest levels, all five for the top tile, each a little louder.
+        const size_t count = std::min(chord.size(), size_t(2 + level / 3));
+        std::vector<float> notes(chord.begin(), chord.begin() + long(count));
+        out.push_back(AudioClip::Tones("made" + std::to_string(level), notes, 0.05f, 0.22f + 0.015f * float(level)));
+    }
+    return out;
 }
 
 } // namespace content

@@ -10,5 +10,9 @@ namespace content {
 std::vector<InputAudio> NamedSounds();
 // The puzzle's effect sounds by event.
 std::vector<Tessaro::Hex::Events::SFXDefinition> EffectSounds();
+// A chain's notes as it grows, a pentatonic scale upward; a merge's sound by the level it made,
+// a chord that gains notes and pitch.
+std::vector<engine::AudioClipPtr> ChainNotes();
+std::vector<engine::AudioClipPtr> MergeMadeSounds();
 
 } // namespace content

@@ -24,20 +24,42 @@ Color TileInk(Color tile) {
     return engine::Contrast(tile, white) > engine::Contrast(tile, dark) ? white : dark;
 }
 
+namespace {
+constexpr int kTileWidth = 120;
+const int kTileHeight = int(std::lround(kTileWidth * std::sqrt(3.0) / 2)); // Paint::Hexagon's
+
+void paintNumber(engine::Bitmap& bmp, int level) {
+    std::string number = std::to_string(1 << level);
+    int size = number.size() <= 2 ? 40 : number.size() == 3 ? 34 : 28;
+    engine::Paint::CenteredText(bmp, number, size, TileInk(TileColors()[size_t(level)]), true);
+}
+} // namespace
+
 // Painted when first drawn: a headless run that never draws paints none of them.
 const std::vector<engine::SpritePtr>& TileSprites() {
     static const std::vector<engine::SpritePtr> sprites = [] {
         std::vector<engine::SpritePtr> out;
-        const int width = 120, height = int(std::lround(width * std::sqrt(3.0) / 2)); // Paint::Hexagon's
         for (int level = 0; level <= 10; ++level)
-            out.push_back(std::make_shared<engine::Sprite>(width, height, [level, width] {
+            out.push_back(std::make_shared<engine::Sprite>(kTileWidth, kTileHeight, [level] {
                 Color border = level == 10 ? Color::Rgb(0xB8860B) : Color::Rgb(0x1D2233, 0.55f);
-                engine::Bitmap bmp = engine::Paint::Hexagon(width, TileColors()[size_t(level)], border, level == 10 ? 6 : 4);
-                std::string number = std::to_string(1 << level);
-                int size = number.size() <= 2 ? 40 : number.size() == 3 ? 34 : 28;
-                engine::Paint::CenteredText(bmp, number, size, TileInk(TileColors()[size_t(level)]), true);
+                engine::Bitmap bmp = engine::Paint::Hexagon(kTileWidth, TileColors()[size_t(level)], border, level == 10 ? 6 : 4);
+                paintNumber(bmp, level);
                 return bmp;
             }, "tile" + std::to_string(level)));
+        return out;
+    }();
+    return sprites;
+}
+
+const std::vector<engine::SpritePtr>& TileDigitSprites() {
+    static const std::vector<engine::SpritePtr> sprites = [] {
+        std::vector<engine::SpritePtr> out;
+        for (int level = 0; level <= 10; ++level)
+            out.push_back(std::make_shared<engine::Sprite>(kTileWidth, kTileHeight, [level] {
+                engine::Bitmap bmp(kTileWidth, kTileHeight);
+                paintNumber(bmp, level);
+                return bmp;
+            }, "digits" + std::to_string(level)));
         return out;
     }();
     return sprites;

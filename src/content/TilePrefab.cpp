@@ -37,14 +37,15 @@ private:
 };
 
 // The ppc marker in the tile's top right corner; made the first time a tile shows it, as most
-// tiles never do.
+// tiles never do. It sits on the body, so it drops, hops and pops with it.
 SpriteRenderer* ppcMarker(GameObject* tile) {
-    GameObject* icon = GameObject::Create("Icon", tile);
+    GameObject* body = tile->Find("Body");
+    GameObject* icon = GameObject::Create("Icon", body ? body : tile);
     icon->transform.localPosition = {0.3f, 0.27f, 0};
     auto* iconRenderer = icon->AddComponent<SpriteRenderer>();
     iconRenderer->sprite = PpcIconSprite();
     iconRenderer->size = {0.34f, 0.34f};
-    iconRenderer->sortingOrder = 2;
+    iconRenderer->sortingOrder = TileRenderer::kDigitsOrder + 1; // over a chain's line, like the number
     return iconRenderer;
 }
 
@@ -78,6 +79,7 @@ Prefab HexTilePrefab() {
         renderer->gameTile = hex;
         renderer->levelBehaviour = level;
         renderer->makeIcon = ppcMarker;
+        renderer->digitSprites = TileDigitSprites();
         mover->tileRenderer = renderer;
     };
     return p;

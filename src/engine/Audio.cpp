@@ -104,6 +104,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
     if (!oneShot) return;
     ++oneShotCount;
+    lastOneShot = oneShot;
     play(nullptr, *oneShot, false, volume * volumeScale); // overlaps whatever plays
 }
 

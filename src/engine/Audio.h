@@ -55,6 +55,7 @@ public:
 
     int playCount = 0;      // Play() calls that started the clip
     int oneShotCount = 0;
+    AudioClipPtr lastOneShot; // what the last one-shot played
 
 private:
     friend class Audio;

@@ -9,6 +9,9 @@ struct Time {
     static inline double time = 0;                 // scaled seconds since start
     static inline double realtimeSinceStartup = 0; // real seconds since start
     static inline float fixedDeltaTime = 0.02f;
+    // How far this frame stands past the last fixed step, in steps (0..1): what a body drawn
+    // between physics steps moves on by.
+    static inline float fixedStepFraction = 0;
     static inline float timeScale = 1;
     static inline long frameCount = 0;
 };

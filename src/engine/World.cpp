@@ -484,6 +484,7 @@ void World::Frame(double dt, double realDt) {
         if (s.physicsStep) s.physicsStep(Time::fixedDeltaTime);
     }
     if (steps == 8) s.fixedAccumulator = 0; // a long stall does not replay seconds of physics
+    Time::fixedStepFraction = std::clamp(float(s.fixedAccumulator / Time::fixedDeltaTime), 0.0f, 1.0f);
     Time::deltaTime = frameDelta;
 
     pass([](Component* c) { c->Update(); }, false, Component::kPlainUpdate);
@@ -562,6 +563,7 @@ void World::Reset() {
     s.renderer = nullptr;
     s.inputUpdate = nullptr;
     s.fixedAccumulator = 0;
+    Time::fixedStepFraction = 0;
     s.inFrame = false;
     s.inPass = false;
     NativeMessages::Clear();

@@ -7,6 +7,7 @@ template <typename T>
 engine::Event<T> GameEvents<T>::OnTrigger;
 template class GameEvents<SFXEventType>;
 template class GameEvents<UIEventType>;
+template class GameEvents<ChainSound>;
 } // namespace Tessaro::Hex::Events
 
 namespace {
@@ -14,5 +15,6 @@ using namespace Tessaro::Hex::Events;
 const engine::ProcessReset resetAtStart(engine::ProcessReset::kPuzzle + 2, [] {
     GameEvents<SFXEventType>::Reset();
     GameEvents<UIEventType>::Reset();
+    GameEvents<ChainSound>::Reset();
 });
 } // namespace

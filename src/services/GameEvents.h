@@ -5,6 +5,11 @@ namespace Tessaro::Hex::Events {
 
 enum class SFXEventType { Select = 0, Pop = 1, Merge = 2 };
 enum class UIEventType { GameOver = 0, GameWin = 1, GameStart = 2 };
+// What a sound grows with: the chain's length as a tile joins it, the level a merge made.
+struct ChainSound {
+    enum class Kind { Joined, Made } kind = Kind::Joined;
+    int value = 0;
+};
 
 // One static channel per event type. Subscribers add themselves when their screen
 // becomes active and remove themselves when it becomes inactive.
@@ -17,5 +22,6 @@ public:
 };
 extern template class GameEvents<SFXEventType>;
 extern template class GameEvents<UIEventType>;
+extern template class GameEvents<ChainSound>;
 
 } // namespace Tessaro::Hex::Events

@@ -7,11 +7,12 @@
 namespace testing_support {
 
 // Requesters of a rewarded video or an interstitial that write down what they heard, in order:
-// "start game", "closed game"; "show game", "clicked game", "close game".
+// "start game", "closed game" (rewarded), "unrewarded game"; "show game", "clicked game", "close game".
 struct VideoRequester : IShowVideoListener {
     std::vector<std::string> heard;
     void onRewardedVideoAdPlayStart(const std::string& e) override { heard.push_back("start " + e); }
     void onRewardedVideoAdClosed(const std::string& e) override { heard.push_back("closed " + e); }
+    void onRewardedVideoAdNotRewarded(const std::string& e) override { heard.push_back("unrewarded " + e); }
 };
 
 struct ChapRequester : IShowChapListener {

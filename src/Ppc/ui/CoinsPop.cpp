@@ -1,6 +1,7 @@
 #include "Ppc/ui/CoinsPop.h"
 
 #include "Ppc/MainControll.h"
+#include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/anim/UICurrencyCollect.h"
 #include "services/MainAudio.h"
@@ -19,6 +20,7 @@ void show(const engine::Ref<engine::GameObject>& o, bool on) {
 } // namespace
 
 void CoinsPop::OnEnable() {
+    PayoutPopup::OnEnable();
     if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundWin);
     if (!activeshow) activeshow = gameObject()->GetComponent<activeShow>();
 }
@@ -26,6 +28,7 @@ void CoinsPop::OnEnable() {
 void CoinsPop::setCoins(int coins, PPCCoinFrom from) {
     beginOpening();
     isClick = false;
+    waitingVideo_ = false;
     mCoins = coins;
     mFrom = from;
     if (txtCoins) txtCoins->text = std::string("+").append(std::to_string(coins));
@@ -38,6 +41,14 @@ void CoinsPop::setCoins(int coins, PPCCoinFrom from) {
         show(btnCollect, false);
         if (activeshow) activeshow->NoShowUI.push_back(btnCollect); // stays hidden after the delay
     }
+    refreshVideoButtons();
+}
+
+bool CoinsPop::doublingNeedsVideo() const { return showVideoBtn && !PpcManager::Instance().isJumpAD(false); }
+
+void CoinsPop::refreshVideoButtons() {
+    if (waitingVideo_) return;
+    show(btnDouble, !doublingNeedsVideo() || PpcManager::Instance().HasVideo());
 }
 
 void CoinsPop::setCoinsBtnCollect(bool on) {
@@ -53,12 +64,15 @@ void CoinsPop::doubleVideo() {
     bool jump = manager.isJumpAD(true);
     if (jump || !showVideoBtn) {
         realCollectionAnim(true, false);
-    } else if (manager.cashLayerOn() && manager.HasVideo()) {
+    } else if (manager.HasVideo()) {
+        // Coins double through a video with or without the cash layer: they are what it pays.
+        waitingVideo_ = true;
         showVideoListener_.mInstance = this;
         manager.ShowVideo(&showVideoListener_);
     } else {
-        if (MainControll* main = MainControll::MainControl()) main->showGameTip("");
-        close();
+        // The video went between the opening and the tap: the popup stays, without the button.
+        isClick = false;
+        videoUnpaid(PpcGameTip::videoTip);
     }
 }
 
@@ -68,7 +82,18 @@ void CoinsPop::ShowVideoListener::onRewardedVideoAdPlayStart(const std::string& 
 
 void CoinsPop::ShowVideoListener::onRewardedVideoAdClosed(const std::string& gameEntry) {
     Log::Debug("CoinsPop onRewardedVideoAdClosed " + gameEntry);
-    if (mInstance) mInstance->realCollectionAnim(true, false);
+    if (!mInstance) return;
+    mInstance->waitingVideo_ = false;
+    mInstance->realCollectionAnim(true, false);
+}
+
+void CoinsPop::ShowVideoListener::onRewardedVideoAdNotRewarded(const std::string& gameEntry) {
+    Log::Debug("CoinsPop onRewardedVideoAdNotRewarded " + gameEntry);
+    CoinsPop* popup = mInstance.get();
+    if (!popup || !popup->opening_ || popup->collecting_) return;
+    popup->waitingVideo_ = false;
+    popup->isClick = false; // another try
+    popup->videoUnpaid(PpcGameTip::videoNotRewardedTip);
 }
 
 void CoinsPop::showChaping() {

@@ -20,6 +20,7 @@ public:
         engine::Ref<CoinsPop> mInstance;
         void onRewardedVideoAdPlayStart(const std::string& gameEntry) override;
         void onRewardedVideoAdClosed(const std::string& gameEntry) override;
+        void onRewardedVideoAdNotRewarded(const std::string& gameEntry) override;
     };
     class ShowChapListener : public engine::Object, public IShowChapListener {
     public:
@@ -71,7 +72,12 @@ public:
 
     static constexpr double kCloseDelay = 0.1;
 
+protected:
+    void refreshVideoButtons() override;
+
 private:
+    bool doublingNeedsVideo() const;
+    bool waitingVideo_ = false; // the doubling video plays
     ShowVideoListener showVideoListener_;
     std::unique_ptr<ShowChapListener> showChapListener_; // a new one for every interstitial
 };

@@ -1,5 +1,6 @@
 #include "Ppc/ui/PayoutPopup.h"
 
+#include "Ppc/MainControll.h"
 #include "engine/GameObject.h"
 
 #include <utility>
@@ -38,6 +39,21 @@ void PayoutPopup::closeAfter(double seconds) {
 engine::Sequence PayoutPopup::closeLater(double seconds) {
     co_await engine::Seconds(seconds);
     realClose();
+}
+
+void PayoutPopup::videoUnpaid(const std::string& tip) {
+    payoutSave_.reset();
+    if (MainControll* main = MainControll::MainControl()) main->showGameTip(tip);
+    refreshVideoButtons();
+}
+
+void PayoutPopup::OnEnable() { StartSequence(followVideo()); }
+
+engine::Sequence PayoutPopup::followVideo() {
+    for (;;) {
+        co_await engine::Seconds(kVideoCheckSeconds);
+        if (opening_ && !collecting_) refreshVideoButtons();
+    }
 }
 
 void PayoutPopup::OnDisable() {

@@ -4,6 +4,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <optional>
+#include <string>
 
 // What the cash and the coin popup share: one payout per opening, its opener's listener told
 // exactly once (collected or closed), then told again when the popup has left the screen.
@@ -13,7 +14,10 @@ class PayoutPopup : public engine::Component {
 public:
     CollectListenerPtr mCollectListener; // installed by the opener for this opening
 
+    void OnEnable() override;
     void OnDisable() override;
+
+    static constexpr double kVideoCheckSeconds = 1; // how often the video buttons ask for a video
 
 protected:
     void beginOpening();
@@ -26,6 +30,12 @@ protected:
     // After the payout has flown: hidden `seconds` later, or at once when already off screen.
     void closeAfter(double seconds);
     virtual void realClose() = 0;
+    // The video buttons shown exactly while their video is ready (asked at the opening and every
+    // kVideoCheckSeconds while it is up): a button is never a promise the popup cannot keep.
+    virtual void refreshVideoButtons() {}
+    // A video that paid nothing (none ready, or not rewarded): the saves held since the tap go
+    // now, the toast says `tip`, and the popup stays for another try.
+    void videoUnpaid(const std::string& tip);
 
     bool opening_ = false;    // filled and not yet told collect or close
     bool collecting_ = false; // collected: the flight and what follows run, taps wait for them
@@ -33,4 +43,5 @@ protected:
 private:
     std::optional<engine::PlayerPrefs::SaveBatch> payoutSave_; // from holdSaves() until the tell
     engine::Sequence closeLater(double seconds);
+    engine::Sequence followVideo();
 };

@@ -2,6 +2,7 @@
 
 #include "Ppc/MainControll.h"
 #include "Ppc/NoviceGuideManage.h"
+#include "Ppc/PpcGameTip.h"
 #include "Ppc/PpcManager.h"
 #include "Ppc/anim/UICurrencyCollect.h"
 #include "services/MainAudio.h"
@@ -35,6 +36,7 @@ engine::Sequence rataUsAfter(engine::Ref<PpcPop> popup, double seconds) {
 } // namespace
 
 void PpcPop::OnEnable() {
+    PayoutPopup::OnEnable();
     if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundWin);
 }
 
@@ -84,6 +86,17 @@ void PpcPop::setPpcs(float ppc, PPCCoinFrom from) {
             txtExtra->gameObject()->SetActive(true);
         }
     }
+    refreshVideoButtons();
+}
+
+void PpcPop::refreshVideoButtons() {
+    if (!isShowAd || waitingVideo_) return; // no video offered, or one playing
+    // Only a collect that plays a video waits for one; while the guide teaches, or ads are
+    // skipped, it pays at once.
+    auto& manager = PpcManager::Instance();
+    bool ready = guideRunning() || manager.isJumpAD(false) || manager.HasVideo();
+    show(btnGetbonus, ready);
+    show(btnAd, ready);
 }
 
 void PpcPop::controlHasAndNoAdBtn(bool hasAd) {
@@ -111,8 +124,8 @@ void PpcPop::doubleVideo() {
         manager.savePpcVideoTimes();
         manager.ShowVideo(&showVideoListener_);
     } else {
-        if (MainControll* main = MainControll::MainControl()) main->showGameTip("");
-        close();
+        // The video went between the opening and the tap: the popup stays for another try.
+        videoUnpaid(PpcGameTip::videoTip);
     }
 }
 
@@ -123,6 +136,14 @@ void PpcPop::ShowVideoListener::onRewardedVideoAdPlayStart(const std::string& ga
 void PpcPop::ShowVideoListener::onRewardedVideoAdClosed(const std::string& gameEntry) {
     Log::Debug("PpcPop onRewardedVideoAdClosed " + gameEntry);
     if (mInstance) mInstance->onRewardedVideoAdClosed();
+}
+
+void PpcPop::ShowVideoListener::onRewardedVideoAdNotRewarded(const std::string& gameEntry) {
+    Log::Debug("PpcPop onRewardedVideoAdNotRewarded " + gameEntry);
+    PpcPop* popup = mInstance.get();
+    if (!popup || !popup->waitingVideo_) return;
+    popup->waitingVideo_ = false;
+    if (popup->opening_) popup->videoUnpaid(PpcGameTip::videoNotRewardedTip);
 }
 
 void PpcPop::onRewardedVideoAdClosed() {

@@ -21,6 +21,7 @@ public:
         engine::Ref<PpcPop> mInstance;
         void onRewardedVideoAdPlayStart(const std::string& gameEntry) override;
         void onRewardedVideoAdClosed(const std::string& gameEntry) override;
+        void onRewardedVideoAdNotRewarded(const std::string& gameEntry) override;
     };
     // Hears the end of the flight.
     class CollectAnimFinish : public ICollectListener {
@@ -69,6 +70,9 @@ public:
     static constexpr int kRataUsStage = 5;      // the rating is asked from this stage on
     static constexpr double kRataUsDelay = 0.5;
     static constexpr double kCloseDelay = 0.01;
+
+protected:
+    void refreshVideoButtons() override;
 
 private:
     ShowVideoListener showVideoListener_;

@@ -15,6 +15,8 @@ public:
     engine::Event<GameTile*> OnTileDestroyed;      // raised once, when the tile pops
     engine::Event<bool> OnSetIconVisible;
     engine::Event<bool> OnClickChanged;            // raised by SetClick when the lock changes
+    engine::Event<> OnTouchRefused;                // the finger reached it and the chain cannot take it
+    engine::Event<bool> OnTouchHeld;               // a press drawn while the board settles went over it (true) or is done with
     bool bClick = true; // false: locked (guide boards); written through SetClick, so the look follows
 
     virtual bool IsDestroyed() const { return isDestroyed_; }

@@ -3,14 +3,22 @@
 #include "Tessaro/Hex/PuzzleHooks.h"
 #include "Tessaro/Hex/Score.h"
 #include "engine/GameObject.h"
+#include "services/GameEvents.h"
 
 namespace Tessaro::Hex {
 
 void GameUI::Awake() { scoreTween = std::make_unique<ScoreTween>(scoreText.get()); }
 
 void GameUI::OnEnable() {
+    // Shown as a stage starts: its first score is the balance brought in, which nothing paid now.
+    stageStarting_ = true;
+    started_ = Events::GameEvents<Events::UIEventType>::OnTrigger.Subscribe([this](Events::UIEventType e) {
+        if (e == Events::UIEventType::GameStart) stageStarting_ = true;
+    });
     heard_ = Score::OnScoreChanged.Subscribe([this](int value) {
-        scoreTween->Fade(lastScore, value, 1.0f);
+        if (stageStarting_) scoreTween->Show(value);
+        else scoreTween->Fade(lastScore, value, 1.0f);
+        stageStarting_ = false;
         lastScore = value;
     });
     auto& hooks = PuzzleHooks::Current();
@@ -22,6 +30,7 @@ void GameUI::OnEnable() {
 void GameUI::OnDisable() {
     heard_.reset();
     switch_.reset();
+    started_.reset();
 }
 
 void GameUI::refreshIsOpen(bool isOpen) {

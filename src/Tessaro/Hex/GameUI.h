@@ -7,8 +7,9 @@
 
 namespace Tessaro::Hex {
 
-// The in-game screen: the score counts up to each new value; the cash-only objects follow
-// the cash switch.
+// The in-game screen: the score counts up by what each merge adds (a stage starts showing its
+// score as it is, not counting up to the whole balance); the cash-only objects follow the cash
+// switch.
 class GameUI : public engine::Component {
 public:
     engine::Ref<engine::Text> scoreText;
@@ -23,7 +24,8 @@ public:
     void refreshIsOpen(bool isOpen);
 
 private:
-    engine::Subscription heard_, switch_; // while enabled
+    engine::Subscription heard_, switch_, started_; // while enabled
+    bool stageStarting_ = false; // the next score is the stage's start, shown without a count
 };
 
 } // namespace Tessaro::Hex

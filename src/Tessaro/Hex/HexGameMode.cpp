@@ -68,7 +68,9 @@ void HexGameMode::Awake() {
     if (gameBoard) gameOverCheck = std::make_unique<HexGameOverCheck>(*gameBoard);
     operations.Clear();
     if (gameBoard) {
-        operations.Add(std::make_unique<ProcessInput>(*gameBoard, *selection, engine::Camera::main));
+        auto input = std::make_unique<ProcessInput>(*gameBoard, *selection, engine::Camera::main);
+        input_ = input.get();
+        operations.Add(std::move(input));
         operations.Add(std::make_unique<Operations::MergeSelection>(*gameBoard, *selection));
         operations.Add(std::make_unique<Operations::ProcessVerticalMovement>(*gameBoard));
         operations.Add(std::make_unique<Operations::FillEmptyCells>(*gameBoard));
@@ -83,9 +85,17 @@ void HexGameMode::Start() { PuzzleHooks::Current().Setup(*this); }
 
 void HexGameMode::OnDestroy() { switch_.reset(); }
 
-void HexGameMode::Update() { PuzzleHooks::Current().Update(*this); }
+void HexGameMode::Update() {
+    PuzzleHooks::Current().Update(*this);
+    // Presses the turn does not read now are held for it, not lost; so is one that comes as the
+    // turn takes an older held press, which plays first.
+    if (input_ && playing_ && !input_->reading && (!waitingInput_ || input_->held.Any()))
+        input_->held.Watch(input_->mouseInput, startWait_ || !GameBoard::bGameBoardLock);
+}
 
 engine::Sequence HexGameMode::StartGame() {
+    playing_ = true;
+    if (input_) input_->held.Clear();
     GameEvents<UIEventType>::Trigger(UIEventType::GameStart);
     if (savesystem && savesystem->HasSavestate() && loadSavegameUIPrefab) {
         engine::GameObject* prompt = loadSavegameUIPrefab.Instantiate(gameObject());
@@ -100,7 +110,9 @@ engine::Sequence HexGameMode::StartGame() {
         ResetBoard();
     }
     GameBoard::bFillEmptyCells = true;
+    startWait_ = true;
     co_await engine::Seconds(1.0);
+    startWait_ = false;
     GameBoard::bGameBoardLock = false;
     co_await engine::NextFrame();
 }
@@ -122,13 +134,20 @@ engine::Sequence HexGameMode::RunGame() {
             co_return;
         }
         turnSave_.reset();
-        co_await WaitForInput();
+        waitingInput_ = true;
+        // A press held while the board settled starts the turn as a new press would.
+        co_await engine::Until([this] {
+            return PressReachesBoard() || (input_ && input_->held.Any() && PuzzleHooks::Current().BoardTakesTouches());
+        });
+        waitingInput_ = false;
         turnSave_.emplace();
         co_await operations.Execute();
     }
 }
 
 engine::Sequence HexGameMode::EndGame() {
+    playing_ = false;
+    if (input_) input_->held.Clear();
     if (!StageWon()) GameEvents<UIEventType>::Trigger(UIEventType::GameOver);
     if (savesystem) savesystem->SaveGoldNoumber(Score::Value);
     turnSave_.reset();

@@ -17,6 +17,8 @@
 
 namespace Tessaro::Hex {
 
+class ProcessInput;
+
 // The puzzle's game mode: builds the stage's board, runs turns, ends play.
 class HexGameMode : public GameMode {
 public:
@@ -70,8 +72,17 @@ public:
     };
     static ScriptedBoard ScriptedBoardFor(int T);
 
+    // The turn's touch reading, which holds the presses made while the board settles.
+    ProcessInput* Input() const { return input_; }
+    // The turn loop waits for a press: the board is settled and nothing is being drawn.
+    bool WaitingForInput() const { return waitingInput_; }
+
 private:
     engine::Sequence clearLayer(float delaytime);
+    ProcessInput* input_ = nullptr; // the first operation of the queue
+    bool playing_ = false;      // from the stage start to the end of the turn loop
+    bool startWait_ = false;    // the stage start's wait: the board is still locked, presses are held
+    bool waitingInput_ = false; // the turn loop waits for a press
     engine::Subscription switch_; // from one frame after setup
     // A turn's saves (and, for the last turn, the end of play's) make one commit.
     std::optional<engine::PlayerPrefs::SaveBatch> turnSave_;

@@ -31,11 +31,10 @@ public:
 
 // Ends in the first frame in which the primary pointer goes down on the board. A press that
 // the interface takes starts no turn, so the board is ready the moment a popup is answered.
-inline engine::Until WaitForInput() {
-    return engine::Until([] {
-        return engine::Input::GetMouseButtonDown(0) && engine::EventSystem::PointerReachesWorld() &&
-               PuzzleHooks::Current().BoardTakesTouches();
-    });
+inline bool PressReachesBoard() {
+    return engine::Input::GetMouseButtonDown(0) && engine::EventSystem::PointerReachesWorld() &&
+           PuzzleHooks::Current().BoardTakesTouches();
 }
+inline engine::Until WaitForInput() { return engine::Until([] { return PressReachesBoard(); }); }
 
 } // namespace Tessaro::Hex

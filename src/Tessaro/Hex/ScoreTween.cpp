@@ -14,6 +14,13 @@ void ScoreTween::Fade(int from, int to, float duration) {
     runningRoutine = text->StartSequence(fade(text, from, to, duration));
 }
 
+void ScoreTween::Show(int value) {
+    if (!text) return;
+    if (runningRoutine) text->StopSequence(runningRoutine);
+    runningRoutine = 0;
+    text->text = std::to_string(value);
+}
+
 engine::Sequence ScoreTween::fade(engine::Ref<engine::Text> text, int from, int to, float duration) {
     float elapsed = 0;
     while (elapsed < duration) {

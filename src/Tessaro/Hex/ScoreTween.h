@@ -11,6 +11,8 @@ public:
     int runningRoutine = 0;
 
     void Fade(int from, int to, float duration);
+    // Stops the count and shows the value as it is.
+    void Show(int value);
 
 private:
     static engine::Sequence fade(engine::Ref<engine::Text> text, int from, int to, float duration);

@@ -13,7 +13,10 @@ SelectionHandler::SelectionHandler(const IGameGrid& grid, ISelection& s) : selec
 void SelectionHandler::HandleSelection(GameTile* tile) {
     if (IsSelectable(tile)) {
         selection.Add(tile);
-        if (selection.Count() >= 2) Events::GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Select);
+        if (selection.Count() >= 2) {
+            Events::GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Select);
+            Events::GameEvents<Events::ChainSound>::Trigger({Events::ChainSound::Kind::Joined, selection.Count()});
+        }
     } else if (IsSecondToLast(tile)) {
         selection.Remove(selection.GetLast());
     }

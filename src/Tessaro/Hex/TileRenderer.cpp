@@ -8,6 +8,7 @@
 #include "engine/Tween.h"
 #include "services/MainAudio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -63,6 +64,8 @@ void TileRenderer::Awake() {
         if (show && !SpriteIcon && makeIcon) SpriteIcon = makeIcon(gameObject());
         if (SpriteIcon) SpriteIcon->gameObject()->SetActive(show);
     });
+    refused_ = gameTile->OnTouchRefused.Subscribe([this] { refused(); });
+    held_ = gameTile->OnTouchHeld.Subscribe([this](bool held) { ShowChained(held); });
     if (levelBehaviour) level_ = levelBehaviour->OnLevelChanged().Subscribe([this] { levelChanged(); });
     levelChanged();
 }
@@ -77,7 +80,7 @@ void TileRenderer::OnEnable() {
     Ref<TileRenderer> self(this);
     Tween::Run(self, "drop", {pixels(kDropPixels), 0, kDropSeconds, Ease::In, delay}, [this](float y) {
         drop_ = {0, y, 0};
-        setBody(drop_ + hop_, popScale_);
+        setBody(drop_ + hop_ + shake_, popScale_);
     }, [self] {
         if (self) self->Land();
     });
@@ -87,6 +90,8 @@ void TileRenderer::OnDestroy() {
     destroyed_.reset();
     icon_.reset();
     level_.reset();
+    refused_.reset();
+    held_.reset();
 }
 
 float TileRenderer::pixels(float px) const {
@@ -98,7 +103,7 @@ float TileRenderer::pixels(float px) const {
 void TileRenderer::setBody(Vec3 offset, Vec3 scale) {
     if (GameObject* b = body()) {
         b->transform.localPosition = bodyRest_ + offset;
-        b->transform.localScale = scale;
+        b->transform.localScale = scale * ((chained_ ? kChainedScale : 1) * (1 + kHintGrowth * hint_));
     }
 }
 
@@ -117,7 +122,66 @@ void TileRenderer::levelChanged() {
 void TileRenderer::Land() {
     Tween::Run(Ref<TileRenderer>(this), "hop", {0, pixels(kHopPixels), kHopSeconds, Ease::Bounce}, [this](float y) {
         hop_ = {0, y, 0};
-        setBody(drop_ + hop_, popScale_);
+        setBody(drop_ + hop_ + shake_, popScale_);
+    });
+}
+
+void TileRenderer::ShowChained(bool chained) {
+    GameObject* b = body();
+    if (!b || !spriteRenderer || chained == chained_) return;
+    chained_ = chained;
+    if (chained) makeOverlays();
+    light(chained ? 1 : hint_);
+    if (digits_) {
+        const int level = levelBehaviour ? levelBehaviour->CurrentLevel() : 0;
+        const bool has = level >= 0 && !digitSprites.empty();
+        digits_->gameObject()->SetActive(chained && has);
+        if (chained && has) {
+            digits_->sprite = digitSprites[size_t(std::min(level, int(digitSprites.size()) - 1))];
+            digits_->size = spriteRenderer->size;
+        }
+    }
+    setBody(drop_ + hop_ + shake_, popScale_);
+}
+
+void TileRenderer::ShowHint(float amount) {
+    if (amount == hint_) return;
+    hint_ = amount;
+    if (amount > 0) makeOverlays();
+    if (!chained_) light(amount);
+    setBody(drop_ + hop_ + shake_, popScale_);
+}
+
+void TileRenderer::makeOverlays() {
+    GameObject* b = body();
+    if (glow_ || !b || !spriteRenderer) return;
+    auto* glow = GameObject::Create("Glow", b)->AddComponent<SpriteRenderer>();
+    glow->sortingOrder = spriteRenderer->sortingOrder; // drawn right after the body, its child
+    glow_ = glow;
+    auto* digits = GameObject::Create("Digits", b)->AddComponent<SpriteRenderer>();
+    digits->sortingOrder = kDigitsOrder;
+    digits->gameObject()->SetActive(false); // shown with the chain only
+    digits_ = digits;
+}
+
+void TileRenderer::light(float amount) {
+    if (!glow_ || !spriteRenderer) return;
+    glow_->gameObject()->SetActive(amount > 0);
+    if (amount <= 0) return;
+    if (glowOf_ != spriteRenderer->sprite) {
+        glow_->sprite = silhouette(spriteRenderer->sprite);
+        glowOf_ = spriteRenderer->sprite;
+    }
+    glow_->size = spriteRenderer->size;
+    glow_->color = {1, 1, 1, kChainedGlow * amount};
+}
+
+void TileRenderer::refused() {
+    // A quick "no" of the head: the chain drawn over this tile while it settled is not played.
+    if (MainAudio* audio = MainAudio::Main()) audio->PlaySound(TypeAudio::SoundFalse);
+    Tween::Run(Ref<TileRenderer>(this), "refused", {0, 1, kRefusedSeconds, Ease::Linear}, [this](float t) {
+        shake_ = {pixels(kRefusedPixels) * (1 - t) * std::sin(t * 2 * kPi * 3), 0, 0};
+        setBody(drop_ + hop_ + shake_, popScale_);
     });
 }
 
@@ -126,7 +190,7 @@ void TileRenderer::pop() {
     Tween::Run(Ref<TileRenderer>(this), "pop", {0, 1, kPopSeconds, Ease::Linear}, [this](float t) {
         const float grow = kPopGrowth * Eased(Ease::Bounce, t), squash = 0.05f * std::sin(2 * kPi * t);
         popScale_ = {1 + grow + squash, 1 + grow - squash, 1};
-        setBody(drop_ + hop_, popScale_);
+        setBody(drop_ + hop_ + shake_, popScale_);
     });
     burst(12, 2.5f, levelBehaviour ? levelBehaviour->Color() : Color(1, 1, 1, 1), 0.35f);
 }

@@ -29,6 +29,19 @@ std::string boolText(bool v) { return v ? "True" : "False"; }
 
 // Cell positions are kept on a fine grid so that two cells placed symmetrically compare equal.
 float snap(float v) { return std::round(v * 64) / 64; }
+
+// Without the cash layer a dollar cell shows and pays the prize of a coin cell: the one chosen
+// here, so that no two neighbouring cells read the same.
+int coinCellFor(int index) {
+    switch (index) {
+    case 2:
+    case 5: return 7;
+    case 3:
+    case 6: return 1;
+    case 8: return 4;
+    default: return index;
+    }
+}
 } // namespace
 
 void BonusSpin::setInteractable(const engine::Ref<engine::GameObject>& button, bool on) {
@@ -63,6 +76,8 @@ void BonusSpin::OnEnable() {
     }
 
     auto& ppc = PpcManager::Instance();
+    // What the cells show is what they pay: dollars only while the cash popup can open.
+    coinsOnly_ = !ppc.cashLayerOn();
     for (size_t i = 0; i < boosts.size(); ++i) {
         RewardWheel* cell = boosts[i].get();
         if (!cell) continue;
@@ -70,9 +85,10 @@ void BonusSpin::OnEnable() {
         Log::Debug("index:" + std::to_string(cell->index) + ", bvalue:" + engine::Format::Shortest(r.bvalue) +
                    ", style:" + ToString(r.style));
         cell->coinPpc = r.bvalue;
+        if (coinsOnly_ && !cell->paysCoins()) cell->coinPpc = ppc.GetBonusSpin(coinCellFor(cell->index)).bvalue;
         if (engine::Text* label = cell->label())
-            label->text = cell->paysCoins() ? engine::Format::Shortest(cell->coinPpc)
-                                            : std::string("$").append(engine::Format::Shortest(cell->coinPpc));
+            label->text = paysCoins(*cell) ? engine::Format::Shortest(cell->coinPpc)
+                                           : std::string("$").append(engine::Format::Shortest(cell->coinPpc));
     }
     placeCells();
 }
@@ -143,22 +159,39 @@ engine::Sequence BonusSpin::Spinning() {
 }
 
 void BonusSpin::FixedUpdate() {
+    if (wheel) wheel->transform.localRotation = bodyAngle(); // the body steps from its own angle
+    drawnOffset_ = 0;
     if (!rb) return;
     if (spin) rb->angularVelocity = velocity;
     else if (stopspin && rb->angularVelocity < 0) rb->angularVelocity += engine::Time::fixedDeltaTime;
 }
 
-void BonusSpin::LateUpdate() { placeCells(); }
-
-void BonusSpin::placeCells() {
+void BonusSpin::LateUpdate() {
     if (!wheel) return;
-    auto* frame = wheel->GetComponent<engine::RectTransform>();
-    if (!frame) return;
-    engine::Vec2 centre{frame->sizeDelta.x / 2, frame->sizeDelta.y / 2};
     // A positive body rotation turns the wheel anticlockwise on screen. Kept within a turn so
     // that many spins lose no precision.
-    float turned = std::remainder(wheel->transform.localRotation, 360.0f);
-    wheel->transform.localRotation = turned;
+    const float body = std::remainder(bodyAngle(), 360.0f);
+    // At full speed a physics step turns the wheel 60 degrees, and one frame in six has no step:
+    // drawn at the body's angle it would jump and stall. Drawn where it stands now, every frame moves.
+    drawnOffset_ = rb ? rb->angularVelocity * engine::Time::fixedStepFraction * engine::Time::fixedDeltaTime : 0;
+    drawnAt_ = body + drawnOffset_;
+    wheel->transform.localRotation = drawnAt_;
+    placeCellsAt(drawnAt_);
+}
+
+float BonusSpin::bodyAngle() const {
+    const float r = wheel ? wheel->transform.localRotation : 0;
+    return r == drawnAt_ ? r - drawnOffset_ : r;
+}
+
+void BonusSpin::placeCells() {
+    if (wheel) placeCellsAt(std::remainder(bodyAngle(), 360.0f));
+}
+
+void BonusSpin::placeCellsAt(float turned) {
+    auto* frame = wheel ? wheel->GetComponent<engine::RectTransform>() : nullptr;
+    if (!frame) return;
+    engine::Vec2 centre{frame->sizeDelta.x / 2, frame->sizeDelta.y / 2};
     for (auto& ref : boosts) {
         RewardWheel* cell = ref.get();
         if (!cell) continue;
@@ -170,6 +203,8 @@ void BonusSpin::placeCells() {
         if (engine::Text* label = cell->label()) label->gameObject()->transform.localRotation = turned - cell->angle;
     }
 }
+
+bool BonusSpin::paysCoins(const RewardWheel& cell) const { return coinsOnly_ || cell.paysCoins(); }
 
 RewardWheel* BonusSpin::winner() {
     placeCells();
@@ -199,7 +234,7 @@ engine::Sequence BonusSpin::CheckSpin() {
     PpcManager::Instance().saveBonusSpin(boost->index);
     MainControll* main = MainControll::MainControl();
     if (!main) co_return;
-    if (boost->paysCoins()) main->showCoins(PPCCoinFrom::BonusSpin, int(boost->coinPpc), nullptr);
+    if (paysCoins(*boost)) main->showCoins(PPCCoinFrom::BonusSpin, int(boost->coinPpc), nullptr);
     else main->showPpc(PPCCoinFrom::BonusSpin, boost->coinPpc, nullptr);
 }
 

@@ -46,10 +46,16 @@ public:
 
     // The cell standing highest on screen; of two at the same height, the one further right.
     RewardWheel* winner();
-    // Puts the cells, and turns their labels, where the wheel's rotation carries them.
+    // Puts the cells, and turns their labels, where the wheel's body has turned them.
     void placeCells();
 
 private:
+    void placeCellsAt(float turned);
+    // The wheel is drawn where its body stands at the frame's moment, between two physics
+    // steps; the transform carries that much beyond the body's own angle until the next step.
+    float drawnOffset_ = 0;
+    float drawnAt_ = 0;   // the rotation drawn; written since by anyone else, it is the body's own
+    float bodyAngle() const;
     engine::Sequence Spinning();
     engine::Sequence PlaySoundBonusSpin();
     engine::Sequence CheckSpin();
@@ -58,7 +64,11 @@ private:
     void setInteractable(const engine::Ref<engine::GameObject>& button, bool on);
     void leave();
 
+    // This opening's cells, coin cells and dollar cells alike, show and pay coins.
+    bool paysCoins(const RewardWheel& cell) const;
+
     bool closing_ = false;
+    bool coinsOnly_ = false; // the cash layer was off when the wheel opened
     engine::Subscription serverTimeReply_;
 };
 

@@ -5,19 +5,22 @@
 #include "Tessaro/Hex/GameBoardMovement.h"
 #include "Tessaro/Hex/GameTile.h"
 #include "Tessaro/Hex/PuzzleHooks.h"
+#include "Tessaro/Hex/Rules.h"
 #include "Tessaro/Hex/Score.h"
 #include "Tessaro/Hex/Selection.h"
 #include "Tessaro/Hex/TileInterfaces.h"
 #include "services/MainAudio.h"
 #include "services/StageCounter.h"
+#include "engine/Haptics.h"
 #include "engine/PlayerPrefs.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Tessaro::Hex::Operations {
 namespace {
 using Events::GameEvents;
+
+constexpr int kMergeVibration = 25; // milliseconds: a tap felt, not a buzz
 
 TypeAudio popSound(int n) {
     if (n <= 3) return TypeAudio::pop2;
@@ -36,11 +39,8 @@ engine::Sequence MergeSelection::Execute() {
         selection.Clear();
         co_return;
     }
-    int sum = 0;
-    for (int i = 0; i < selection.Count(); ++i)
-        if (GameTile* tile = selection.Get(i))
-            if (ICanLevelUp* leveled = tile->Leveled()) sum += int(std::pow(2.0, leveled->CurrentLevel()));
-    newLevel = int(std::log2(double(sum)));
+    int sum = Rules::MergeSum(selection);
+    newLevel = Rules::MergedLevel(sum);
     last = selection.GetLast();
 
     selection.ClearLine();
@@ -64,6 +64,8 @@ engine::Sequence MergeSelection::Execute() {
     LevelUp(last.get(), newLevel);
 
     GameEvents<Events::SFXEventType>::Trigger(Events::SFXEventType::Pop);
+    GameEvents<Events::ChainSound>::Trigger({Events::ChainSound::Kind::Made, std::min(newLevel, Rules::TopLevel)});
+    engine::Haptics::Vibrate(kMergeVibration);
     for (GameTile* tile : selection.Tiles()) tile->Pop();
     selection.Clear();
     co_await engine::Seconds(0.2);
@@ -73,7 +75,7 @@ void MergeSelection::LevelUp(GameTile* tile, int level) {
     ICanLevelUp* leveled = tile->Leveled();
     if (!leveled) return;
     ++GameBoard::StepNumber;
-    leveled->SetCurrentLevel(std::min(level, 10));
+    leveled->SetCurrentLevel(std::min(level, Rules::TopLevel));
 
     bool paid = false;
     if (tile->bshowPpcIcon() || GameBoard::popPpcViewTimes > 0) paid = PuzzleHooks::Current().MergePayout(*tile);
