@@ -127,8 +127,7 @@ void MergeCoinsStored(benchmark::State& state) {
 // false: no renderer (the benchmark is skipped).
 bool openGameScene(benchmark::State& state, const std::string& dir) {
     QuietWorld(dir);
-    engine::Renderer::Options options;
-    options.headless = true;
+    const engine::Renderer::Options options = bench::HeadlessOutput();
     if (!engine::Renderer::Open(options)) {
         state.SkipWithError("no headless renderer");
         return false;

@@ -53,8 +53,7 @@ struct Screen {
         dir = mkdtemp(pattern);
         bench::QuietWorld(dir);
         engine::PlayerPrefs::SetInt("novice_guide", 100);
-        engine::Renderer::Options options;
-        options.headless = true;
+        const engine::Renderer::Options options = bench::HeadlessOutput();
         engine::Renderer::Open(options);
         content::RegisterScenes();
         engine::World::LoadScene("Game");

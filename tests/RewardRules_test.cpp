@@ -150,6 +150,38 @@ TEST_F(RewardRules, TreasureBoxGradesAndRememberedDraws) {
     EXPECT_EQ(engine::PlayerPrefs::GetFloat("TreasureBox_n110"), next.dollor);
 }
 
+// Stages played one by one, every other box collected: the boxes offered are those of a store
+// that keeps every grade's keys, while the store keeps only the grades the stage can still
+// offer (its own and the one before).
+TEST_F(RewardRules, TreasureBoxKeysLeftBehindGoWithoutChangingABox) {
+    loadBuiltIn();
+    auto play = [&](bool advance) {
+        engine::PlayerPrefs::DeleteAll();
+        engine::Random::Seed(7);
+        std::vector<TreasureBox> offered;
+        PpcManager& ppc = PpcManager::Instance();
+        ppc.testTotelLevel(95);
+        for (int stage = 95; stage < 160; ++stage) {
+            if (advance) ppc.saveTotelLevel(); // as a won stage moves on
+            else ppc.testTotelLevel(stage + 1);
+            const int now = ppc.getTotelLevel();
+            EXPECT_EQ(now, stage + 1);
+            offered.push_back(ppc.GetTreasureBox(now));
+            if (now % 20 < 10 && !ppc.checkUsedTreasureBoxLevel(offered.back().num)) ppc.saveLevelTreasureBox(offered.back().num);
+        }
+        return offered;
+    };
+    const std::vector<TreasureBox> kept = play(false);
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("TreasureBox_n110")) << "nothing is removed without a stage won";
+    const std::vector<TreasureBox> pruned = play(true);
+    EXPECT_EQ(pruned, kept);
+    // Stage 160: grade 160 and the one before it.
+    for (const std::string prefix : {"TreasureBox_n", "TreasureBoxLevel_"})
+        for (const std::string& key : engine::PlayerPrefs::KeysWithPrefix(prefix))
+            EXPECT_GE(std::stoi(key.substr(prefix.size())), 150) << key;
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("TreasureBox_n160"));
+}
+
 TEST_F(RewardRules, TreasureBoxDrawsStayInTheirRangePerGrade) {
     std::map<int, float> drawn;
     for (int g = 10; g <= 2000; g += 10) {

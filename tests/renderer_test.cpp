@@ -82,14 +82,60 @@ TEST_F(RendererTest, CachedSpritesDrawTheSamePictureAsPlainScaling) {
 
 // Opaque pictures copied without blending, translucent ones blended by pixman, and no clear under
 // the opaque background, put down the picture of SDL blending every one over a cleared canvas.
+// So do they on a canvas larger than the design, where pixman draws at the canvas's own pixels.
 TEST_F(RendererTest, DirectCopiesDrawTheSamePictureAsBlendingEverything) {
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1080, 1920}, std::pair{1440, 2560}}) {
+        SCOPED_TRACE(testing::Message() << "surface " << w << "x" << h);
+        open(w, h);
+        loadScreen();
+        Renderer::SetDirectCopies(false);
+        Bitmap blended = frame(true);
+        Renderer::SetDirectCopies(true);
+        Bitmap direct = frame(true);
+        ASSERT_EQ(blended.width, w);
+        expectAlike(blended, direct);
+        World::Reset();
+    }
+}
+
+// Twice the design's pixels, each square of four averaged, is the design-size picture: the
+// larger canvas puts everything where the design puts it (text and art painted at their own
+// pixels differ only along their edges).
+TEST_F(RendererTest, ACanvasTwiceTheDesignShowsTheDesignSizePicture) {
     loadScreen();
-    Renderer::SetDirectCopies(false);
-    Bitmap blended = frame(true);
-    Renderer::SetDirectCopies(true);
-    Bitmap direct = frame(true);
-    ASSERT_EQ(blended.width, 720);
-    expectAlike(blended, direct);
+    const Bitmap design = frame(true);
+    World::Reset();
+    open(1440, 2560);
+    loadScreen();
+    const Bitmap twice = frame(true);
+    ASSERT_EQ(twice.width, 1440);
+    Bitmap averaged(720, 1280);
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            uint32_t out = 0xFF000000;
+            for (int shift : {0, 8, 16}) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) sum += int((twice.at(2 * x + dx, 2 * y + dy) >> shift) & 0xFF);
+                out |= uint32_t((sum + 2) / 4) << shift;
+            }
+            averaged.at(x, y) = out;
+        }
+    // Text laid out at twice the size may end a line a pixel or two apart: a few of its pixels differ.
+    int far = 0;
+    long total = 0;
+    for (size_t i = 0; i < design.pixels.size(); ++i) {
+        int worst = 0;
+        for (int shift : {0, 8, 16}) {
+            const int d = std::abs(int((design.pixels[i] >> shift) & 0xFF) - int((averaged.pixels[i] >> shift) & 0xFF));
+            worst = std::max(worst, d);
+            total += d;
+        }
+        far += worst > 48;
+    }
+    const double mean = double(total) / double(design.pixels.size() * 3);
+    EXPECT_LT(mean, 1.0) << "the mean channel difference";
+    EXPECT_LT(far, int(design.pixels.size() / 100)) << "pixels far apart";
 }
 
 // A picture blended by pixman, its opaque middle copied or its clear middle left out, at full

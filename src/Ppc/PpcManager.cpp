@@ -146,7 +146,9 @@ int PpcManager::getTotelLevel() const { return StageCounter::Current(); }
 int PpcManager::nextTotelLevel() const { return StageCounter::Next(); }
 
 void PpcManager::saveTotelLevel() {
-    PlayerPrefs::SetInt(kStage, nextTotelLevel());
+    const int next = nextTotelLevel();
+    PlayerPrefs::SetInt(kStage, next);
+    forgetTreasureBoxesBefore(next);
     flush();
 }
 

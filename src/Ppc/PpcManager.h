@@ -197,6 +197,10 @@ public:
     // Treasure boxes.
     bool checkUsedTreasureBoxLevel(int level) const;
     void saveLevelTreasureBox(int curLevel);
+    // The treasure boxes' marks and drawn cash below the grades stage `stage` can still offer
+    // (its own and the one before it) are read no more: removed, so that the store does not
+    // grow with every ten stages.
+    void forgetTreasureBoxesBefore(int stage);
 
     // Bonus spins.
     int GetBonusSpinMaxTimes() const;

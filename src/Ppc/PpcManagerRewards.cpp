@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <charconv>
 #include <optional>
 
@@ -177,6 +178,19 @@ void PpcManager::saveLevelTreasureBox(int curLevel) {
     PlayerPrefs::SetInt(KEY_TREASURE_BOX_LEVEL + std::to_string(curLevel), curLevel);
     flush();
     AdsSDKManager::Instance().LogEventStatus("eventSaveTreasureBoxLevel", std::to_string(curLevel));
+}
+
+void PpcManager::forgetTreasureBoxesBefore(int stage) {
+    // The stage's box is its grade's (the next multiple of 10) or, while that one is unopened,
+    // the grade before; a configured row below the stage is never offered.
+    const int lowestRead = stage + PpcProperties::buNum(stage) - 10;
+    for (const std::string& prefix : {KEY_TREASURE_BOX_LEVEL, PpcProperties::Instance().KEY_TREASURE_BOX})
+        for (const std::string& key : PlayerPrefs::KeysWithPrefix(prefix)) {
+            const std::string grade = key.substr(prefix.size());
+            char* end = nullptr;
+            const long n = std::strtol(grade.c_str(), &end, 10);
+            if (!grade.empty() && *end == '\0' && n < lowestRead) PlayerPrefs::DeleteKey(key);
+        }
 }
 
 int PpcManager::GetBonusSpinMaxTimes() const { return PpcProperties::Instance().BonusSpinDayTimes; }

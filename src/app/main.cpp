@@ -369,6 +369,9 @@ int run(int argc, char** argv) {
     Audio::Close();
     Haptics::Close();
     TextLayout::Shutdown();
+    if (!options->headless) // what an idle window costs comes down to this (headless draws only screenshots)
+        Log::Info("Renderer drew " + std::to_string(Renderer::DrawnFrames()) + " frames, " +
+                  std::to_string(Renderer::PartlyDrawnFrames()) + " of them only where they changed");
     Renderer::Close();
     Renderer::Shutdown();
     PlayerPrefs::Close();

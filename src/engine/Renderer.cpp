@@ -26,6 +26,7 @@
 #include <memory>
 #include <unordered_set>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -33,7 +34,8 @@ namespace {
 
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
-SDL_Surface* gCanvas = nullptr;  // software drawing: the design-size picture, kept between frames
+SDL_Surface* gCanvas = nullptr;  // software drawing: the picture, kept between frames
+void* gCanvasPixels = nullptr;   // its pixels: zero pages until first drawn (a headless start never draws)
 float gCanvasScale = 1;          // the canvas's pixels to a design pixel: above 1 for an output larger than the design
 SDL_Surface* gSurface = nullptr; // headless: the picture shown, when not the canvas itself
 std::unique_ptr<BlendCanvas> gBlendCanvas; // the canvas, where pixman blends onto it
@@ -62,7 +64,7 @@ struct Baked {
     int w, h;
     uint32_t rgb;
     float degrees;
-    SDL_Texture* texture = nullptr; // none yet: asked for once only
+    SDL_Texture* texture = nullptr; // none yet (asked for once only), or let go where pixman alone draws the copy
     uint64_t lastUse = 0;
     std::shared_ptr<BlendPicture> blendable; // its pixels, read back once it is made (or, turned by pixman, its only copy)
     int asked = 0; // times drawn
@@ -77,6 +79,7 @@ struct TextureHandle {
     std::shared_ptr<BlendPicture> blendable; // made when first blended 1:1
     uint64_t sdlFrame = 0; // the frame SDL last drew from the texture
     bool anySize = false;  // a picture drawn at any size
+    bool turned = false;   // drawn turned at least once
 };
 
 bool opaque(const Bitmap& b) {
@@ -286,8 +289,21 @@ const Baked* bakedOf(const Sprite& sprite, int w, int h, uint32_t rgb, float deg
     Baked& b = copyOf(sprite, w, h, rgb, degrees);
     // A small picture drawn at any size is painted at once; a large one, as a panel scaled by a
     // tween, waits for its size to be asked again.
-    const bool now = b.asked > 1 || (sprite.atAnySize() && size_t(w) * size_t(h) <= kPaintAtOnce);
-    if (!b.texture && now) b.texture = make(b.blendable);
+    const bool large = size_t(w) * size_t(h) > kPaintAtOnce;
+    const bool now = b.asked > 1 || (sprite.atAnySize() && !large);
+    // A copy that pixman draws keeps pixman's pixels alone (on a canvas larger than the design
+    // every picture is such a copy, a panel megabytes). SDL's stays where SDL draws from it: the
+    // upright copy of a swinging picture, which it turns; an opaque one, which it copies at the
+    // design size; every one in the plain way a comparison wants.
+    const TextureHandle& record = *handle(sprite);
+    const bool sdlDraws = !gDirectCopies || (degrees == 0 && ((sprite.atAnySize() && record.turned) ||
+                                                              (gCanvasScale == 1 && record.opaque)));
+    if (!b.texture && now && (!b.blendable || sdlDraws)) b.texture = make(b.blendable);
+    if (b.texture && b.blendable && !sdlDraws) {
+        SDL_DestroyTexture(b.texture);
+        b.texture = nullptr;
+        gLetGoBytes += size_t(w) * size_t(h) * 4;
+    }
     return &b;
 }
 
@@ -305,6 +321,11 @@ uint32_t rgbOf(Color c) { return uint32_t(byte(c.r)) << 16 | uint32_t(byte(c.g))
 // The whole pixels SDL's software renderer covers for a rect given in floats: it cuts the
 // fractions off.
 SDL_Rect sdlPixels(Rect r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+// The same for a rect in design space on the canvas, which SDL scales first.
+SDL_Rect canvasPixels(Rect r) {
+    const float s = gCanvasScale;
+    return sdlPixels({r.x * s, r.y * s, r.w * s, r.h * s});
+}
 
 class SdlPainter : public Painter {
 public:
@@ -312,7 +333,7 @@ public:
     void FillRect(Rect dst, Color c) override {
         // A fill is put down by pixman, over the pixels SDL would fill.
         if (gBlendCanvas && gDirectCopies) {
-            SDL_Rect r = sdlPixels(dst);
+            SDL_Rect r = canvasPixels(dst);
             SDL_RenderFlush(gRenderer);
             gBlendCanvas->FillOver({r.x, r.y, std::max(r.w, 1), std::max(r.h, 1)}, byte(c.r), byte(c.g), byte(c.b),
                                    byte(c.a), clip());
@@ -326,6 +347,7 @@ public:
     }
     void DrawSprite(const Sprite& sprite, Rect dst, Color tint, float degrees, float fill, FillMethod method) override {
         if (!handleOf(sprite) || fill <= 0) return;
+        if (degrees != 0) handle(sprite)->turned = true;
         if (degrees != 0 && fill >= 1 && turnOnCanvas(sprite, dst, tint, degrees)) return;
         // A picture drawn at any size is always painted at the size it is shown, in output pixels;
         // the others are copied at those pixels too, so that a text made at them stays sharp.
@@ -338,7 +360,7 @@ public:
                 if (blendOnCanvas(blendableOf(sprite), dst, tint.a)) return;
             }
             if (!plain && w > 0 && h > 0)
-                if (const Baked* copy = bakedOf(sprite, w, h, rgb, degrees); copy && copy->texture) {
+                if (const Baked* copy = bakedOf(sprite, w, h, rgb, degrees); copy && (copy->texture || copy->blendable)) {
                     SDL_Texture* baked = copy->texture;
                     int bw = w, bh = h;
                     if (degrees != 0) turnedSize(w, h, degrees, bw, bh);
@@ -346,7 +368,9 @@ public:
                     const float dw = bw / scale, dh = bh / scale;
                     const Rect at{degrees != 0 ? c.x - dw / 2 : dst.x, degrees != 0 ? c.y - dh / 2 : dst.y, dw, dh};
                     const bool opaqueCopy = handle(sprite)->opaque && tint.a >= 1 && degrees == 0;
-                    if (!opaqueCopy && blendOnCanvas(copy->blendable.get(), at, tint.a)) return;
+                    // SDL would stretch the copy by the pixel its rounding may lose at a scale.
+                    if ((!opaqueCopy || scale != 1 || !baked) && blendOnCanvas(copy->blendable.get(), at, tint.a)) return;
+                    if (!baked) return;
                     SDL_SetTextureAlphaMod(baked, byte(tint.a));
                     setBlend(baked, handle(sprite)->opaque, byte(tint.a), degrees);
                     const SDL_FRect d{at.x, at.y, at.w, at.h};
@@ -468,15 +492,18 @@ private:
     std::vector<PixelRect> spans_;
     std::vector<SDL_FRect> sdlSpans_;
 
-    // Where drawing may land, in canvas pixels.
+    // Where drawing may land, in canvas pixels: rounded out as SDL rounds a scaled clip.
     PixelRect clip() const {
-        return clipped_ ? PixelRect{clip_.x, clip_.y, clip_.w, clip_.h} : PixelRect{0, 0, gCanvas->w, gCanvas->h};
+        if (!clipped_) return {0, 0, gCanvas->w, gCanvas->h};
+        const float s = gCanvasScale;
+        return {int(std::floor(clip_.x * s)), int(std::floor(clip_.y * s)), int(std::ceil(clip_.w * s)),
+                int(std::ceil(clip_.h * s))};
     }
     // A picture at its own size blended onto the canvas by pixman at the pixels SDL would cover;
     // false: SDL draws it.
     bool blendOnCanvas(const BlendPicture* picture, Rect dst, float alpha) {
         if (!picture || !gBlendCanvas || !gDirectCopies) return false;
-        const SDL_Rect at = sdlPixels(dst);
+        const SDL_Rect at = canvasPixels(dst);
         SDL_RenderFlush(gRenderer);
         picture->DrawOver(*gBlendCanvas, at.x, at.y, byte(alpha), clip());
         return true;
@@ -489,18 +516,19 @@ private:
         if (!gDirectCopies || sprite.atAnySize() || rgbOf(tint) != 0xFFFFFF) return false;
         const BlendPicture* upright = blendableOf(sprite);
         if (!upright || !upright->whole()) return false;
-        const int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
+        const float s = gCanvasScale;
+        const int w = int(std::lround(dst.w * s)), h = int(std::lround(dst.h * s));
         int bw = w, bh = h;
         turnedSize(w, h, degrees, bw, bh);
         // Centred on the whole pixels of the turned picture's box, where SDL puts them: a quarter
         // turn lands on the picture's own pixels, unblurred.
-        const Vec2 c = dst.Center();
+        const Vec2 c = dst.Center() * s;
         const SDL_Rect box = sdlPixels({c.x - float(bw) / 2, c.y - float(bh) / 2, float(bw), float(bh)});
         constexpr int kEdge = 2; // room for the smoothed edges
         Baked& copy = copyOf(sprite, w, h, 0xFFFFFF, degrees);
         if (!copy.blendable)
             copy.blendable = upright->Turned(bw + 2 * kEdge, bh + 2 * kEdge, float(bw) / 2 + kEdge, float(bh) / 2 + kEdge,
-                                             dst.w, dst.h, degrees);
+                                             dst.w * s, dst.h * s, degrees);
         if (!copy.blendable) return false;
         SDL_RenderFlush(gRenderer);
         copy.blendable->DrawOver(*gBlendCanvas, box.x - kEdge, box.y - kEdge, byte(tint.a), clip());
@@ -537,14 +565,17 @@ bool hasGpu() {
 }
 
 // The canvas for an output of w x h pixels: at the design size, or larger for a larger output, so
-// that pictures drawn at any size are painted at the pixels they are shown at. Pixman blends onto
-// a canvas at the design size only; a larger one is SDL's to blend.
+// that pictures drawn at any size are painted at the pixels they are shown at; pixman blends onto
+// it at any of them. Its pixels are zeroed by the system as they are first written: SDL's own
+// surface would clear them all at once, pages a headless start never draws.
 SDL_Renderer* openCanvas(int w, int h) {
     gCanvasScale = std::max(1.f, std::min(w / float(Screen::kDesignWidth), h / float(Screen::kDesignHeight)));
-    gCanvas = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(Screen::kDesignWidth * gCanvasScale)),
-                                             int(std::lround(Screen::kDesignHeight * gCanvasScale)), 32, SDL_PIXELFORMAT_ARGB8888);
+    const int cw = int(std::lround(Screen::kDesignWidth * gCanvasScale)), ch = int(std::lround(Screen::kDesignHeight * gCanvasScale));
+    gCanvasPixels = std::calloc(size_t(cw) * size_t(ch), 4);
+    if (!gCanvasPixels) return nullptr;
+    gCanvas = SDL_CreateRGBSurfaceWithFormatFrom(gCanvasPixels, cw, ch, 32, cw * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!gCanvas) return nullptr;
-    if (gCanvasScale == 1 && CanvasBlend::Available())
+    if (CanvasBlend::Available())
         gBlendCanvas = std::make_unique<BlendCanvas>(
             PixelView{static_cast<uint32_t*>(gCanvas->pixels), gCanvas->w, gCanvas->h, gCanvas->pitch});
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(gCanvas);
@@ -588,9 +619,9 @@ bool Renderer::Open(const Options& options) {
         }
         const int w = options.surfaceWidth > 0 ? options.surfaceWidth : Screen::kDesignWidth;
         const int h = options.surfaceHeight > 0 ? options.surfaceHeight : Screen::kDesignHeight;
-        if (w != Screen::kDesignWidth || h != Screen::kDesignHeight)
-            gSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         gRenderer = openCanvas(w, h);
+        if (gCanvas && (w != gCanvas->w || h != gCanvas->h))
+            gSurface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         Screen::windowWidth = w;
         Screen::windowHeight = h;
     } else {
@@ -652,6 +683,8 @@ void Renderer::Close() {
     if (gSurface) SDL_FreeSurface(gSurface);
     gBlendCanvas.reset();
     if (gCanvas) SDL_FreeSurface(gCanvas);
+    std::free(gCanvasPixels);
+    gCanvasPixels = nullptr;
     if (gWindow) SDL_DestroyWindow(gWindow);
     gRenderer = nullptr;
     gSurface = nullptr;
@@ -778,18 +811,19 @@ Rect opaqueCover(const FrameRecord::Call& c) {
         if (h.opaque && gDirectCopies) {
             cover = c.dst;
         } else if (gBlendCanvas && gDirectCopies && (gCacheSprites || c.sprite->atAnySize())) {
-            // Blended by pixman, its opaque middle copied: at the design size only, where scale is 1.
-            const int w = int(std::lround(c.dst.w)), hgt = int(std::lround(c.dst.h));
+            // Blended by pixman, its opaque middle copied: found in canvas pixels, given in design ones.
+            const float s = gCanvasScale;
+            const int w = int(std::lround(c.dst.w * s)), hgt = int(std::lround(c.dst.h * s));
             const uint32_t rgb = rgbOf(c.color);
             const BlendPicture* picture = nullptr;
-            if (w == c.sprite->width() && hgt == c.sprite->height() && rgb == 0xFFFFFF) picture = h.blendable.get();
+            if (s == 1 && w == c.sprite->width() && hgt == c.sprite->height() && rgb == 0xFFFFFF) picture = h.blendable.get();
             else
                 for (const Baked& b : h.baked)
-                    if (b.w == w && b.h == hgt && b.rgb == rgb && b.degrees == 0 && b.texture) picture = b.blendable.get();
+                    if (b.w == w && b.h == hgt && b.rgb == rgb && b.degrees == 0) picture = b.blendable.get();
             if (!picture) return {};
-            const SDL_Rect at = sdlPixels(c.dst);
+            const SDL_Rect at = canvasPixels(c.dst);
             const PixelRect core = picture->core();
-            cover = {float(at.x + core.x), float(at.y + core.y), float(core.w), float(core.h)};
+            cover = {float(at.x + core.x) / s, float(at.y + core.y) / s, float(core.w) / s, float(core.h) / s};
         }
     }
     const float x0 = std::ceil(cover.x) + 1, y0 = std::ceil(cover.y) + 1;
@@ -852,10 +886,13 @@ void letGoStale(const FrameRecord& shown) {
             letGo(b);
             return true;
         });
-        if (h->texture && h->blendable && h->sdlFrame < before) {
+        // Its pixels are kept (or painted again): made anew when SDL next draws it.
+        if (h->texture && h->sdlFrame < before) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(h->texture, nullptr, nullptr, &tw, &th);
             SDL_DestroyTexture(h->texture);
             h->texture = nullptr;
-            gLetGoBytes += size_t(h->blendable->width()) * size_t(h->blendable->height()) * 4;
+            gLetGoBytes += size_t(tw) * size_t(th) * 4;
         }
     }
     if (gLetGoBytes < kGiveBackBytes) return;
