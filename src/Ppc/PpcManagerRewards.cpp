@@ -183,7 +183,7 @@ void PpcManager::saveLevelTreasureBox(int curLevel) {
 void PpcManager::forgetTreasureBoxesBefore(int stage) {
     // The stage's box is its grade's (the next multiple of 10) or, while that one is unopened,
     // the grade before; a configured row below the stage is never offered.
-    const int lowestRead = stage + PpcProperties::buNum(stage) - 10;
+    const long long lowestRead = (long long)stage + PpcProperties::buNum(stage) - 10; // no overflow at the last stage
     for (const std::string& prefix : {KEY_TREASURE_BOX_LEVEL, PpcProperties::Instance().KEY_TREASURE_BOX})
         for (const std::string& key : PlayerPrefs::KeysWithPrefix(prefix)) {
             const std::string grade = key.substr(prefix.size());
