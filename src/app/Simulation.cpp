@@ -277,6 +277,15 @@ struct Timing {
     double seconds = 0, coreSeconds = 0;
 };
 
+// Removes a scratch folder when it goes, however the run ends.
+struct ScratchCleanup {
+    std::string path;
+    ~ScratchCleanup() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 volatile sig_atomic_t gStopRequested = 0;
 void onTerm(int) { gStopRequested = 1; }
 
@@ -417,13 +426,7 @@ int plan(const SimulateOptions& o, const std::string& cachedDocument, const std:
 int playShard(const Study& study, int shard, int jobsWanted, bool kept, Timing& timing, std::ostream& err) {
     const SimulateOptions& o = study.options;
     const std::string scratch = scratchRoot(study.folder);
-    struct Cleanup {
-        std::string path;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } cleanup{scratch};
+    const ScratchCleanup cleanup{scratch};
     std::vector<PlaySet> sets(study.sides.size());
     std::vector<Worker> queue;
     for (size_t k = 0; k < study.sides.size(); ++k) {
@@ -774,13 +777,7 @@ int writeResults(const Study& study, std::vector<PlaySet>& sets, const Timing& t
 int Simulation::Run(std::ostream& out, std::ostream& err) {
     // One machine: a study in the scratch, played as one shard, merged into --out.
     const std::string scratch = scratchRoot(options_.out) + "-study";
-    struct Cleanup {
-        std::string path;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } cleanup{scratch};
+    const ScratchCleanup cleanup{scratch};
     Study study;
     if (int status = plan(options_, cachedDocument_, scratch, 1, study, err)) return status;
     Timing timing;
