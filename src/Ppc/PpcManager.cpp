@@ -44,6 +44,8 @@ void PpcManager::Reset() {
     PpcManager& store = Instance();
     store.~PpcManager();
     new (&store) PpcManager();
+    transactionDepth_ = 0;
+    balanceChangeHeld_ = false;
 }
 
 PpcManager::PpcManager() {
