@@ -511,8 +511,7 @@ TEST_F(EmailSubmission, TheRequestAndItsDebitReachTheFileInOneCommit) {
     auto& ppc = PpcManager::Instance();
     ExchangeNew tier = ppc.getExchangeNews().at(0);
     size_t lines = ledger().size();
-    {
-        PpcManager::StoreTransaction transaction;
+    const bool saved = ppc.CommitAtOnce([&] {
         ppc.saveExchangeRecord("PayPal", "$200");
         ppc.saveUseEmail("abc@example.com");
         ppc.saveExchangeNewsTime(tier);
@@ -521,7 +520,8 @@ TEST_F(EmailSubmission, TheRequestAndItsDebitReachTheFileInOneCommit) {
         EXPECT_EQ(onDisk("k_uemail"), "0");
         EXPECT_EQ(onDisk("k_exc_nw_recrd0"), "0");
         EXPECT_EQ(ledger().size(), lines) << "the ledger line follows the commit";
-    }
+    });
+    EXPECT_TRUE(saved);
     EXPECT_EQ(onDisk("k_uemail"), "1");
     EXPECT_EQ(onDisk("k_exc_nw_recrd0"), "1");
     EXPECT_EQ(onDisk("k_exchange_record"), "1");

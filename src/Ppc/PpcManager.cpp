@@ -64,23 +64,14 @@ PpcManager::PpcManager() {
     refreshIsOpen(false); // the cash layer stays off until the plugin reports the switch
 }
 
-// A refused save keeps its changes pending for the next one; the player is told. Inside a
-// store transaction nothing is saved until its end.
+// A refused save keeps its changes pending for the next one; the player is told. Inside
+// CommitAtOnce nothing is saved until its end.
 void PpcManager::flush() {
     if (transactionDepth_ > 0) return;
     if (!PlayerPrefs::Save()) tellNotSaved();
 }
 
 void PpcManager::tellNotSaved() { PlayerPrefs::OnSaveRefused().Invoke(); }
-
-PpcManager::StoreTransaction::StoreTransaction() { ++transactionDepth_; }
-
-// The ledger lines queued meanwhile are committed with the rest and written out after.
-PpcManager::StoreTransaction::~StoreTransaction() {
-    if (--transactionDepth_ > 0) return;
-    flush();
-    if (std::exchange(balanceChangeHeld_, false)) Instance().onBalanceChanged.Invoke();
-}
 
 bool PpcManager::CommitAtOnce(const std::function<void()>& writes) {
     const engine::PlayerPrefs::Checkpoint before = PlayerPrefs::Mark();

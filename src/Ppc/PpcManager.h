@@ -63,20 +63,11 @@ public:
     // Raised after every stored change of either balance; the counters follow it.
     engine::Event<> onBalanceChanged;
 
-    // While one is alive, the store's writes (their ledger lines included) are held and committed
-    // together when the last one goes, so that a kill in between leaves none of them; the lines
-    // reach the ledger file and the balance event is raised after that commit.
-    class StoreTransaction {
-    public:
-        StoreTransaction();
-        ~StoreTransaction();
-        StoreTransaction(const StoreTransaction&) = delete;
-        StoreTransaction& operator=(const StoreTransaction&) = delete;
-    };
-
-    // Runs `writes` and commits them at once, inside a batch too: they reach the file whole, or,
-    // refused, are taken back whole (values and ledger lines as they were), so that a later save
-    // cannot carry them in after the player was told they failed. False when refused.
+    // The one way to commit the store's writes together: runs `writes` with every save of theirs
+    // held, then commits them at once, inside a batch too. They reach the file whole (a kill in
+    // between leaves none of them), or, refused, are taken back whole (values and ledger lines as
+    // they were), so that a later save cannot carry them in after the player was told they
+    // failed. The ledger lines and the balance event follow the commit. False when refused.
     bool CommitAtOnce(const std::function<void()>& writes);
 
     bool checkNetAvailable() const;
@@ -281,7 +272,7 @@ private:
     PpcManager();
     static void flush();
     static void tellNotSaved();
-    void balanceChanged(); // raised now, or when the store transaction in progress ends
+    void balanceChanged(); // raised now, or when the CommitAtOnce in progress ends
 
     static inline int transactionDepth_ = 0;
     static inline bool balanceChangeHeld_ = false;
