@@ -1,14 +1,13 @@
 #include "Ppc/PanelRegistry.h"
 
 #include "Ppc/MainControll.h"
-#include "VelarixNS/DesktopAdOverlay.h"
+#include "VelarixNS/VelarixSDK.h"
 #include "engine/Afterimage.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Tween.h"
-#include "engine/World.h"
 
 #include <algorithm>
 
@@ -185,10 +184,10 @@ const PanelEntry* PanelRegistry::TopModal() const {
     return top;
 }
 
+// Asked of the bridge without making one: no bridge, no ad.
 bool PanelRegistry::VideoShowing() const {
-    for (auto& root : engine::World::Roots())
-        if (root->activeInHierarchy() && root->GetComponent<VelarixNS::DesktopAdOverlay>()) return true;
-    return false;
+    const VelarixNS::VelarixSDK* bridge = VelarixNS::VelarixSDK::Instance.load();
+    return bridge && bridge->AdShowing();
 }
 
 bool PanelRegistry::Back() {

@@ -40,6 +40,8 @@ void VelarixDesktop::send(const std::string& method, const std::string& text) {
     engine::NativeMessages::Send(kCallbackObject, method, text);
 }
 
+bool VelarixDesktop::AdShowing() const { return ad_ && ad_->activeInHierarchy(); }
+
 bool VelarixDesktop::adShowing(const std::string& method) const {
     if (!ad_) return false;
     Log::Info("VelarixDesktop " + method + " while an ad is showing: ignored, as the plugin does");

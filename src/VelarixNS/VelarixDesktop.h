@@ -40,6 +40,7 @@ public:
     bool IsBillingInitSuccess() override;
     void LaunchBillingFlow(const std::string& productId) override;
     void ConsumeBillingIapPurchase(const std::string& orderId) override;
+    bool AdShowing() const override;
 
 protected:
     VelarixDesktop();
