@@ -235,7 +235,7 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
     EXPECT_EQ(records[0]["subject"], "PpcExchangeRecord");
     EXPECT_EQ(records[0]["content"], "PpcExchangeRecord");
     EXPECT_EQ(records[0]["email"], "player.one@example.com");
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 
     // The catalogue now shows the tier as requested, and the top bar the new balance.
     pressNamed(main()->gameObject(), "Out_Panel/showExchangeNew1");

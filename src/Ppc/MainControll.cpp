@@ -160,19 +160,6 @@ void MainControll::CoinsAnimFinish::ppcCoinCollect(int multi) {
     }
 }
 
-// ---- popup counter ----
-
-void MainControll::addPop() {
-    if (recordCountPop == 0 && Fader) Fader->SetActive(true);
-    ++recordCountPop;
-}
-
-void MainControll::minusPop() {
-    int n = recordCountPop - 1;
-    recordCountPop = std::max(n, 0);
-    if (n <= 0 && Fader) Fader->SetActive(false);
-}
-
 // ---- daily reward ----
 
 void MainControll::checkShowDailyReword() {

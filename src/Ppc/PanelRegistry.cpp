@@ -133,6 +133,8 @@ const PanelEntry* PanelRegistry::Named(const std::string& name) const {
 
 bool PanelRegistry::IsOpen(const PanelEntry& entry) const { return entry.object && entry.object->activeInHierarchy(); }
 
+int PanelRegistry::Count() const { return int(std::count(holds_.begin(), holds_.end(), true)); }
+
 void PanelRegistry::Close(const GameObject* object) {
     const PanelEntry* e = Find(object);
     if (!e || !IsOpen(*e)) return;
@@ -148,7 +150,7 @@ void PanelRegistry::Opened(size_t index) {
     const bool dimmed = fader && fader->activeSelf();
     if (entries_[index].counted && !holds_[index]) {
         holds_[index] = true;
-        owner_.addPop();
+        if (fader) fader->SetActive(true);
     }
     if (moves(entries_[index].layer)) enter(entries_[index].object.get(), rest_[index]);
     if (fader && fader->activeSelf() && !dimmed) fadeIn(fader);
@@ -168,7 +170,7 @@ void PanelRegistry::Hidden(size_t index) {
     const bool dimmed = fader && fader->activeSelf();
     if (holds_[index]) {
         holds_[index] = false;
-        owner_.minusPop();
+        if (fader && Count() == 0) fader->SetActive(false);
     }
     if (dimmed && !fader->activeSelf()) engine::Afterimage::Leave(fader, 1, kLeaveSeconds);
     if (entries_[index].onHidden) entries_[index].onHidden();

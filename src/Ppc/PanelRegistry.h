@@ -51,6 +51,8 @@ public:
     // The entry's own close where it has one, else hidden.
     void Close(const engine::GameObject* object);
     bool IsOpen(const PanelEntry& entry) const;
+    // The popups on screen: the counted entries that hold one. The dimmer shows while any does.
+    int Count() const;
 
     // The topmost entry on screen that a touch or the back key answers to (toasts take neither).
     const PanelEntry* TopModal() const;
@@ -78,7 +80,7 @@ private:
     MainControll& owner_;
     std::vector<PanelEntry> entries_;
     std::vector<size_t> openOrder_; // indices of entries on screen, in the order they came
-    std::vector<bool> holds_;       // the entry holds one of the popup count
+    std::vector<bool> holds_;       // the entry holds one of the popup count: the count's one record
     std::vector<engine::Vec3> rest_; // the entry's own scale, which it comes in to
     engine::Ref<engine::GameObject> guideMask_, guideHints_;
     static inline bool backKeyClosing_ = false;
