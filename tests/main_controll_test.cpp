@@ -242,12 +242,11 @@ TEST_F(MainControllTest, WithAPopupOpenTheCataloguesAndTheFirstRulesScreenStaySh
         otherPopup()->SetActive(true);
         tc.open(*main);
         EXPECT_FALSE(shown(tc.screen(*main)));
-        EXPECT_TRUE(main->stack.empty());
+        EXPECT_TRUE(main->panels.BackStack().empty());
         otherPopup()->SetActive(false);
         tc.open(*main); // and with none open, it does
         EXPECT_TRUE(shown(tc.screen(*main)));
         tc.screen(*main)->SetActive(false);
-        main->stack.clear();
         EXPECT_EQ(main->panels.Count(), 0);
     }
 }
@@ -277,7 +276,7 @@ TEST_F(MainControllTest, GoBackClosesTheGiftCardCatalogueThroughItsOwnClose) {
     EXPECT_FALSE(shown(main->exchangePanel));
     EXPECT_FALSE(shown(main->out_top_Image_top));
     EXPECT_FALSE(shown(main->parentPanel));
-    EXPECT_TRUE(main->stack.empty());
+    EXPECT_TRUE(main->panels.BackStack().empty());
 }
 
 TEST_F(MainControllTest, GoBackClosesTheCashCatalogueWithItsPopupCount) {
@@ -294,12 +293,30 @@ TEST_F(MainControllTest, GoBackHidesAnyOtherPanelWithoutTouchingTheCounter) {
     build();
     main->showSettingPanel();
     main->showExchangeRecordPanel(); // closes the settings first
-    EXPECT_EQ(main->stack.size(), 1u);
+    EXPECT_EQ(main->panels.BackStack().size(), 1u);
     otherPopup()->SetActive(true);
     main->goBack();
     EXPECT_FALSE(shown(main->exchangeRecordPanel));
     EXPECT_FALSE(shown(main->parentPanel));
     EXPECT_EQ(main->panels.Count(), 1);
+}
+
+// The back stack is what is on screen: a panel hidden by another route leaves it, and one shown
+// again by its container comes back on top.
+TEST_F(MainControllTest, TheBackStackFollowsThePanelsOnScreenHoweverTheyGo) {
+    build();
+    main->showSettingPanel();
+    main->showExchangePanel();
+    ASSERT_EQ(main->panels.BackStack(), (std::vector<GameObject*>{main->settingPanel.get(), main->exchangePanel.get()}));
+    main->exchangePanel->SetActive(false); // not through its close
+    EXPECT_EQ(main->panels.BackStack(), std::vector<GameObject*>{main->settingPanel.get()});
+    main->parentPanel->SetActive(false);
+    EXPECT_TRUE(main->panels.BackStack().empty()) << "off the screen with their container";
+    main->parentPanel->SetActive(true);
+    EXPECT_EQ(main->panels.BackStack(), std::vector<GameObject*>{main->settingPanel.get()});
+    main->goBack();
+    EXPECT_FALSE(shown(main->settingPanel));
+    EXPECT_FALSE(shown(main->parentPanel)) << "the container goes with the last panel";
 }
 
 TEST_F(MainControllTest, GoBackWithAnEmptyStackOnlyHidesTheParentPanel) {

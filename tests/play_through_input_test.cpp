@@ -105,7 +105,7 @@ TEST_F(PlayThroughInputTest, TheRateUsPanelOpensAfterAVideoCollectAndEachButtonL
         tap(button);
         EXPECT_FALSE(shown(main()->RataUs));
         EXPECT_FALSE(shown(main()->parentPanel));
-        EXPECT_TRUE(main()->stack.empty());
+        EXPECT_TRUE(main()->panels.BackStack().empty());
         EXPECT_EQ(ppc.GetRataUs(), tc.rataUs);
         EXPECT_EQ(logged("Application OpenURL https://play.google.com/store/apps/details?id=com.brimble.merge"),
                   tc.storePage);

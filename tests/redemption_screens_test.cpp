@@ -229,7 +229,7 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
             EXPECT_EQ(main()->exchangePop->GetComponent<ExchangePop>()->imgBg->sprite,
                       page->Find("ExchangeItem7/mBg")->GetComponent<Image>()->sprite);
             EXPECT_FALSE(shown(main()->exchangePanel)) << "the catalogue closes behind the request";
-            EXPECT_TRUE(main()->stack.empty());
+            EXPECT_TRUE(main()->panels.BackStack().empty());
             pressNamed("closePop");
         }
         EXPECT_FALSE(page->activeSelf());
@@ -325,7 +325,7 @@ TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddl
             EXPECT_EQ(textOf(main()->exchangePop.get(), "txtPpc"), "$100");
             EXPECT_FALSE(shown(main()->exchangePanel)) << "the catalogue closes behind the request";
             EXPECT_FALSE(browser->activeSelf());
-            EXPECT_TRUE(main()->stack.empty());
+            EXPECT_TRUE(main()->panels.BackStack().empty());
             pressNamed("closePop");
         }
         EXPECT_EQ(PpcManager::Instance().GetTotalGems(), coins) << "choosing debits nothing yet";

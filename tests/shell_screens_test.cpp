@@ -115,7 +115,7 @@ TEST_F(ShellScreensTest, TheBackKeyGoesBackWhereTheScreenCameFromAndAsksBeforeIt
         EXPECT_EQ(main()->panels.Count(), 0);
         EXPECT_FALSE(shown(main()->Fader));
         EXPECT_FALSE(shown(main()->parentPanel)) << "the home screen is back";
-        EXPECT_TRUE(main()->stack.empty());
+        EXPECT_TRUE(main()->panels.BackStack().empty());
         EXPECT_TRUE(button("Out_Panel/showSettingPanel")->activeInHierarchy());
 
         back();

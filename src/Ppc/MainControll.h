@@ -18,8 +18,8 @@
 
 // The controller of the puzzle screen with the cash layer around it: starts the economy and the
 // plugin, opens the reward popups and routes what is collected into the balances, keeps the
-// panel back-stack, and hosts the screen's small tools. What is on screen, the popup count and
-// the dimmer are its registry's (`panels`).
+// panels' container, and hosts the screen's small tools. What is on screen, the back stack, the
+// popup count and the dimmer are its registry's (`panels`).
 class MainControll : public engine::Component {
 public:
     static inline MainControll* mainControll = nullptr;
@@ -78,7 +78,6 @@ public:
     engine::Ref<engine::GameObject> gm; // the debug panel
     std::vector<engine::Ref<engine::GameObject>> NormalObjList;
 
-    std::vector<engine::Ref<engine::GameObject>> stack; // full-screen panels, last = top
     PanelRegistry panels{*this};                        // every panel and popup of the screen
     bool isShowDailying = false;
     bool bShowGameEnd = false; // a stage ended while the cash popup was open
@@ -172,8 +171,6 @@ public:
 
 private:
     bool blockedByPopups() const { return panels.Count() > 0; }
-    void push(engine::GameObject* panel);
-    void remove(engine::GameObject* panel);
     void setExchangeList(engine::GameObject* catalogue, bool active);
     void playClick();
     void openDailyReword();

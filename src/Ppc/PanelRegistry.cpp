@@ -186,6 +186,13 @@ const PanelEntry* PanelRegistry::TopModal() const {
     return top;
 }
 
+std::vector<GameObject*> PanelRegistry::BackStack() const {
+    std::vector<GameObject*> open;
+    for (size_t i : openOrder_)
+        if (entries_[i].backStack) open.push_back(entries_[i].object.get());
+    return open;
+}
+
 // Asked of the bridge without making one: no bridge, no ad.
 bool PanelRegistry::VideoShowing() const {
     const VelarixNS::VelarixSDK* bridge = VelarixNS::VelarixSDK::Instance.load();
@@ -202,7 +209,7 @@ bool PanelRegistry::Back() {
     Close(top->object.get());
     backKeyClosing_ = false;
     // The panels' container goes with the last of them, as the panels' own back button does.
-    if (owner_.stack.empty() && owner_.parentPanel) owner_.parentPanel->SetActive(false);
+    if (BackStack().empty() && owner_.parentPanel) owner_.parentPanel->SetActive(false);
     return true;
 }
 

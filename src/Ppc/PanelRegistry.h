@@ -23,6 +23,7 @@ struct PanelEntry {
     std::function<void()> close;    // its own close (the back key's); none: it is hidden
     std::function<bool()> busy;     // the back key waits while this holds (a wheel mid-spin)
     std::function<void()> onHidden; // told whenever it leaves the screen, by whatever route
+    bool backStack = false;         // a full-screen panel of the back stack (goBack closes the top one)
 };
 
 class MainControll;
@@ -54,6 +55,8 @@ public:
     // The popups on screen: the counted entries that hold one. The dimmer shows while any does.
     int Count() const;
 
+    // The full-screen panels of the back stack on screen, in the order they came: the last is on top.
+    std::vector<engine::GameObject*> BackStack() const;
     // The topmost entry on screen that a touch or the back key answers to (toasts take neither).
     const PanelEntry* TopModal() const;
     bool VideoShowing() const;
@@ -79,7 +82,7 @@ private:
 
     MainControll& owner_;
     std::vector<PanelEntry> entries_;
-    std::vector<size_t> openOrder_; // indices of entries on screen, in the order they came
+    std::vector<size_t> openOrder_; // indices of entries on screen, in the order they came: the one record of it
     std::vector<bool> holds_;       // the entry holds one of the popup count: the count's one record
     std::vector<engine::Vec3> rest_; // the entry's own scale, which it comes in to
     engine::Ref<engine::GameObject> guideMask_, guideHints_;
