@@ -64,7 +64,7 @@ TEST_F(GameScreenShellTest, TheTopBarCountersAreTheControllersAndTheCashOneFollo
 TEST_F(GameScreenShellTest, ACollectedCoinPayoutRollsTheTopBarCounter) {
     load();
     MainControll* main = MainControll::MainControl();
-    main->coinCount->updatePpcCoins(false, 250, PPCCoinFrom::Daily);
+    PpcManager::Instance().CreditPayout(false, 250, PPCCoinFrom::Daily);
     Frames(30);
     EXPECT_EQ(PpcManager::Instance().GetTotalGems(), 250);
     EXPECT_EQ(main->coinCount->txt->text, "250");

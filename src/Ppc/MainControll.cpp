@@ -152,12 +152,8 @@ void MainControll::CoinsAnimFinish::ppcCoinCollect(int multi) {
     MainControll* c = controller.get();
     if (!c) return;
     engine::Haptics::Vibrate(kPayoutVibration);
-    if (isPpc) {
-        if (c->ppcCount) c->ppcCount->updatePpcCoins(true, coinPpcValue * float(multi), mFrom);
-        PpcManager::Instance().EventPpRewardPageRewardSuccess();
-    } else if (c->coinCount) {
-        c->coinCount->updatePpcCoins(false, coinPpcValue * float(multi), mFrom);
-    }
+    PpcManager::Instance().CreditPayout(isPpc, coinPpcValue * float(multi), mFrom);
+    if (isPpc) PpcManager::Instance().EventPpRewardPageRewardSuccess();
 }
 
 // ---- daily reward ----

@@ -12,8 +12,9 @@
 #include "engine/ProcessReset.h"
 #include "engine/Random.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 #include <new>
@@ -105,6 +106,17 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     FileManager::Instance().appendLineData(from, ppc, true); // committed with the balance
     flush();
     balanceChanged();
+}
+
+bool PpcManager::CreditPayout(bool cash, float amount, PPCCoinFrom from) {
+    if (cash && !cashLayerOn()) {
+        Log::Info("PpcManager CreditPayout: the cash layer is off, so $" + engine::Format::Shortest(amount) + " from " +
+                  ToString(from) + " is not credited");
+        return false;
+    }
+    if (cash) savePPC(amount, from);
+    else AddGems(int(std::trunc(amount)), from);
+    return true;
 }
 
 int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }

@@ -62,6 +62,10 @@ public:
     void AddGems(int count, PPCCoinFrom from);
     // Raised after every stored change of either balance; the counters follow it.
     engine::Event<> onBalanceChanged;
+    // A payout collected (a popup, the debug panel): coins credit their whole part; cash only
+    // while the cash layer is on, as nothing shows it otherwise. It goes the way of every balance
+    // change, savePPC or AddGems. False when nothing was credited.
+    bool CreditPayout(bool cash, float amount, PPCCoinFrom from);
 
     // The one way to commit the store's writes together: runs `writes` with every save of theirs
     // held, then commits them at once, inside a batch too. They reach the file whole (a kill in
