@@ -78,7 +78,7 @@ protected:
             else res.status = 404;
         });
         server.Start();
-        Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+        Settings::Set(FeedbackService::kEndpointSetting, server.base());
     }
     // The world as this file's tests start it, on whatever store is open.
     void prepare() {
@@ -111,7 +111,7 @@ protected:
                                                       std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(PlayerPrefs::Open(dir->file("prefs.sqlite")));
         prepare();
-        Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+        Settings::Set(FeedbackService::kEndpointSetting, server.base());
     }
     bool delivered() {
         return testing_support::PumpUntil([] { return notTaken().empty(); }, [this] { Frames(1); });
@@ -409,7 +409,7 @@ TEST_F(EmailSubmission, AFeedbackServiceDownSlowOrFailingChangesNothingForThePla
             std::lock_guard lock(mutex);
             bodies.clear();
         }
-        Settings::Set(PpcManager::kFeedbackEndpointSetting, c.down ? LoopbackServer::ClosedBase() : server.base());
+        Settings::Set(FeedbackService::kEndpointSetting, c.down ? LoopbackServer::ClosedBase() : server.base());
         delayMs = c.delay;
         replyStatus = c.status;
         setBalance(balance);
@@ -967,7 +967,7 @@ TEST_F(PayableRequest, OnceTheDeskAnswersOnlyItsPaymentMakesARequestSucceed) {
 }
 
 TEST_F(PayableRequest, WithoutAServiceTheRequestIsKeptAndNeverSucceeds) {
-    Settings::Set(PpcManager::kFeedbackEndpointSetting, "");
+    Settings::Set(FeedbackService::kEndpointSetting, "");
     load();
     setBalance(200);
     openCashTier(0);

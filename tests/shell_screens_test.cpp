@@ -220,7 +220,7 @@ TEST_F(ShellScreensTest, TheContactCopyPutsTheAddressOnTheClipboardToastsItAndPo
         res.set_content("{}", "application/json");
     });
     server.Start();
-    Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+    Settings::Set(FeedbackService::kEndpointSetting, server.base());
     Settings::Set(PpcManager::kSupportEmailSetting, "help@example.org");
     std::string clipboard;
     Application::clipboardHandler = [&](const std::string& text) { clipboard = text; };

@@ -1,5 +1,6 @@
 #pragma once
 #include "Ppc/Listeners.h"
+#include "Ppc/FeedbackService.h"
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/PpcCoinModel.h"
 #include "Ppc/file/RewardRecords.h"
@@ -7,7 +8,6 @@
 #include "engine/Sequence.h"
 #include "services/StageCounter.h"
 
-#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <functional>
@@ -238,20 +238,15 @@ public:
     void saveUseEmail(const std::string& email);
     // ---- end of redemption records ----
 
-    // ---- Feedback post (PpcManagerFeedback.cpp) ----
-    static constexpr const char* kFeedbackEndpointSetting = "endpoint.feedback"; // scheme and host
-    static constexpr const char* kFeedbackMobileSetting = "feedback.mobile";
-    static constexpr const char* kFeedbackMobileDefault = "0000000000";
+    // ---- Feedback post (PpcManagerFeedback.cpp; the record and the service: FeedbackService) ----
     // The toast when the store refused a save; the values stay pending and go with the next one.
     static constexpr const char* kNotSavedTip = "Progress could not be saved. The game will try again.";
     static constexpr const char* kStoreHostSetting = "store.host"; // host of the store's web pages
     static constexpr const char* kStoreHostDefault = "play.google.com";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
-    // The feedback record, members in their fixed order; texts as given, valid UTF-8 or not.
-    nlohmann::ordered_json FeedbackRecord(const std::string& subject, const std::string& email,
-                                          const std::string& content) const;
-    static std::string FeedbackUrl();
+    // This install's sender of feedback records.
+    FeedbackService::Sender feedbackSender() const;
     // ---- end of feedback post ----
 
     // ---- Support links and the remote check (PpcManagerSupport.cpp) ----

@@ -55,7 +55,7 @@ std::vector<SettingInfo> makeTable() {
         {"plugin.videoClosedEarly", "on/off", "off",
          "every rewarded video is closed about 0.13 s after it starts, without the reward message, as a player who "
          "leaves it at once (the game pays only a video the network rewards)"},
-        {PpcManager::kFeedbackMobileSetting, "text", PpcManager::kFeedbackMobileDefault,
+        {FeedbackService::kMobileSetting, "text", FeedbackService::kMobileDefault,
          "the \"mobile\" placeholder of every feedback record"},
         {PpcManager::kSupportEmailSetting, "text", PpcManager::kSupportEmailDefault,
          "the support address shown on the contact screen and used by the mail links"},
@@ -67,7 +67,7 @@ std::vector<SettingInfo> makeTable() {
         {PpcManager::kStoreHostSetting, "host", PpcManager::kStoreHostDefault,
          "host of the store page that \"Rate now\" opens (`https://HOST/store/apps/details?id=com.brimble.merge`); "
          "the address is always logged, and opened with the system's handler only in a window"},
-        packaged(PpcManager::kFeedbackEndpointSetting, "address", "",
+        packaged(FeedbackService::kEndpointSetting, "address", "",
                  "scheme and host of the feedback service (`/api/feedback`); a host alone is reached over HTTPS, "
                  "plain HTTP only to this machine"),
         packaged(DownManager::kAppConfigEndpointSetting, "address", "",
