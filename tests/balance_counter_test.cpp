@@ -81,7 +81,7 @@ TEST_F(BalanceCounterTest, TheCashRollShowsTwoDecimalsOnTheWayAndTheShortFormAtT
     ppc.refreshIsOpen(true);
     auto* c = make("Text_ppc");
     Frames(1, 0.025);
-    c->updatePpcCoins(true, 5.5f, PPCCoinFrom::Daily);
+    ppc.CreditPayout(true, 5.5f, PPCCoinFrom::Daily);
     EXPECT_FLOAT_EQ(ppc.getPPC(), 15.5f); // credited at once
     auto texts = rollTexts(c, 0.025);
     ASSERT_GE(texts.size(), 3u);
@@ -109,7 +109,7 @@ TEST_F(BalanceCounterTest, APayoutPulsesTheIconOnceAndStillFramesShowTheAmountAt
     auto* c = make("Text_coin");
     GameObject* icon = GameObject::Create("Image_coin", c->gameObject()->parent());
     c->icon = icon;
-    c->updatePpcCoins(false, 40, PPCCoinFrom::BonusSpin);
+    ppc.CreditPayout(false, 40, PPCCoinFrom::BonusSpin);
     std::vector<float> scales;
     for (int i = 0; i < 24; ++i) {
         Frames(1);
@@ -120,12 +120,12 @@ TEST_F(BalanceCounterTest, APayoutPulsesTheIconOnceAndStillFramesShowTheAmountAt
     EXPECT_GT(std::max_element(scales.begin(), scales.end()) - scales.begin(), 5) << "grows over frames";
     EXPECT_FLOAT_EQ(scales.back(), 1);
 
-    c->updatePpcCoins(false, -10, PPCCoinFrom::BonusSpin);
+    ppc.AddGems(-10, PPCCoinFrom::BonusSpin);
     Frames(3);
     EXPECT_FLOAT_EQ(icon->transform.localScale.x, 1) << "a debit is no payout";
 
     Settings::Set("motion", "off");
-    c->updatePpcCoins(false, 7, PPCCoinFrom::BonusSpin);
+    ppc.CreditPayout(false, 7, PPCCoinFrom::BonusSpin);
     Frames(1);
     EXPECT_EQ(c->txt->text, "37");
     EXPECT_FLOAT_EQ(icon->transform.localScale.x, 1);
@@ -134,24 +134,37 @@ TEST_F(BalanceCounterTest, APayoutPulsesTheIconOnceAndStillFramesShowTheAmountAt
 TEST_F(BalanceCounterTest, TheCoinRollCountsUpInWholeCoinsAndADebitRollsDown) {
     ppc.AddGems(100, PPCCoinFrom::GM);
     auto* c = make("Text_coin");
-    c->updatePpcCoins(false, 50.7f, PPCCoinFrom::BonusSpin);
+    ppc.CreditPayout(false, 50.7f, PPCCoinFrom::BonusSpin);
     EXPECT_EQ(ppc.GetTotalGems(), 150); // the whole part
     auto texts = rollTexts(c, 1.0 / 60);
     EXPECT_EQ(texts.back(), "150");
     for (auto& t : texts) EXPECT_TRUE(isWholeNumber(t)) << t;
 
-    c->updatePpcCoins(false, -30, PPCCoinFrom::Exchange);
+    ppc.AddGems(-30, PPCCoinFrom::Exchange);
     EXPECT_EQ(ppc.GetTotalGems(), 120);
     EXPECT_EQ(rollTexts(c, 1.0 / 60).back(), "120");
 }
 
-TEST_F(BalanceCounterTest, AHiddenCounterCreditsNothingAndKeepsItsText) {
+// The counter only shows: a coin payout collected while it is off the screen is credited all the
+// same, and the number stands at it when the counter comes back.
+TEST_F(BalanceCounterTest, ACoinPayoutWhileTheCounterIsHiddenIsCreditedAndShownWhenItReturns) {
+    auto* c = make("Text_coin");
+    c->gameObject()->parent()->SetActive(false);
+    EXPECT_TRUE(ppc.CreditPayout(false, 25.9f, PPCCoinFrom::Daily));
+    EXPECT_EQ(ppc.GetTotalGems(), 25) << "the whole part";
+    c->gameObject()->parent()->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(c->txt->text, "25");
+    EXPECT_EQ(ledger().size(), 1u);
+}
+
+TEST_F(BalanceCounterTest, ACashPayoutWithTheCashLayerOffCreditsNothingAndTheCounterKeepsItsText) {
     ppc.savePPC(10, PPCCoinFrom::GM);
     ppc.refreshIsOpen(true);
     auto* c = make("Text_ppc");
     ppc.refreshIsOpen(false); // the cash layer goes: its box hides
     EXPECT_FALSE(c->gameObject()->parent()->activeSelf());
-    c->updatePpcCoins(true, 5, PPCCoinFrom::Daily);
+    EXPECT_FALSE(ppc.CreditPayout(true, 5, PPCCoinFrom::Daily));
     Frames(30);
     EXPECT_FLOAT_EQ(ppc.getPPC(), 10);
     EXPECT_EQ(c->txt->text, "$10");

@@ -46,7 +46,7 @@ protected:
         PpcManager::Instance().refreshIsOpen(true);
         Frames(1);
     }
-    bool nothingOpened() const { return !shown(main()->ppcPop) && !shown(main()->coinsPop) && main()->recordCountPop == 0; }
+    bool nothingOpened() const { return !shown(main()->ppcPop) && !shown(main()->coinsPop) && main()->panels.Count() == 0; }
 };
 
 TEST_F(BonusBoxesTest, TheChestOpensAfterTheConfiguredGapOrTwoMinutesAndOnlyAnOpenChestPays) {
@@ -91,7 +91,7 @@ TEST_F(BonusBoxesTest, TheChestOpensAfterTheConfiguredGapOrTwoMinutesAndOnlyAnOp
         tap(cashPopup()->btnGetbonus.get());
         settle();
         EXPECT_EQ(lines("ChestBox"), paidBefore + 1);
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(BonusBoxesTest, TheExchangeBoxPaysCoinsAndMovesOnToItsNextLook) {
         settle();
         EXPECT_TRUE(box->isRunAnim);
         EXPECT_EQ(PpcManager::Instance().GetTotalGems() - coinsBefore, 2 * offered);
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(BonusBoxesTest, TheTreasureBoxPaysItsStageOnceAndThenLeadsToTheCashCatalo
     Run(0.5);
     EXPECT_TRUE(shown(main()->exchangeNew1));
     EXPECT_FALSE(shown(main()->ppcPop));
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     EXPECT_EQ(lines("TreasureBox"), 1u);
 }
 

@@ -102,11 +102,11 @@ TEST_F(BonusSpinTest, TheCellsShowTheConfiguredAmountsWithTheBuiltInOrAnEmptyDoc
         load();
         openWheel();
         EXPECT_EQ(labels(), c.labels);
-        EXPECT_EQ(main()->recordCountPop, 1);
+        EXPECT_EQ(main()->panels.Count(), 1);
         tap(wheel()->closeButton.get());
         Run(0.5);
         EXPECT_FALSE(popup()->activeSelf());
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(BonusSpinTest, TheCellStandingHighestPaysAndOfTwoAtOneHeightTheOneFurther
         else EXPECT_FLOAT_EQ(PpcManager::Instance().getPPC() - cashBefore, c.amount);
         tap(wheel()->closeButton.get());
         Run(0.5);
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
     }
     EXPECT_EQ(spinLines(), 4u);
 }
@@ -298,7 +298,7 @@ TEST_F(BonusSpinTest, WithTheCashLayerOffEachCellPaysTheCoinsItShows) {
         EXPECT_EQ(std::to_string(PpcManager::Instance().GetTotalGems() - before), shownLabels[size_t(cell)]);
         tap(wheel()->closeButton.get());
         Run(0.5);
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
     }
     EXPECT_EQ(PpcManager::Instance().getPPC(), 0.f);
     for (const std::string& line : ledger()) EXPECT_EQ(line.find('$'), std::string::npos) << line;

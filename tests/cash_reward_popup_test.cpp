@@ -85,7 +85,7 @@ TEST_F(CashRewardPopupTest, BalanceAndVideoCountDecideTheBadgeTheExtraAndTheCred
         EXPECT_EQ(calls("showRewardedVideoAd") - videosAsked, tc.video ? 1u : 0u);
         EXPECT_EQ(PlayerPrefs::GetInt("k_pc_vide_tims", -1), tc.videosAfter);
         EXPECT_FALSE(shown(main()->ppcPop));
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
         auto lines = ledger();
         ASSERT_FALSE(lines.empty());
         EXPECT_TRUE(endsWith(lines.back(), "|RewardContinuousConsumption|$" + Format::Shortest(tc.credited)))
@@ -154,7 +154,7 @@ TEST_F(CashRewardPopupTest, WithoutAVideoNeitherTheBadgeNorItsCollectIsOffered) 
     EXPECT_TRUE(ledger().empty());
     tap(popup->btnClose.get());
     Run(1);
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 }
 
 // A video closed about 0.13 s after it started is not rewarded by the network: nothing is paid,
@@ -180,7 +180,7 @@ TEST_F(CashRewardPopupTest, AVideoClosedEarlyPaysNothingAndLeavesThePopup) {
     settle();
     EXPECT_FLOAT_EQ(ppc.getPPC(), 80.5f);
     EXPECT_FALSE(shown(main()->ppcPop));
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     EXPECT_EQ(calls("showRewardedVideoAd"), 2u);
 }
 
@@ -192,7 +192,7 @@ TEST_F(CashRewardPopupTest, ClosingCreditsNothingAndASecondTapOrACloseDuringTheF
     Run(1);
     EXPECT_FALSE(shown(main()->ppcPop));
     EXPECT_FLOAT_EQ(ppc.getPPC(), 1);
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 
     open(3);
     PpcPop* popup = cashPopup();
@@ -202,7 +202,7 @@ TEST_F(CashRewardPopupTest, ClosingCreditsNothingAndASecondTapOrACloseDuringTheF
     settle();
     EXPECT_FLOAT_EQ(ppc.getPPC(), 4);
     EXPECT_EQ(ledger().size(), 1u);
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 }
 
 TEST_F(CashRewardPopupTest, TheProgressBarIsTheBalanceOnItsWayToTwoHundred) {

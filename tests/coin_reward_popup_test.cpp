@@ -50,7 +50,7 @@ TEST_F(CoinRewardPopupTest, TheCoinTotalDecidesTheVideoButtonsAndWhetherDoubling
         EXPECT_EQ(calls("showRewardedVideoAd") - videos, tc.videoButtons ? 1u : 0u);
         EXPECT_EQ(ppc.GetTotalGems(), tc.total + 600);
         EXPECT_FALSE(shown(main()->coinsPop));
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
         EXPECT_EQ(calls("showInterstitialAd"), 0u);
         auto lines = ledger();
         ASSERT_FALSE(lines.empty());
@@ -79,7 +79,7 @@ TEST_F(CoinRewardPopupTest, ASecondChoiceAfterTheFirstIsIgnored) {
         settle();
         EXPECT_EQ(ppc.GetTotalGems(), before + tc.credited);
         EXPECT_EQ(calls("showRewardedVideoAd") - videos, doubled ? 1u : 0u);
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(CoinRewardPopupTest, ASingleCollectIsFollowedByTheInterstitialAndFinishes
         EXPECT_EQ(ppc.GetTotalGems(), tc.total + 70);
         EXPECT_EQ(ledger().size(), lines + 1);
         EXPECT_FALSE(shown(main()->coinsPop));
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
         EXPECT_EQ(calls("showRewardedVideoAd"), 0u);
     }
 }
@@ -174,7 +174,7 @@ TEST_F(CoinRewardPopupTest, WithoutAVideoTheDoublingButtonIsNotOffered) {
     tap(popup->btnNoVideo.get());
     settle();
     EXPECT_EQ(ppc.GetTotalGems(), 3090) << "the single collect still pays";
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 }
 
 // A video closed before its end pays nothing: the popup says so and stays, and the next video,
@@ -199,7 +199,7 @@ TEST_F(CoinRewardPopupTest, AVideoClosedEarlyPaysNothingAndLeavesThePopup) {
     settle();
     EXPECT_EQ(ppc.GetTotalGems(), 3180);
     EXPECT_FALSE(shown(main()->coinsPop));
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     EXPECT_EQ(calls("showRewardedVideoAd"), 2u);
 }
 

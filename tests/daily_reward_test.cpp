@@ -72,7 +72,7 @@ protected:
 TEST_F(DailyRewardTest, AFirstLaunchOpensDayOneWithTheBuiltInLabelsAndCollectingItStoresTheDay) {
     load(true);
     ASSERT_TRUE(open()) << "the calendar opens by itself once the configuration is parsed";
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     EXPECT_EQ(PlayerPrefs::GetString("FirstDayily"), "2026/03/01");
     EXPECT_EQ(current(), 0);
     for (int d = 1; d < 7; ++d) EXPECT_TRUE(shown(tile(d)->btn_4)) << "day " << d + 1 << " is ahead";
@@ -89,7 +89,7 @@ TEST_F(DailyRewardTest, AFirstLaunchOpensDayOneWithTheBuiltInLabelsAndCollecting
     EXPECT_EQ(flag(0), 1);
     EXPECT_EQ(PlayerPrefs::GetString("lastDailyDate"), "2026/03/01");
     EXPECT_FALSE(open());
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     EXPECT_EQ(PpcManager::Instance().getPPC(), 15.f);
     EXPECT_EQ(dailyLines(), 1u);
 
@@ -100,7 +100,7 @@ TEST_F(DailyRewardTest, AFirstLaunchOpensDayOneWithTheBuiltInLabelsAndCollecting
     Run(1);
     EXPECT_FALSE(open());
     EXPECT_FALSE(shown(main()->ppcPop));
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     EXPECT_EQ(dailyLines(), 1u);
 }
 
@@ -140,7 +140,7 @@ TEST_F(DailyRewardTest, TheDayOfTheCycleFollowsTheCalendarAndSevenDaysOrMoreStar
         }
         tap(card()->Find("close"));
         EXPECT_FALSE(open());
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
     }
 }
 
@@ -164,7 +164,7 @@ TEST_F(DailyRewardTest, AMissedDayIsMadeUpFromItsTileWithoutCountingAsToday) {
     EXPECT_EQ(PlayerPrefs::GetString("lastDailyDate"), "2026/02/27") << "a make-up is not today's collection";
     EXPECT_EQ(PpcManager::Instance().GetTotalGems(), 5000);
     EXPECT_FALSE(open());
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 
     // Reopened: day 2 is ticked now, and today's reward is still there to collect.
     openByButton();
@@ -224,7 +224,7 @@ TEST_F(DailyRewardTest, ADayIsPaidOnceWhateverIsPressedAgainOrWhereverTheClockIs
     Run(1);
     EXPECT_FALSE(shown(main()->ppcPop));
     EXPECT_EQ(dailyLines(), 1u);
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 }
 
 // The back key on the calendar's payout turns it down and goes back to the calendar, where the
@@ -238,7 +238,7 @@ TEST_F(DailyRewardTest, TheBackKeyOnThePayoutGoesBackToTheCalendar) {
     Run(1);
     EXPECT_FALSE(shown(main()->ppcPop));
     EXPECT_TRUE(open()) << "the calendar the payout came from";
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     EXPECT_EQ(flag(0), 0) << "turned down: nothing collected";
     tap(card()->Find("Ok")); // the day is still there to collect
     ASSERT_TRUE(shown(main()->ppcPop));
@@ -246,7 +246,7 @@ TEST_F(DailyRewardTest, TheBackKeyOnThePayoutGoesBackToTheCalendar) {
     settle();
     EXPECT_EQ(flag(0), 1);
     EXPECT_FALSE(open()) << "a collected payout closes the calendar";
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 }
 
 // The calendar closed while its payout is on screen, then the payout closed: each is counted
@@ -256,20 +256,20 @@ TEST_F(DailyRewardTest, TheCalendarAndItsPayoutAreEachCountedDownOnce) {
     ASSERT_TRUE(open());
     tap(card()->Find("Ok"));
     ASSERT_TRUE(shown(main()->ppcPop));
-    EXPECT_EQ(main()->recordCountPop, 2);
+    EXPECT_EQ(main()->panels.Count(), 2);
     card()->Find("close")->GetComponent<Button>()->Click(); // a script's press, under the popup
     EXPECT_FALSE(open());
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     main()->showCoins(PPCCoinFrom::ExchangbeBox, 10, nullptr); // another popup meanwhile
-    EXPECT_EQ(main()->recordCountPop, 2);
+    EXPECT_EQ(main()->panels.Count(), 2);
     cashPopup()->btnClose->GetComponent<Button>()->Click(); // it lies under the coin popup now
     Run(1);
     EXPECT_FALSE(shown(main()->ppcPop));
     EXPECT_TRUE(shown(main()->coinsPop));
-    EXPECT_EQ(main()->recordCountPop, 1) << "the coin popup is still counted";
+    EXPECT_EQ(main()->panels.Count(), 1) << "the coin popup is still counted";
     tap(coinPopup()->btnClose.get());
     settle();
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     EXPECT_EQ(flag(0), 0) << "closed without collecting";
     EXPECT_EQ(dailyLines(), 0u);
 }

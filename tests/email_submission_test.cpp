@@ -78,7 +78,7 @@ protected:
             else res.status = 404;
         });
         server.Start();
-        Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+        Settings::Set(FeedbackService::kEndpointSetting, server.base());
     }
     // The world as this file's tests start it, on whatever store is open.
     void prepare() {
@@ -111,7 +111,7 @@ protected:
                                                       std::filesystem::copy_options::overwrite_existing);
         ASSERT_TRUE(PlayerPrefs::Open(dir->file("prefs.sqlite")));
         prepare();
-        Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+        Settings::Set(FeedbackService::kEndpointSetting, server.base());
     }
     bool delivered() {
         return testing_support::PumpUntil([] { return notTaken().empty(); }, [this] { Frames(1); });
@@ -235,7 +235,7 @@ TEST_F(EmailSubmission, ACashTierIsStoredDebitedAndReportedOnceThoughSubmitIsTap
     EXPECT_EQ(records[0]["subject"], "PpcExchangeRecord");
     EXPECT_EQ(records[0]["content"], "PpcExchangeRecord");
     EXPECT_EQ(records[0]["email"], "player.one@example.com");
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 
     // The catalogue now shows the tier as requested, and the top bar the new balance.
     pressNamed(main()->gameObject(), "Out_Panel/showExchangeNew1");
@@ -409,7 +409,7 @@ TEST_F(EmailSubmission, AFeedbackServiceDownSlowOrFailingChangesNothingForThePla
             std::lock_guard lock(mutex);
             bodies.clear();
         }
-        Settings::Set(PpcManager::kFeedbackEndpointSetting, c.down ? LoopbackServer::ClosedBase() : server.base());
+        Settings::Set(FeedbackService::kEndpointSetting, c.down ? LoopbackServer::ClosedBase() : server.base());
         delayMs = c.delay;
         replyStatus = c.status;
         setBalance(balance);
@@ -511,8 +511,7 @@ TEST_F(EmailSubmission, TheRequestAndItsDebitReachTheFileInOneCommit) {
     auto& ppc = PpcManager::Instance();
     ExchangeNew tier = ppc.getExchangeNews().at(0);
     size_t lines = ledger().size();
-    {
-        PpcManager::StoreTransaction transaction;
+    const bool saved = ppc.CommitAtOnce([&] {
         ppc.saveExchangeRecord("PayPal", "$200");
         ppc.saveUseEmail("abc@example.com");
         ppc.saveExchangeNewsTime(tier);
@@ -521,7 +520,8 @@ TEST_F(EmailSubmission, TheRequestAndItsDebitReachTheFileInOneCommit) {
         EXPECT_EQ(onDisk("k_uemail"), "0");
         EXPECT_EQ(onDisk("k_exc_nw_recrd0"), "0");
         EXPECT_EQ(ledger().size(), lines) << "the ledger line follows the commit";
-    }
+    });
+    EXPECT_TRUE(saved);
     EXPECT_EQ(onDisk("k_uemail"), "1");
     EXPECT_EQ(onDisk("k_exc_nw_recrd0"), "1");
     EXPECT_EQ(onDisk("k_exchange_record"), "1");
@@ -967,7 +967,7 @@ TEST_F(PayableRequest, OnceTheDeskAnswersOnlyItsPaymentMakesARequestSucceed) {
 }
 
 TEST_F(PayableRequest, WithoutAServiceTheRequestIsKeptAndNeverSucceeds) {
-    Settings::Set(PpcManager::kFeedbackEndpointSetting, "");
+    Settings::Set(FeedbackService::kEndpointSetting, "");
     load();
     setBalance(200);
     openCashTier(0);

@@ -55,7 +55,7 @@ TEST_F(EndScreenRewardTest, TheCashSwitchChoosesCashOrCoinsAndTheBonusButtonColl
         EXPECT_FALSE(main()->bShowGameEnd);
         EXPECT_EQ(shown(ui->PpcOverUI), tc.cash);
         EXPECT_EQ(shown(ui->CoinOverUI), !tc.cash);
-        EXPECT_EQ(main()->recordCountPop, 0) << "the end screen's popup is not counted";
+        EXPECT_EQ(main()->panels.Count(), 0) << "the end screen's popup is not counted";
 
         if (tc.cash) {
             auto* popup = ui->PpcOverUI->GetComponent<PpcPop>();
@@ -85,7 +85,7 @@ TEST_F(EndScreenRewardTest, TheCashSwitchChoosesCashOrCoinsAndTheBonusButtonColl
         EXPECT_EQ(ledger().size(), lines + 1);
         EXPECT_FALSE(shown(ui->PpcOverUI));
         EXPECT_FALSE(shown(ui->CoinOverUI));
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
         // The way on is still there.
         GameObject* next = ui->gameObject()->Find("Card/btnContinue");
         ASSERT_NE(next, nullptr);
@@ -126,11 +126,11 @@ TEST_F(EndScreenRewardTest, TheEndScreensPayoutLeavesAnOpenMainPopupCounted) {
     setBalance(1);
     load();
     main()->showCoins(PPCCoinFrom::Daily, 10, nullptr);
-    ASSERT_EQ(main()->recordCountPop, 1);
+    ASSERT_EQ(main()->panels.Count(), 1);
     GameOverUI* ui = showEnd();
     tap(ui->PpcOverUI->GetComponent<PpcPop>()->btnGetbonus.get());
     settle();
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     EXPECT_TRUE(shown(main()->Fader));
 }
 

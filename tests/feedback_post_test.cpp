@@ -36,7 +36,7 @@ protected:
             res.set_content(reply, "application/json");
         });
         server.Start();
-        engine::Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+        engine::Settings::Set(FeedbackService::kEndpointSetting, server.base());
     }
     void TearDown() override {
         engine::Http::CancelAll();
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(FeedbackPostTest, OneRecordWithItsMembersInOrder) {
     ppc().saveInviteCode("INV-4711");
-    engine::Settings::Set(PpcManager::kFeedbackMobileSetting, "5550001234");
+    engine::Settings::Set(FeedbackService::kMobileSetting, "5550001234");
     ppc().SendDataToService("PpcExchangeRecord", "player@example.com", "PpcExchangeRecord");
     settle();
 
@@ -113,8 +113,8 @@ TEST_F(FeedbackPostTest, WithoutInviteCodeOrMobileSettingThePlaceholdersGo) {
     auto record = nlohmann::json::parse(got[0].body);
     EXPECT_EQ(record["userId"], "");
     EXPECT_EQ(record["userName"], "");
-    EXPECT_EQ(record["mobile"], PpcManager::kFeedbackMobileDefault);
-    EXPECT_EQ(std::string(PpcManager::kFeedbackMobileDefault).size(), 10u);
+    EXPECT_EQ(record["mobile"], FeedbackService::kMobileDefault);
+    EXPECT_EQ(std::string(FeedbackService::kMobileDefault).size(), 10u);
     EXPECT_EQ(record["content"], "Amazon 295500");
 }
 
@@ -167,7 +167,7 @@ TEST_F(FeedbackPostTest, AFailedPostIsLoggedAndDropped) {
         logLines.clear();
         size_t seen = requests().size();
         replyStatus = tc.status;
-        engine::Settings::Set(PpcManager::kFeedbackEndpointSetting, tc.endpoint);
+        engine::Settings::Set(FeedbackService::kEndpointSetting, tc.endpoint);
         ppc().SendDataToService("subject", "a@b.co", "content");
         settle();
         auto failures = linesStartingWith("WWWPost1: ");

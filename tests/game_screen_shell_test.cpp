@@ -64,7 +64,7 @@ TEST_F(GameScreenShellTest, TheTopBarCountersAreTheControllersAndTheCashOneFollo
 TEST_F(GameScreenShellTest, ACollectedCoinPayoutRollsTheTopBarCounter) {
     load();
     MainControll* main = MainControll::MainControl();
-    main->coinCount->updatePpcCoins(false, 250, PPCCoinFrom::Daily);
+    PpcManager::Instance().CreditPayout(false, 250, PPCCoinFrom::Daily);
     Frames(30);
     EXPECT_EQ(PpcManager::Instance().GetTotalGems(), 250);
     EXPECT_EQ(main->coinCount->txt->text, "250");
@@ -88,7 +88,7 @@ TEST_F(GameScreenShellTest, TheDebugPanelOpensFromTheTopBarOnlyWithTheRemoteFlag
         if (flag) {
             tap(gm->Find("btnCloseGM"));
             EXPECT_FALSE(gm->activeSelf());
-            EXPECT_EQ(MainControll::MainControl()->recordCountPop, 0);
+            EXPECT_EQ(MainControll::MainControl()->panels.Count(), 0);
         }
     }
 }
@@ -104,12 +104,12 @@ TEST_F(GameScreenShellTest, OnlyTheSignInCalendarOpensByItselfAndOnlyUntilTodays
         EXPECT_TRUE(PpcManager::Instance().checkParseConfigFinish());
         GameObject* daily = find("ShellCanvas/MainControll/DailyReward");
         ASSERT_EQ(daily != nullptr, !collectedToday);
-        EXPECT_EQ(main->recordCountPop, collectedToday ? 0 : 1);
+        EXPECT_EQ(main->panels.Count(), collectedToday ? 0 : 1);
         if (collectedToday) continue;
         // It can always be closed again, and then nothing is left counted open.
         tap(daily->Find("Panel/close"));
         EXPECT_FALSE(main->dailyReward->activeSelf());
-        EXPECT_EQ(main->recordCountPop, 0);
+        EXPECT_EQ(main->panels.Count(), 0);
         EXPECT_EQ(find("ShellCanvas/MainControll/Fader"), nullptr);
     }
 }

@@ -36,6 +36,18 @@ public: // the case tables below reach in
         PlayerPrefs::Save();
     }
     bool gmShown() { return root->Find("GameGM")->activeSelf(); }
+    // Another counted popup of the registry, hidden until a test shows it.
+    GameObject* otherPopup() {
+        if (!other_) {
+            other_ = GameObject::Create("OtherPopup", main->gameObject());
+            other_->SetActive(false);
+            main->panels.Register({"otherPopup", other_, ScreenLayer::Popup, true});
+        }
+        return other_.get();
+    }
+
+private:
+    Ref<GameObject> other_;
 };
 
 TEST_F(MainControllTest, StartUpRegistersStartsTheConfigurationAndThePlugin) {
@@ -74,7 +86,7 @@ TEST_F(MainControllTest, ACollectedCashPayoutIsCreditedThroughTheCounterAndRepor
     ASSERT_EQ(cashPopup->offered, std::vector<float>{2.5f});
     EXPECT_TRUE(shown(main->ppcPop));
     EXPECT_TRUE(shown(main->Fader));
-    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_EQ(main->panels.Count(), 1);
 
     cashPopup->collect(2);
     EXPECT_EQ(requester->heard, std::vector<std::string>{"collectFinish 2"});
@@ -85,7 +97,7 @@ TEST_F(MainControllTest, ACollectedCashPayoutIsCreditedThroughTheCounterAndRepor
     bool reported = false;
     for (auto& e : Entries(record(), "call", "logEvent")) reported |= e["arguments"][0] == "PayPal_reward_success";
     EXPECT_TRUE(reported);
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
     EXPECT_FALSE(shown(main->Fader));
 }
 
@@ -128,7 +140,7 @@ TEST_F(MainControllTest, OfflineOrSwitchedOffNoCashPopupOpensAndNothingIsCredite
         EXPECT_TRUE(cashPopup->offered.empty());
         EXPECT_FALSE(shown(main->ppcPop));
         EXPECT_FALSE(shown(main->Fader));
-        EXPECT_EQ(main->recordCountPop, 0);
+        EXPECT_EQ(main->panels.Count(), 0);
         EXPECT_TRUE(requester->heard.empty());
         EXPECT_FLOAT_EQ(ppc.getPPC(), 0);
         EXPECT_EQ(ppc.GetTotalGems(), 0);
@@ -148,7 +160,7 @@ TEST_F(MainControllTest, CoinsAreTheFallbackAndOpenOfflineOrSwitchedOff) {
     EXPECT_TRUE(shown(main->coinsPop));
     coinPopup->collect(1);
     EXPECT_EQ(ppc.GetTotalGems(), 640);
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
 }
 
 TEST_F(MainControllTest, CoinPayoutsInstallTheListenerFirstAndCreditCoins) {
@@ -167,12 +179,12 @@ TEST_F(MainControllTest, TheFaderStaysUntilTheLastPopupCloses) {
     build();
     main->showPpc(PPCCoinFrom::RewardContinuousConsumption, 1, nullptr);
     main->showCoins(PPCCoinFrom::Daily, 100, nullptr);
-    EXPECT_EQ(main->recordCountPop, 2);
+    EXPECT_EQ(main->panels.Count(), 2);
     coinPopup->dismiss();
-    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_EQ(main->panels.Count(), 1);
     EXPECT_TRUE(shown(main->Fader));
     cashPopup->dismiss();
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
     EXPECT_FALSE(shown(main->Fader));
     EXPECT_FLOAT_EQ(ppc.getPPC(), 0); // closing credits nothing
     EXPECT_EQ(ppc.GetTotalGems(), 0);
@@ -182,27 +194,35 @@ TEST_F(MainControllTest, TheFaderStaysUntilTheLastPopupCloses) {
 // dimmer over the board for good.
 TEST_F(MainControllTest, AGoodRewardPopupIsCountedOnlyWhileItIsUp) {
     build();
-    main->addPop(); // another popup is open
+    otherPopup()->SetActive(true);
     main->showCoins(PPCCoinFrom::GoodReward, 100, nullptr);
-    EXPECT_EQ(main->recordCountPop, 2);
+    EXPECT_EQ(main->panels.Count(), 2);
     coinPopup->dismiss();
-    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_EQ(main->panels.Count(), 1);
     main->showCoins(PPCCoinFrom::GoodReward, 100, nullptr);
     coinPopup->collect(1);
-    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_EQ(main->panels.Count(), 1);
     EXPECT_TRUE(shown(main->Fader));
     EXPECT_EQ(ppc.GetTotalGems(), 100);
 }
 
-TEST_F(MainControllTest, ThePopupCounterNeverGoesBelowZero) {
+TEST_F(MainControllTest, APopupHiddenTwiceReleasesTheCountOnce) {
     build();
-    main->minusPop();
-    main->minusPop();
-    EXPECT_EQ(main->recordCountPop, 0);
+    otherPopup()->SetActive(false);
+    EXPECT_EQ(main->panels.Count(), 0);
     EXPECT_FALSE(shown(main->Fader));
-    main->addPop();
-    EXPECT_EQ(main->recordCountPop, 1);
+    otherPopup()->SetActive(true);
+    EXPECT_EQ(main->panels.Count(), 1);
     EXPECT_TRUE(shown(main->Fader));
+    main->showCoins(PPCCoinFrom::GoodReward, 100, nullptr);
+    EXPECT_EQ(main->panels.Count(), 2);
+    otherPopup()->SetActive(false);
+    otherPopup()->SetActive(false);
+    EXPECT_EQ(main->panels.Count(), 1) << "the coin popup is still counted";
+    EXPECT_TRUE(shown(main->Fader));
+    coinPopup->dismiss();
+    EXPECT_EQ(main->panels.Count(), 0);
+    EXPECT_FALSE(shown(main->Fader));
 }
 
 TEST_F(MainControllTest, WithAPopupOpenTheCataloguesAndTheFirstRulesScreenStayShut) {
@@ -219,16 +239,15 @@ TEST_F(MainControllTest, WithAPopupOpenTheCataloguesAndTheFirstRulesScreenStaySh
     build();
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.what);
-        main->addPop();
+        otherPopup()->SetActive(true);
         tc.open(*main);
         EXPECT_FALSE(shown(tc.screen(*main)));
-        EXPECT_TRUE(main->stack.empty());
-        main->minusPop();
+        EXPECT_TRUE(main->panels.BackStack().empty());
+        otherPopup()->SetActive(false);
         tc.open(*main); // and with none open, it does
         EXPECT_TRUE(shown(tc.screen(*main)));
         tc.screen(*main)->SetActive(false);
-        main->stack.clear();
-        while (main->recordCountPop > 0) main->minusPop();
+        EXPECT_EQ(main->panels.Count(), 0);
     }
 }
 
@@ -257,16 +276,16 @@ TEST_F(MainControllTest, GoBackClosesTheGiftCardCatalogueThroughItsOwnClose) {
     EXPECT_FALSE(shown(main->exchangePanel));
     EXPECT_FALSE(shown(main->out_top_Image_top));
     EXPECT_FALSE(shown(main->parentPanel));
-    EXPECT_TRUE(main->stack.empty());
+    EXPECT_TRUE(main->panels.BackStack().empty());
 }
 
 TEST_F(MainControllTest, GoBackClosesTheCashCatalogueWithItsPopupCount) {
     build();
     main->showExchangeNew1();
-    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_EQ(main->panels.Count(), 1);
     main->goBack();
     EXPECT_EQ(cashList->calls, (std::vector<bool>{true, false}));
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
     EXPECT_FALSE(shown(main->Fader));
 }
 
@@ -274,12 +293,30 @@ TEST_F(MainControllTest, GoBackHidesAnyOtherPanelWithoutTouchingTheCounter) {
     build();
     main->showSettingPanel();
     main->showExchangeRecordPanel(); // closes the settings first
-    EXPECT_EQ(main->stack.size(), 1u);
-    main->addPop();
+    EXPECT_EQ(main->panels.BackStack().size(), 1u);
+    otherPopup()->SetActive(true);
     main->goBack();
     EXPECT_FALSE(shown(main->exchangeRecordPanel));
     EXPECT_FALSE(shown(main->parentPanel));
-    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_EQ(main->panels.Count(), 1);
+}
+
+// The back stack is what is on screen: a panel hidden by another route leaves it, and one shown
+// again by its container comes back on top.
+TEST_F(MainControllTest, TheBackStackFollowsThePanelsOnScreenHoweverTheyGo) {
+    build();
+    main->showSettingPanel();
+    main->showExchangePanel();
+    ASSERT_EQ(main->panels.BackStack(), (std::vector<GameObject*>{main->settingPanel.get(), main->exchangePanel.get()}));
+    main->exchangePanel->SetActive(false); // not through its close
+    EXPECT_EQ(main->panels.BackStack(), std::vector<GameObject*>{main->settingPanel.get()});
+    main->parentPanel->SetActive(false);
+    EXPECT_TRUE(main->panels.BackStack().empty()) << "off the screen with their container";
+    main->parentPanel->SetActive(true);
+    EXPECT_EQ(main->panels.BackStack(), std::vector<GameObject*>{main->settingPanel.get()});
+    main->goBack();
+    EXPECT_FALSE(shown(main->settingPanel));
+    EXPECT_FALSE(shown(main->parentPanel)) << "the container goes with the last panel";
 }
 
 TEST_F(MainControllTest, GoBackWithAnEmptyStackOnlyHidesTheParentPanel) {
@@ -289,7 +326,7 @@ TEST_F(MainControllTest, GoBackWithAnEmptyStackOnlyHidesTheParentPanel) {
     main->goBack();
     EXPECT_FALSE(shown(main->parentPanel));
     EXPECT_TRUE(shown(main->out_top_Image_top));
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
     EXPECT_TRUE(giftList->calls.empty());
 }
 
@@ -302,13 +339,13 @@ TEST_F(MainControllTest, FiveTapsWithinTwoSecondsOpenTheDebugPanelOnceWhenTheFla
         Run(0.3);
     }
     EXPECT_TRUE(gmShown());
-    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_EQ(main->panels.Count(), 1);
     main->showGM(); // more taps in the same window do nothing
     main->showGM();
-    EXPECT_EQ(main->recordCountPop, 1);
+    EXPECT_EQ(main->panels.Count(), 1);
     main->closeGM();
     EXPECT_FALSE(gmShown());
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
 }
 
 TEST_F(MainControllTest, TapsThatDoNotMakeABurstOpenNothing) {
@@ -331,7 +368,7 @@ TEST_F(MainControllTest, TapsThatDoNotMakeABurstOpenNothing) {
             main->showGM();
         }
         EXPECT_FALSE(gmShown());
-        EXPECT_EQ(main->recordCountPop, 0);
+        EXPECT_EQ(main->panels.Count(), 0);
         GameObject::Destroy(root);
         Frames(1);
     }
@@ -370,9 +407,9 @@ TEST_F(MainControllTest, TheDailyPopupOpensOnTheParseOnlyPastTheFirstGuideStepOn
         Frames(3);
         EXPECT_EQ(dailyStandIn->activeSelf(), tc.opens);
         EXPECT_EQ(main->isShowDailying, tc.opens);
-        EXPECT_EQ(main->recordCountPop, tc.opens ? 1 : 0);
+        EXPECT_EQ(main->panels.Count(), tc.opens ? 1 : 0);
         main->checkShowDailyReword(); // never twice
-        EXPECT_EQ(main->recordCountPop, tc.opens ? 1 : 0);
+        EXPECT_EQ(main->panels.Count(), tc.opens ? 1 : 0);
         GameObject::Destroy(root);
         Frames(1);
     }
@@ -385,7 +422,7 @@ TEST_F(MainControllTest, TheDailyButtonSkipsTheGuideAndDateButNotTheSwitch) {
     EXPECT_TRUE(dailyStandIn->activeSelf());
     main->closeDailyReword();
     EXPECT_FALSE(dailyStandIn->activeSelf());
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
     ppc.refreshIsOpen(false);
     main->ShowDailyReword();
     EXPECT_FALSE(dailyStandIn->activeSelf());
@@ -519,7 +556,7 @@ TEST_F(MainControllTest, AnInGameCoinFlightCreditsOnceAndCountsNoPopup) {
     EXPECT_EQ(requester->heard, std::vector<std::string>{"collectFinish 1"});
     EXPECT_EQ(ppc.GetTotalGems(), 40);
     EXPECT_EQ(ledger().size(), 1u);
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
 }
 
 TEST_F(MainControllTest, TheTestCountdownShowsTheSpanAndStopsAtZero) {

@@ -70,7 +70,7 @@ protected:
         GameObject* o = at(path);
         return o && o->activeInHierarchy();
     }
-    int popups() const { return main()->recordCountPop; }
+    int popups() const { return main()->panels.Count(); }
     // What a restart after a kill would read: the file through a connection of its own.
     int onDisk(const std::string& key) const { return testing_support::StoredIntOnDisk(PlayerPrefs::Path(), key); }
     bool logged(const std::string& text) const {
@@ -105,7 +105,7 @@ TEST_F(PlayThroughInputTest, TheRateUsPanelOpensAfterAVideoCollectAndEachButtonL
         tap(button);
         EXPECT_FALSE(shown(main()->RataUs));
         EXPECT_FALSE(shown(main()->parentPanel));
-        EXPECT_TRUE(main()->stack.empty());
+        EXPECT_TRUE(main()->panels.BackStack().empty());
         EXPECT_EQ(ppc.GetRataUs(), tc.rataUs);
         EXPECT_EQ(logged("Application OpenURL https://play.google.com/store/apps/details?id=com.brimble.merge"),
                   tc.storePage);
@@ -182,13 +182,13 @@ TEST_F(PlayThroughInputTest, ACollectIsKeptWhenTheBackKeyAndAQuitComeDuringItsFl
     // The back key closes the open popup first; one whose payout is on its way closes itself.
     EXPECT_FALSE(Application::QuitRequested());
     EXPECT_TRUE(cashPopup()->gameObject()->activeSelf());
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     Application::Quit(); // the window closed mid-flight
     EXPECT_FLOAT_EQ(ppc.getPPC(), amount);
     EXPECT_FLOAT_EQ(ReadLedger().cash, amount);
     Run(3);
     EXPECT_FALSE(cashPopup()->gameObject()->activeSelf());
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     EXPECT_FLOAT_EQ(ppc.getPPC(), amount);
 }
 

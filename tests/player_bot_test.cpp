@@ -65,7 +65,7 @@ TEST_F(PlayerBotTest, WhatIsCoveredIsNeverTouched) {
     EXPECT_EQ(bot.Taps("back"), 0);
     EXPECT_EQ(popupTaps(), taps);
     EXPECT_EQ(bot.Drags(), drags);
-    EXPECT_EQ(MainControll::MainControl()->recordCountPop, 1);
+    EXPECT_EQ(MainControll::MainControl()->panels.Count(), 1);
     EXPECT_EQ(bot.OnTop(), "Sheet 100%");
 
     engine::GameObject::Destroy(sheet);

@@ -141,7 +141,7 @@ TEST_F(ProgressTips, TheRulesLeadToTheQuotaOrToTheRedemptionPopup) {
     // With a popup counted open the rules stay shut.
     setBalance(20);
     tap(find("Out_Panel/showExchangeNew1"));
-    ASSERT_EQ(main()->recordCountPop, 1);
+    ASSERT_EQ(main()->panels.Count(), 1);
     tap(topTip());
     EXPECT_FALSE(shown(main()->rule1));
 }
@@ -181,7 +181,7 @@ TEST_F(ProgressTips, TheRulesOnTheirOwnAndTheLoadingAndTreasureBars) {
     // The treasure bar opens the cash popup.
     holder->AddComponent<ProgressBarToPpc>()->showPpc();
     EXPECT_TRUE(shown(main()->ppcPop));
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
 }
 
 } // namespace

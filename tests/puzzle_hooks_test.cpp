@@ -154,7 +154,7 @@ TEST_F(PayoutTest, WithTheSwitchOffAnIconChainOpensTheCoinPopupWithAHundredToNin
         buildPairs();
         giveIcon(tile(column, 1));
         DragCells({{column, 0}, {column, 1}});
-        EXPECT_EQ(main->recordCountPop, 1) << "the payout counts as an open popup";
+        EXPECT_EQ(main->panels.Count(), 1) << "the payout counts as an open popup";
         coinPopup->dismiss();
     }
     EXPECT_TRUE(cashPopup->offered.empty());
@@ -163,7 +163,7 @@ TEST_F(PayoutTest, WithTheSwitchOffAnIconChainOpensTheCoinPopupWithAHundredToNin
         EXPECT_GE(coins, 100);
         EXPECT_LE(coins, 999);
     }
-    EXPECT_EQ(main->recordCountPop, 0);
+    EXPECT_EQ(main->panels.Count(), 0);
 }
 
 TEST_F(PuzzleHooksTest, TurningTheSwitchOffClearsTheBoardsIcons) {

@@ -99,7 +99,7 @@ TEST_F(RedemptionScreens, CashTierHandsOverOnlyWhenTheBalanceCoversIt) {
         setBalance(c.balance);
         pressNamed("showExchangeNew1");
         ASSERT_TRUE(shown(main()->exchangeNew1));
-        EXPECT_EQ(main()->recordCountPop, 1);
+        EXPECT_EQ(main()->panels.Count(), 1);
         // The catalogue's own balance line (the top bar stands under the panel), and a tier out of
         // reach drawn as such.
         EXPECT_EQ(textOf(main()->exchangeNew1.get(), "Balance/CashCounter/Text_ppc"), c.opens ? "$200" : "$199.99");
@@ -126,7 +126,7 @@ TEST_F(RedemptionScreens, CashTierHandsOverOnlyWhenTheBalanceCoversIt) {
             pressNamed("closePop");
             EXPECT_FALSE(shown(main()->exchangePopNew));
         }
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
         EXPECT_FALSE(shown(main()->exchangeNew1));
     }
 }
@@ -177,15 +177,15 @@ TEST_F(RedemptionScreens, GiftCardsAskForTheCoinPriceAndNothingOpensOverACounted
     // A counted popup (the countdown) is open: neither catalogue opens.
     stamp(0, "2024/03/01 10:00:00", 1);
     main()->showExchangeDownCountTimePop(PpcManager::Instance().getExchangeNews()[0]);
-    ASSERT_EQ(main()->recordCountPop, 1);
+    ASSERT_EQ(main()->panels.Count(), 1);
     main()->showExchangeNew1();
     main()->showExchangePanel();
     EXPECT_FALSE(shown(main()->exchangeNew1));
     EXPECT_FALSE(shown(main()->exchangePanel));
     pressNamed("closeExchangeDownCountTimePop");
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     main()->closeExchangeDownCountTimePop(); // a second close uncounts nothing
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 }
 
 TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPrice) {
@@ -229,7 +229,7 @@ TEST_F(RedemptionScreens, TheAllCardsPageShowsEveryChannelAndRedeemsForTheCoinPr
             EXPECT_EQ(main()->exchangePop->GetComponent<ExchangePop>()->imgBg->sprite,
                       page->Find("ExchangeItem7/mBg")->GetComponent<Image>()->sprite);
             EXPECT_FALSE(shown(main()->exchangePanel)) << "the catalogue closes behind the request";
-            EXPECT_TRUE(main()->stack.empty());
+            EXPECT_TRUE(main()->panels.BackStack().empty());
             pressNamed("closePop");
         }
         EXPECT_FALSE(page->activeSelf());
@@ -325,7 +325,7 @@ TEST_F(RedemptionScreens, TheCardsOneByOneRedeemForTheCoinPriceAndSnapToTheMiddl
             EXPECT_EQ(textOf(main()->exchangePop.get(), "txtPpc"), "$100");
             EXPECT_FALSE(shown(main()->exchangePanel)) << "the catalogue closes behind the request";
             EXPECT_FALSE(browser->activeSelf());
-            EXPECT_TRUE(main()->stack.empty());
+            EXPECT_TRUE(main()->panels.BackStack().empty());
             pressNamed("closePop");
         }
         EXPECT_EQ(PpcManager::Instance().GetTotalGems(), coins) << "choosing debits nothing yet";
@@ -385,7 +385,7 @@ TEST_F(RedemptionScreens, StatusFollowsTheElapsedDaysOnTheCatalogueAndInTheCount
     GameObject* pop = main()->exchangeDownCountTimePop.get();
     ASSERT_TRUE(shown(main()->exchangeDownCountTimePop));
     EXPECT_EQ(textOf(pop, "sucCloseDay/day"), "5");
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     pressNamed("closeExchangeDownCountTimePop");
 
     Clock::Set(DateTime::FromCivil(2024, 3, 9, 10, 0, 1));

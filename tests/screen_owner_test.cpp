@@ -217,7 +217,7 @@ TEST_F(ScreenOwnerTest, TheBackKeyClosesEveryPanelAndPopupAndTheBoardPlaysAgain)
             Run(1);
         }
         EXPECT_EQ(panels().TopModal(), nullptr);
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
         EXPECT_FALSE(shown(main()->Fader));
         EXPECT_FALSE(Application::QuitRequested());
         Run(3); // the end screen's way on loads the next stage, whose board fills
@@ -287,7 +287,7 @@ TEST_F(ScreenOwnerTest, APopupEasesInAndItsCloseReleasesTheScreenAtOnce) {
 
         tap(calendar->Find("Panel/close"));
         EXPECT_FALSE(open("dailyReward"));
-        EXPECT_EQ(main()->recordCountPop, 0) << "released when the close starts";
+        EXPECT_EQ(main()->panels.Count(), 0) << "released when the close starts";
         EXPECT_FALSE(shown(main()->Fader));
         EXPECT_EQ(panels().TopModal(), nullptr) << "the back key has nothing to close";
         GameObject* leaving = World::FindRoot("Afterimage of " + calendar->name);
@@ -311,11 +311,11 @@ TEST_F(ScreenOwnerTest, TheBackKeyDoesNothingWhileAVideoShowsAndTheRewardIsPaidA
     float amount = cashPopup()->getPpC();
     tap(cashPopup()->btnGetbonus.get());
     ASSERT_TRUE(adShowing());
-    int countBefore = main()->recordCountPop;
+    int countBefore = main()->panels.Count();
     for (int i = 0; i < 3; ++i) back();
     EXPECT_TRUE(adShowing());
     EXPECT_TRUE(shown(main()->ppcPop));
-    EXPECT_EQ(main()->recordCountPop, countBefore);
+    EXPECT_EQ(main()->panels.Count(), countBefore);
     EXPECT_FALSE(Application::QuitRequested());
     settle();
     EXPECT_FLOAT_EQ(PpcManager::Instance().getPPC(), 12 + amount);
@@ -348,7 +348,7 @@ TEST_F(ScreenOwnerTest, TheBackKeyWaitsOutASpinAndThenClosesThePayoutAndTheWheel
     back();
     Run(1);
     EXPECT_FALSE(open("BonusSpin"));
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     EXPECT_TRUE(boardMerges());
 }
 

@@ -100,22 +100,22 @@ TEST_F(ShellScreensTest, TheBackKeyGoesBackWhereTheScreenCameFromAndAsksBeforeIt
         tc.open();
         GameObject* panel = tc.closed();
         ASSERT_TRUE(panel->activeSelf());
-        EXPECT_EQ(main()->recordCountPop, popupsOpen());
+        EXPECT_EQ(main()->panels.Count(), popupsOpen());
 
         back();
         Run(1); // a popup's close plays out
         EXPECT_FALSE(panel->activeSelf());
         EXPECT_FALSE(Application::QuitRequested()) << "the first back key only closes";
-        EXPECT_EQ(main()->recordCountPop, popupsOpen());
+        EXPECT_EQ(main()->panels.Count(), popupsOpen());
         EXPECT_EQ(shown(main()->settingPanel), tc.backToSettings);
         if (tc.backToSettings) {
             back();
             EXPECT_FALSE(shown(main()->settingPanel));
         }
-        EXPECT_EQ(main()->recordCountPop, 0);
+        EXPECT_EQ(main()->panels.Count(), 0);
         EXPECT_FALSE(shown(main()->Fader));
         EXPECT_FALSE(shown(main()->parentPanel)) << "the home screen is back";
-        EXPECT_TRUE(main()->stack.empty());
+        EXPECT_TRUE(main()->panels.BackStack().empty());
         EXPECT_TRUE(button("Out_Panel/showSettingPanel")->activeInHierarchy());
 
         back();
@@ -169,7 +169,7 @@ TEST_F(ShellScreensTest, TheDebugPanelsSwitchGoesBackOnASecondOpenAndEveryChange
     SwitchHeard listener;
     auto sub = PpcManager::Instance().subscribeIsOpen(&listener);
     openDebugPanel();
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     GameObject* gm = main()->gm.get();
     EXPECT_EQ(toggleOn(gm->Find("ImageOpen")), before);
 
@@ -199,7 +199,7 @@ TEST_F(ShellScreensTest, TheDebugPanelsSwitchGoesBackOnASecondOpenAndEveryChange
 
     tap(gm->Find("btnCloseGM"));
     EXPECT_FALSE(gm->activeSelf());
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 }
 
 TEST_F(ShellScreensTest, TheDebugPanelStaysClosedWithoutTheRemoteFlag) {
@@ -207,7 +207,7 @@ TEST_F(ShellScreensTest, TheDebugPanelStaysClosedWithoutTheRemoteFlag) {
     GameObject* gmTap = GameObject::FindAnywhere("TopCanvas/TopBar/GMTap");
     for (int i = 0; i < 8; ++i) tap(gmTap);
     EXPECT_FALSE(shown(main()->gm));
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
 }
 
 TEST_F(ShellScreensTest, TheContactCopyPutsTheAddressOnTheClipboardToastsItAndPostsOneRecord) {
@@ -220,7 +220,7 @@ TEST_F(ShellScreensTest, TheContactCopyPutsTheAddressOnTheClipboardToastsItAndPo
         res.set_content("{}", "application/json");
     });
     server.Start();
-    Settings::Set(PpcManager::kFeedbackEndpointSetting, server.base());
+    Settings::Set(FeedbackService::kEndpointSetting, server.base());
     Settings::Set(PpcManager::kSupportEmailSetting, "help@example.org");
     std::string clipboard;
     Application::clipboardHandler = [&](const std::string& text) { clipboard = text; };
@@ -230,12 +230,12 @@ TEST_F(ShellScreensTest, TheContactCopyPutsTheAddressOnTheClipboardToastsItAndPo
     openSettings();
     tap(main()->settingPanel->Find("Card/showContactUs"));
     ASSERT_TRUE(shown(main()->contactUs));
-    EXPECT_EQ(main()->recordCountPop, 1);
+    EXPECT_EQ(main()->panels.Count(), 1);
     tap(main()->contactUs->Find("Card/OnCopy"));
 
     EXPECT_EQ(clipboard, "help@example.org");
     EXPECT_FALSE(shown(main()->contactUs));
-    EXPECT_EQ(main()->recordCountPop, 0);
+    EXPECT_EQ(main()->panels.Count(), 0);
     ASSERT_TRUE(shown(main()->GameTip));
     EXPECT_EQ(main()->GameTip->Find("TipText")->GetComponent<Text>()->text, "help@example.org Success copy");
     ASSERT_TRUE(testing_support::PumpUntil([] { return Http::Pending() == 0; }, [this] { Frames(1); }));

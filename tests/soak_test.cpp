@@ -90,7 +90,7 @@ void SoakTest::playStages(int stages) {
                    << "); on top: " << bot.OnTop();
         }
         if (screen) {
-            popsOnScreen = screen->recordCountPop;
+            popsOnScreen = screen->panels.Count();
             continue;
         }
         // The last stage's screen is gone and the next one is up: a stage was left.

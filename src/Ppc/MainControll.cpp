@@ -152,25 +152,8 @@ void MainControll::CoinsAnimFinish::ppcCoinCollect(int multi) {
     MainControll* c = controller.get();
     if (!c) return;
     engine::Haptics::Vibrate(kPayoutVibration);
-    if (isPpc) {
-        if (c->ppcCount) c->ppcCount->updatePpcCoins(true, coinPpcValue * float(multi), mFrom);
-        PpcManager::Instance().EventPpRewardPageRewardSuccess();
-    } else if (c->coinCount) {
-        c->coinCount->updatePpcCoins(false, coinPpcValue * float(multi), mFrom);
-    }
-}
-
-// ---- popup counter ----
-
-void MainControll::addPop() {
-    if (recordCountPop == 0 && Fader) Fader->SetActive(true);
-    ++recordCountPop;
-}
-
-void MainControll::minusPop() {
-    int n = recordCountPop - 1;
-    recordCountPop = std::max(n, 0);
-    if (n <= 0 && Fader) Fader->SetActive(false);
+    PpcManager::Instance().CreditPayout(isPpc, coinPpcValue * float(multi), mFrom);
+    if (isPpc) PpcManager::Instance().EventPpRewardPageRewardSuccess();
 }
 
 // ---- daily reward ----

@@ -18,7 +18,8 @@
 
 // The controller of the puzzle screen with the cash layer around it: starts the economy and the
 // plugin, opens the reward popups and routes what is collected into the balances, keeps the
-// panel back-stack and the popup counter behind the fader, and hosts the screen's small tools.
+// panels' container, and hosts the screen's small tools. What is on screen, the back stack, the
+// popup count and the dimmer are its registry's (`panels`).
 class MainControll : public engine::Component {
 public:
     static inline MainControll* mainControll = nullptr;
@@ -77,8 +78,6 @@ public:
     engine::Ref<engine::GameObject> gm; // the debug panel
     std::vector<engine::Ref<engine::GameObject>> NormalObjList;
 
-    std::vector<engine::Ref<engine::GameObject>> stack; // full-screen panels, last = top
-    int recordCountPop = 0;                             // popups open now
     PanelRegistry panels{*this};                        // every panel and popup of the screen
     bool isShowDailying = false;
     bool bShowGameEnd = false; // a stage ended while the cash popup was open
@@ -102,10 +101,6 @@ public:
     void showCoinsForGamePlaying(engine::GameObject* fromObj, PPCCoinFrom from, int coinValue,
                                  CollectListenerPtr collectAnimFinish);
     void doDestroy(engine::GameObject* obj);
-
-    // Popup counter behind the fader.
-    void addPop();
-    void minusPop();
 
     // Full-screen panels and popups.
     void showSettingPanel();
@@ -175,9 +170,7 @@ public:
     void OnDestroy() override;
 
 private:
-    bool blockedByPopups() const { return recordCountPop > 0; }
-    void push(engine::GameObject* panel);
-    void remove(engine::GameObject* panel);
+    bool blockedByPopups() const { return panels.Count() > 0; }
     void setExchangeList(engine::GameObject* catalogue, bool active);
     void playClick();
     void openDailyReword();

@@ -36,15 +36,16 @@ void MainControll::registerOwnPanels() {
         ScreenLayer layer;
         bool counted;
         void (MainControll::*close)();
+        bool backStack = false;
     } own[] = {
-        {"settingPanel", settingPanel, ScreenLayer::Panel, false, &MainControll::closeSettingPanel},
-        {"exchangeRecordPanel", exchangeRecordPanel, ScreenLayer::Panel, false, &MainControll::closeExchangeRecordPanel},
-        {"banacePanel", banacePanel, ScreenLayer::Panel, false, &MainControll::closeBanacePanelRecordPanel},
-        {"contactUs", contactUs, ScreenLayer::Panel, true, &MainControll::closeContactUs},
-        {"RataUs", RataUs, ScreenLayer::Panel, false, &MainControll::closeRataUs},
-        {"EmailUs", EmailUs, ScreenLayer::Panel, true, &MainControll::closeEmailUs},
-        {"exchangePanel", exchangePanel, ScreenLayer::Panel, false, &MainControll::closeExchangePanel},
-        {"exchangeNew1", exchangeNew1, ScreenLayer::Panel, true, &MainControll::closeExchangeNew1},
+        {"settingPanel", settingPanel, ScreenLayer::Panel, false, &MainControll::closeSettingPanel, true},
+        {"exchangeRecordPanel", exchangeRecordPanel, ScreenLayer::Panel, false, &MainControll::closeExchangeRecordPanel, true},
+        {"banacePanel", banacePanel, ScreenLayer::Panel, false, &MainControll::closeBanacePanelRecordPanel, true},
+        {"contactUs", contactUs, ScreenLayer::Panel, true, &MainControll::closeContactUs, true},
+        {"RataUs", RataUs, ScreenLayer::Panel, false, &MainControll::closeRataUs, true},
+        {"EmailUs", EmailUs, ScreenLayer::Panel, true, &MainControll::closeEmailUs, true},
+        {"exchangePanel", exchangePanel, ScreenLayer::Panel, false, &MainControll::closeExchangePanel, true},
+        {"exchangeNew1", exchangeNew1, ScreenLayer::Panel, true, &MainControll::closeExchangeNew1, true},
         {"GameGM", gm, ScreenLayer::Panel, true, &MainControll::closeGM},
         {"exchangeDownCountTimePop", exchangeDownCountTimePop, ScreenLayer::Popup, true,
          &MainControll::closeExchangeDownCountTimePop},
@@ -56,6 +57,7 @@ void MainControll::registerOwnPanels() {
     for (auto& o : own) {
         if (!o.object || panels.Find(o.object.get())) continue; // content registered it already
         PanelEntry entry{o.name, o.object, o.layer, o.counted};
+        entry.backStack = o.backStack;
         if (o.close) entry.close = call(o.close);
         engine::Ref<GameObject> at(o.object);
         entry.onHidden = [self, at] { // by any route
@@ -77,15 +79,6 @@ void MainControll::registerOwnPanels() {
     if (coinsPop) payout("coinsPop", coinsPop, coinsPop->GetComponent<ICoinRewardPopup>());
 }
 
-void MainControll::push(GameObject* panel) {
-    if (panel) stack.emplace_back(panel);
-}
-
-void MainControll::remove(GameObject* panel) {
-    auto at = std::find_if(stack.begin(), stack.end(), [panel](const auto& p) { return p.get() == panel; });
-    if (at != stack.end()) stack.erase(at);
-}
-
 void MainControll::playClick() {
     if (MainAudio* audio = MainAudio::Main()) audio->PlayButtonSound();
 }
@@ -99,13 +92,11 @@ void MainControll::showSettingPanel() {
     show(settingPanel, true);
     show(parentPanel, true);
     show(out_top_Image_top, false);
-    push(settingPanel.get());
 }
 
 void MainControll::closeSettingPanel() {
     show(settingPanel, false);
     show(out_top_Image_top, true);
-    remove(settingPanel.get());
 }
 
 void MainControll::leaveSettingsFor(GameObject* subScreen) {
@@ -135,7 +126,6 @@ void MainControll::showExchangePanel() {
     show(exchangePanel, true);
     setExchangeList(exchangePanel.get(), true);
     show(parentPanel, true);
-    push(exchangePanel.get());
     playClick();
 }
 
@@ -143,7 +133,6 @@ void MainControll::closeExchangePanel() {
     show(out_top_Image_top, false);
     show(exchangePanel, false);
     setExchangeList(exchangePanel.get(), false);
-    remove(exchangePanel.get());
 }
 
 void MainControll::showExchangeRecordPanel() {
@@ -151,14 +140,12 @@ void MainControll::showExchangeRecordPanel() {
     show(out_top_Image_top, true);
     show(exchangeRecordPanel, true);
     show(parentPanel, true);
-    push(exchangeRecordPanel.get());
     playClick();
 }
 
 void MainControll::closeExchangeRecordPanel() {
     show(out_top_Image_top, false);
     show(exchangeRecordPanel, false);
-    remove(exchangeRecordPanel.get());
 }
 
 void MainControll::showBanaceRecordPanel() {
@@ -166,13 +153,11 @@ void MainControll::showBanaceRecordPanel() {
     show(out_top_Image_top, true);
     show(banacePanel, true);
     show(parentPanel, true);
-    push(banacePanel.get());
 }
 
 void MainControll::closeBanacePanelRecordPanel() {
     show(out_top_Image_top, false);
     show(banacePanel, false);
-    remove(banacePanel.get());
 }
 
 void MainControll::showExchangeNew1() {
@@ -180,14 +165,12 @@ void MainControll::showExchangeNew1() {
     setExchangeList(exchangeNew1.get(), true);
     show(exchangeNew1, true);
     show(parentPanel, true);
-    push(exchangeNew1.get());
 }
 
 void MainControll::closeExchangeNew1() {
     setExchangeList(exchangeNew1.get(), false);
     show(exchangeNew1, false);
     show(parentPanel, false);
-    remove(exchangeNew1.get());
 }
 
 void MainControll::showExchangePop() { show(exchangePop, true); }
@@ -217,12 +200,10 @@ void MainControll::showContactUs() {
     show(out_top_Image_top, false);
     playClick();
     show(contactUs, true);
-    push(contactUs.get());
 }
 
 void MainControll::closeContactUs() {
     show(contactUs, false);
-    remove(contactUs.get());
 }
 
 void MainControll::showEmailUs() {
@@ -230,12 +211,10 @@ void MainControll::showEmailUs() {
     show(out_top_Image_top, false);
     playClick();
     show(EmailUs, true);
-    push(EmailUs.get());
 }
 
 void MainControll::closeEmailUs() {
     show(EmailUs, false);
-    remove(EmailUs.get());
 }
 
 void MainControll::showRataUs() {
@@ -244,7 +223,6 @@ void MainControll::showRataUs() {
     show(out_top_Image_top, false);
     show(RataUs, true);
     show(parentPanel, true);
-    push(RataUs.get());
     PpcManager::Instance().saveRataUs();
 }
 
@@ -252,7 +230,6 @@ void MainControll::closeRataUs() {
     show(RataUs, false);
     show(parentPanel, false);
     show(out_top_Image_top, true);
-    remove(RataUs.get());
 }
 
 void MainControll::OpenComments() {
@@ -264,18 +241,13 @@ void MainControll::OpenComments() {
 }
 
 void MainControll::goBack() {
-    if (!stack.empty()) {
-        GameObject* top = stack.back().get();
-        if (top && top == exchangePanel.get()) {
-            closeExchangePanel();
-        } else if (top && top == exchangeNew1.get()) {
-            closeExchangeNew1();
-        } else {
-            if (top) top->SetActive(false);
-            stack.pop_back();
-        }
+    if (auto open = panels.BackStack(); !open.empty()) {
+        GameObject* top = open.back();
+        if (top == exchangePanel.get()) closeExchangePanel();
+        else if (top == exchangeNew1.get()) closeExchangeNew1();
+        else if (top) top->SetActive(false);
     }
-    if (stack.empty()) show(parentPanel, false);
+    if (panels.BackStack().empty()) show(parentPanel, false);
 }
 
 // ---- rules screens ----

@@ -1,14 +1,13 @@
 #include "Ppc/PanelRegistry.h"
 
 #include "Ppc/MainControll.h"
-#include "VelarixNS/DesktopAdOverlay.h"
+#include "VelarixNS/VelarixSDK.h"
 #include "engine/Afterimage.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Tween.h"
-#include "engine/World.h"
 
 #include <algorithm>
 
@@ -134,6 +133,8 @@ const PanelEntry* PanelRegistry::Named(const std::string& name) const {
 
 bool PanelRegistry::IsOpen(const PanelEntry& entry) const { return entry.object && entry.object->activeInHierarchy(); }
 
+int PanelRegistry::Count() const { return int(std::count(holds_.begin(), holds_.end(), true)); }
+
 void PanelRegistry::Close(const GameObject* object) {
     const PanelEntry* e = Find(object);
     if (!e || !IsOpen(*e)) return;
@@ -149,7 +150,7 @@ void PanelRegistry::Opened(size_t index) {
     const bool dimmed = fader && fader->activeSelf();
     if (entries_[index].counted && !holds_[index]) {
         holds_[index] = true;
-        owner_.addPop();
+        if (fader) fader->SetActive(true);
     }
     if (moves(entries_[index].layer)) enter(entries_[index].object.get(), rest_[index]);
     if (fader && fader->activeSelf() && !dimmed) fadeIn(fader);
@@ -169,7 +170,7 @@ void PanelRegistry::Hidden(size_t index) {
     const bool dimmed = fader && fader->activeSelf();
     if (holds_[index]) {
         holds_[index] = false;
-        owner_.minusPop();
+        if (fader && Count() == 0) fader->SetActive(false);
     }
     if (dimmed && !fader->activeSelf()) engine::Afterimage::Leave(fader, 1, kLeaveSeconds);
     if (entries_[index].onHidden) entries_[index].onHidden();
@@ -185,10 +186,17 @@ const PanelEntry* PanelRegistry::TopModal() const {
     return top;
 }
 
+std::vector<GameObject*> PanelRegistry::BackStack() const {
+    std::vector<GameObject*> open;
+    for (size_t i : openOrder_)
+        if (entries_[i].backStack) open.push_back(entries_[i].object.get());
+    return open;
+}
+
+// Asked of the bridge without making one: no bridge, no ad.
 bool PanelRegistry::VideoShowing() const {
-    for (auto& root : engine::World::Roots())
-        if (root->activeInHierarchy() && root->GetComponent<VelarixNS::DesktopAdOverlay>()) return true;
-    return false;
+    const VelarixNS::VelarixSDK* bridge = VelarixNS::VelarixSDK::Instance.load();
+    return bridge && bridge->AdShowing();
 }
 
 bool PanelRegistry::Back() {
@@ -201,7 +209,7 @@ bool PanelRegistry::Back() {
     Close(top->object.get());
     backKeyClosing_ = false;
     // The panels' container goes with the last of them, as the panels' own back button does.
-    if (owner_.stack.empty() && owner_.parentPanel) owner_.parentPanel->SetActive(false);
+    if (BackStack().empty() && owner_.parentPanel) owner_.parentPanel->SetActive(false);
     return true;
 }
 

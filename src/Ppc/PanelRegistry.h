@@ -23,6 +23,7 @@ struct PanelEntry {
     std::function<void()> close;    // its own close (the back key's); none: it is hidden
     std::function<bool()> busy;     // the back key waits while this holds (a wheel mid-spin)
     std::function<void()> onHidden; // told whenever it leaves the screen, by whatever route
+    bool backStack = false;         // a full-screen panel of the back stack (goBack closes the top one)
 };
 
 class MainControll;
@@ -51,7 +52,11 @@ public:
     // The entry's own close where it has one, else hidden.
     void Close(const engine::GameObject* object);
     bool IsOpen(const PanelEntry& entry) const;
+    // The popups on screen: the counted entries that hold one. The dimmer shows while any does.
+    int Count() const;
 
+    // The full-screen panels of the back stack on screen, in the order they came: the last is on top.
+    std::vector<engine::GameObject*> BackStack() const;
     // The topmost entry on screen that a touch or the back key answers to (toasts take neither).
     const PanelEntry* TopModal() const;
     bool VideoShowing() const;
@@ -77,8 +82,8 @@ private:
 
     MainControll& owner_;
     std::vector<PanelEntry> entries_;
-    std::vector<size_t> openOrder_; // indices of entries on screen, in the order they came
-    std::vector<bool> holds_;       // the entry holds one of the popup count
+    std::vector<size_t> openOrder_; // indices of entries on screen, in the order they came: the one record of it
+    std::vector<bool> holds_;       // the entry holds one of the popup count: the count's one record
     std::vector<engine::Vec3> rest_; // the entry's own scale, which it comes in to
     engine::Ref<engine::GameObject> guideMask_, guideHints_;
     static inline bool backKeyClosing_ = false;

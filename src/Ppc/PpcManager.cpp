@@ -12,8 +12,9 @@
 #include "engine/ProcessReset.h"
 #include "engine/Random.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 #include <new>
@@ -44,6 +45,8 @@ void PpcManager::Reset() {
     PpcManager& store = Instance();
     store.~PpcManager();
     new (&store) PpcManager();
+    transactionDepth_ = 0;
+    balanceChangeHeld_ = false;
 }
 
 PpcManager::PpcManager() {
@@ -62,23 +65,14 @@ PpcManager::PpcManager() {
     refreshIsOpen(false); // the cash layer stays off until the plugin reports the switch
 }
 
-// A refused save keeps its changes pending for the next one; the player is told. Inside a
-// store transaction nothing is saved until its end.
+// A refused save keeps its changes pending for the next one; the player is told. Inside
+// CommitAtOnce nothing is saved until its end.
 void PpcManager::flush() {
     if (transactionDepth_ > 0) return;
     if (!PlayerPrefs::Save()) tellNotSaved();
 }
 
 void PpcManager::tellNotSaved() { PlayerPrefs::OnSaveRefused().Invoke(); }
-
-PpcManager::StoreTransaction::StoreTransaction() { ++transactionDepth_; }
-
-// The ledger lines queued meanwhile are committed with the rest and written out after.
-PpcManager::StoreTransaction::~StoreTransaction() {
-    if (--transactionDepth_ > 0) return;
-    flush();
-    if (std::exchange(balanceChangeHeld_, false)) Instance().onBalanceChanged.Invoke();
-}
 
 bool PpcManager::CommitAtOnce(const std::function<void()>& writes) {
     const engine::PlayerPrefs::Checkpoint before = PlayerPrefs::Mark();
@@ -112,6 +106,17 @@ void PpcManager::savePPC(float ppc, PPCCoinFrom from) {
     FileManager::Instance().appendLineData(from, ppc, true); // committed with the balance
     flush();
     balanceChanged();
+}
+
+bool PpcManager::CreditPayout(bool cash, float amount, PPCCoinFrom from) {
+    if (cash && !cashLayerOn()) {
+        Log::Info("PpcManager CreditPayout: the cash layer is off, so $" + engine::Format::Shortest(amount) + " from " +
+                  ToString(from) + " is not credited");
+        return false;
+    }
+    if (cash) savePPC(amount, from);
+    else AddGems(int(std::trunc(amount)), from);
+    return true;
 }
 
 int PpcManager::GetTotalGems() const { return PlayerPrefs::GetInt(kCoins, 0); }

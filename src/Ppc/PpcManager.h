@@ -1,5 +1,6 @@
 #pragma once
 #include "Ppc/Listeners.h"
+#include "Ppc/FeedbackService.h"
 #include "Ppc/PPCCoinFrom.h"
 #include "Ppc/PpcCoinModel.h"
 #include "Ppc/file/RewardRecords.h"
@@ -7,7 +8,6 @@
 #include "engine/Sequence.h"
 #include "services/StageCounter.h"
 
-#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <functional>
@@ -62,21 +62,16 @@ public:
     void AddGems(int count, PPCCoinFrom from);
     // Raised after every stored change of either balance; the counters follow it.
     engine::Event<> onBalanceChanged;
+    // A payout collected (a popup, the debug panel): coins credit their whole part; cash only
+    // while the cash layer is on, as nothing shows it otherwise. It goes the way of every balance
+    // change, savePPC or AddGems. False when nothing was credited.
+    bool CreditPayout(bool cash, float amount, PPCCoinFrom from);
 
-    // While one is alive, the store's writes (their ledger lines included) are held and committed
-    // together when the last one goes, so that a kill in between leaves none of them; the lines
-    // reach the ledger file and the balance event is raised after that commit.
-    class StoreTransaction {
-    public:
-        StoreTransaction();
-        ~StoreTransaction();
-        StoreTransaction(const StoreTransaction&) = delete;
-        StoreTransaction& operator=(const StoreTransaction&) = delete;
-    };
-
-    // Runs `writes` and commits them at once, inside a batch too: they reach the file whole, or,
-    // refused, are taken back whole (values and ledger lines as they were), so that a later save
-    // cannot carry them in after the player was told they failed. False when refused.
+    // The one way to commit the store's writes together: runs `writes` with every save of theirs
+    // held, then commits them at once, inside a batch too. They reach the file whole (a kill in
+    // between leaves none of them), or, refused, are taken back whole (values and ledger lines as
+    // they were), so that a later save cannot carry them in after the player was told they
+    // failed. The ledger lines and the balance event follow the commit. False when refused.
     bool CommitAtOnce(const std::function<void()>& writes);
 
     bool checkNetAvailable() const;
@@ -243,20 +238,15 @@ public:
     void saveUseEmail(const std::string& email);
     // ---- end of redemption records ----
 
-    // ---- Feedback post (PpcManagerFeedback.cpp) ----
-    static constexpr const char* kFeedbackEndpointSetting = "endpoint.feedback"; // scheme and host
-    static constexpr const char* kFeedbackMobileSetting = "feedback.mobile";
-    static constexpr const char* kFeedbackMobileDefault = "0000000000";
+    // ---- Feedback post (PpcManagerFeedback.cpp; the record and the service: FeedbackService) ----
     // The toast when the store refused a save; the values stay pending and go with the next one.
     static constexpr const char* kNotSavedTip = "Progress could not be saved. The game will try again.";
     static constexpr const char* kStoreHostSetting = "store.host"; // host of the store's web pages
     static constexpr const char* kStoreHostDefault = "play.google.com";
     // Posts one feedback record; nothing is sent when any of the three texts is empty.
     void SendDataToService(const std::string& subject, const std::string& email, const std::string& content);
-    // The feedback record, members in their fixed order; texts as given, valid UTF-8 or not.
-    nlohmann::ordered_json FeedbackRecord(const std::string& subject, const std::string& email,
-                                          const std::string& content) const;
-    static std::string FeedbackUrl();
+    // This install's sender of feedback records.
+    FeedbackService::Sender feedbackSender() const;
     // ---- end of feedback post ----
 
     // ---- Support links and the remote check (PpcManagerSupport.cpp) ----
@@ -281,7 +271,7 @@ private:
     PpcManager();
     static void flush();
     static void tellNotSaved();
-    void balanceChanged(); // raised now, or when the store transaction in progress ends
+    void balanceChanged(); // raised now, or when the CommitAtOnce in progress ends
 
     static inline int transactionDepth_ = 0;
     static inline bool balanceChangeHeld_ = false;

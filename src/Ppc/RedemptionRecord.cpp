@@ -20,7 +20,7 @@
 std::optional<std::string> RedemptionRecord::Body(const std::string& email) const {
     auto& ppc = PpcManager::Instance();
     const char* subject = cash ? "PpcExchangeRecord" : "CoinsExchangeRecord";
-    nlohmann::ordered_json record = ppc.FeedbackRecord(subject, email, subject);
+    nlohmann::ordered_json record = FeedbackService::Record(ppc.feedbackSender(), subject, email, subject);
     record["requestId"] = requestId;
     record["kind"] = cash ? "cash" : "giftCard";
     if (cash) {

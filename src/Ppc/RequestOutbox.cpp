@@ -223,7 +223,7 @@ void RequestOutbox::pump() {
 }
 
 engine::Sequence RequestOutbox::postOnce(const Request& request, std::shared_ptr<PostResult> result) {
-    std::string url = PpcManager::FeedbackUrl();
+    std::string url = FeedbackService::Url();
     for (int redirect = 0;; ++redirect) {
         engine::HttpHeaders headers = InstallIdentity::SignedHeaders(engine::Http::PathOf(url), request.body);
         headers.emplace_back("Idempotency-Key", request.id);
@@ -336,7 +336,7 @@ void RequestOutbox::ReadDeskStates() {
 // One signed GET at a time, of /api/requests/<id> beside the feedback path; only an answer the
 // desk signed about this very request of this install counts.
 engine::Sequence RequestOutbox::readDeskStates(std::vector<std::string> ids) {
-    std::string feedback = PpcManager::FeedbackUrl();
+    std::string feedback = FeedbackService::Url();
     const std::string suffix = "/api/feedback";
     if (feedback.size() < suffix.size() || feedback.compare(feedback.size() - suffix.size(), suffix.size(), suffix) != 0 ||
         !FeedbackPost::RefusalOf(feedback).empty() ||

@@ -49,6 +49,9 @@ public:
     virtual void OnEventKMap(const std::string& eventName, const EventData& data) = 0;
     virtual void OnEventKMapValue(const std::string& eventName, const EventData& data, int value) = 0;
     virtual bool IsBillingInitSuccess() = 0;
+    // A full-screen ad of ours covers the game and takes the back key. The phone's plugin shows
+    // its ads in an activity of their own, which takes the key before the game sees it.
+    virtual bool AdShowing() const { return false; }
     virtual void LaunchBillingFlow(const std::string& productId) = 0;
     virtual void ConsumeBillingIapPurchase(const std::string& orderId) = 0;
 

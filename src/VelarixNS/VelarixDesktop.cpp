@@ -20,23 +20,14 @@ namespace {
 const char* const kCallbackObject = "VelarixCallbackManager";
 const char* const kBannerEntry = ""; // the banner has no placement
 
-const char* const kSwitch = "plugin.switch";
-const char* const kInviteCode = "plugin.inviteCode";
-const char* const kVideo = "plugin.video";
-const char* const kInterstitial = "plugin.interstitial";
-const char* const kAdSeconds = "plugin.adSeconds";
-const char* const kVideoClosedEarly = "plugin.videoClosedEarly";
+const char* const kSwitchSetting = "plugin.switch";
+const char* const kInviteCodeSetting = "plugin.inviteCode";
+const char* const kVideoSetting = "plugin.video";
+const char* const kInterstitialSetting = "plugin.interstitial";
+const char* const kAdSecondsSetting = "plugin.adSeconds";
+const char* const kVideoClosedEarlySetting = "plugin.videoClosedEarly";
 constexpr double kEarlySeconds = 0.13; // a video closed about this soon after it started
 } // namespace
-
-void VelarixDesktop::SetDefaultSettings() {
-    Settings::SetDefault(kSwitch, "true");
-    Settings::SetDefault(kInviteCode, "");
-    Settings::SetDefault(kVideo, "on");
-    Settings::SetDefault(kInterstitial, "on");
-    Settings::SetDefault(kAdSeconds, "3");
-    Settings::SetDefault(kVideoClosedEarly, "off");
-}
 
 VelarixDesktop::VelarixDesktop() { ClassInit("VelarixDesktop"); }
 
@@ -49,6 +40,8 @@ void VelarixDesktop::send(const std::string& method, const std::string& text) {
     engine::NativeMessages::Send(kCallbackObject, method, text);
 }
 
+bool VelarixDesktop::AdShowing() const { return ad_ && ad_->activeInHierarchy(); }
+
 bool VelarixDesktop::adShowing(const std::string& method) const {
     if (!ad_) return false;
     Log::Info("VelarixDesktop " + method + " while an ad is showing: ignored, as the plugin does");
@@ -56,7 +49,7 @@ bool VelarixDesktop::adShowing(const std::string& method) const {
 }
 
 double VelarixDesktop::adSeconds() {
-    double seconds = Settings::GetDouble(kAdSeconds, 3);
+    double seconds = Settings::GetDouble(kAdSecondsSetting, 3);
     return seconds > 0 ? seconds : 0;
 }
 
@@ -67,8 +60,8 @@ void VelarixDesktop::Init(InitSuccessCallback success, InitFailedCallback failed
     call("init", json::array({PLUGIN_SDK_VERSION}));
     Log::Info("[VelarixDesktop ] _init -3");
     send("onPluginInitSuccess", "");
-    send("onStuffTurnChanged", Settings::Get(kSwitch, "true"));
-    if (std::string code = Settings::Get(kInviteCode, ""); !code.empty()) send("onInviteCode", code);
+    send("onStuffTurnChanged", Settings::Get(kSwitchSetting, "true"));
+    if (std::string code = Settings::Get(kInviteCodeSetting, ""); !code.empty()) send("onInviteCode", code);
     LogVersion();
 }
 
@@ -100,7 +93,7 @@ void VelarixDesktop::SetInterstitialAdListener(std::shared_ptr<VelarixInterstiti
 }
 
 bool VelarixDesktop::HasInterstitialAd(const std::string& gameEntry) {
-    bool ready = Settings::GetBool(kInterstitial, true);
+    bool ready = Settings::GetBool(kInterstitialSetting, true);
     json result = ready;
     call("hasInterstitialAd", json::array({gameEntry}), &result);
     return ready;
@@ -108,7 +101,7 @@ bool VelarixDesktop::HasInterstitialAd(const std::string& gameEntry) {
 
 void VelarixDesktop::ShowInterstitialAd(const std::string& gameEntry) {
     call("showInterstitialAd", json::array({gameEntry}));
-    if (!Settings::GetBool(kInterstitial, true)) {
+    if (!Settings::GetBool(kInterstitialSetting, true)) {
         Log::Info("VelarixDesktop no interstitial to show");
         return;
     }
@@ -124,7 +117,7 @@ void VelarixDesktop::SetRewardedVideoAdListener(std::shared_ptr<VelarixRewardedV
 }
 
 bool VelarixDesktop::HasRewardedVideoAd(const std::string& gameEntry) {
-    bool ready = Settings::GetBool(kVideo, true);
+    bool ready = Settings::GetBool(kVideoSetting, true);
     json result = ready;
     call("hasRewardedVideoAd", json::array({gameEntry}), &result);
     return ready;
@@ -132,14 +125,14 @@ bool VelarixDesktop::HasRewardedVideoAd(const std::string& gameEntry) {
 
 void VelarixDesktop::ShowRewardedVideoAd(const std::string& gameEntry) {
     call("showRewardedVideoAd", json::array({gameEntry}));
-    if (!Settings::GetBool(kVideo, true)) {
+    if (!Settings::GetBool(kVideoSetting, true)) {
         Log::Info("VelarixDesktop no rewarded video to show");
         return;
     }
     if (adShowing("showRewardedVideoAd")) return;
     send("onRewardedVideoAdPlayStart", gameEntry);
     // Closed early: the player leaves the video at once, and the network rewards nothing.
-    const bool early = Settings::GetBool(kVideoClosedEarly, false);
+    const bool early = Settings::GetBool(kVideoClosedEarlySetting, false);
     ad_ = DesktopAdOverlay::Show(
         "Rewarded video", early ? std::min(adSeconds(), kEarlySeconds) : adSeconds(),
         [this, gameEntry] { send("onRewardedVideoAdPlayClicked", gameEntry); },

@@ -18,8 +18,6 @@ namespace VelarixNS {
 // plugin.videoClosedEarly (every rewarded video is closed at once, without its reward).
 class VelarixDesktop : public VelarixBase {
 public:
-    static void SetDefaultSettings();
-
     void Init(InitSuccessCallback success, InitFailedCallback failed) override;
     void SetClientListener(std::shared_ptr<VelarixClientListener> listener) override;
     void SetBannerAdListener(std::shared_ptr<VelarixBannerAdListener> listener) override;
@@ -42,6 +40,7 @@ public:
     bool IsBillingInitSuccess() override;
     void LaunchBillingFlow(const std::string& productId) override;
     void ConsumeBillingIapPurchase(const std::string& orderId) override;
+    bool AdShowing() const override;
 
 protected:
     VelarixDesktop();

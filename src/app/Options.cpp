@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/SettingsTable.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -104,5 +106,7 @@ std::string Options::Usage() {
            "                       sections, wheel cells typed against their place, zero probabilities\n"
            "                       and prices, negative gaps and grades; exit 1 for an error, 0 otherwise\n"
            "  --strict             with --check-config: a warning fails too (exit 1)\n"
-           "  --export-config FILE write the built-in reward configuration document to FILE\n";
+           "  --export-config FILE write the built-in reward configuration document to FILE\n"
+           "\n" +
+           SettingsUsage();
 }

@@ -12,7 +12,7 @@ StallWatch::Mark StallWatch::read() {
     m.stage = ppc.getTotelLevel();
     m.cents = std::lround(double(ppc.getPPC()) * 100);
     m.coins = ppc.GetTotalGems();
-    m.popups = MainControll::mainControll ? MainControll::mainControll->recordCountPop : -1;
+    m.popups = MainControll::mainControll ? MainControll::mainControll->panels.Count() : -1;
     return m;
 }
 

@@ -3,19 +3,16 @@
 #include "app/Options.h"
 #include "app/PackagedSettings.h"
 #include "app/PlayerBot.h"
+#include "app/SettingsTable.h"
 #include "app/Simulation.h"
 #include "app/StallWatch.h"
 #include "app/TestBuild.h"
 #include "content/Scenes.h"
 #include "content/StoreNotice.h"
-#include "Ppc/DeskAnswer.h"
 #include "Ppc/InstallIdentity.h"
 #include "Ppc/PpcManager.h"
-#include "Ppc/download/DownManager.h"
-#include "Ppc/system/ServerTime.h"
 #include "Ppc/file/PpcProperties.h"
 #include "Ppc/file/FileManager.h"
-#include "VelarixNS/VelarixDesktop.h"
 #include "engine/AndroidPlatform.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
@@ -80,24 +77,16 @@ std::string defaultDataDir() {
     return "./hexmerge-data";
 }
 
+// The two defaults worked out here; every other one is a row of SettingsTable.
 void setDefaults(bool android) {
     Settings::SetDefault("data.dir", android ? AndroidPlatform::DataFolder() : defaultDataDir());
-    Settings::SetDefault("network", "auto");
-    Settings::SetDefault("window.width", "0"); // 0: fitted to the display's work area
-    Settings::SetDefault("window.height", "0");
-    Settings::SetDefault("mute", "off");
-    Settings::SetDefault("debug", "off");
-    Settings::SetDefault("motion", "on");
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
-    VelarixNS::VelarixDesktop::SetDefaultSettings();
-    // The endpoints: the packaged endpoints.conf gives them (PackagedSettings); empty: no server.
-    Settings::SetDefault(ServerTime::kEndpointSetting, "");              // host of /gettime.php
-    Settings::SetDefault(PpcManager::kFeedbackEndpointSetting, "");      // host of /api/feedback
-    Settings::SetDefault(DownManager::kAppConfigEndpointSetting, "");    // host of /zelts/findLast.json
-    Settings::SetDefault(DownManager::kLoopbackHttpSetting, "off");
-    Settings::SetDefault(DeskAnswer::kKeySetting, "");
-    Settings::SetDefault(PpcManager::kFeedbackMobileSetting, PpcManager::kFeedbackMobileDefault);
-    Settings::SetDefault(PpcManager::kStoreHostSetting, PpcManager::kStoreHostDefault);
+    SetSettingDefaults();
+}
+
+// A misspelt key would otherwise change nothing in silence.
+void warnIfUnknown(const std::string& key, const std::string& source) {
+    if (std::string warning = UnknownSettingWarning(key); !warning.empty()) Log::Warning(source + ": " + warning);
 }
 
 void dumpPrefs() {
@@ -199,9 +188,15 @@ int run(int argc, char** argv) {
             std::cerr << "hexmerge: " << err << "\n";
             return 2;
         }
-        for (auto& [key, value] : entries) packaged.SetFromPlayer(key, value, settingsFile);
+        for (auto& [key, value] : entries) {
+            warnIfUnknown(key, settingsFile);
+            packaged.SetFromPlayer(key, value, settingsFile);
+        }
     }
-    for (auto& [key, value] : options->settings) packaged.SetFromPlayer(key, value, "--set");
+    for (auto& [key, value] : options->settings) {
+        warnIfUnknown(key, "--set");
+        packaged.SetFromPlayer(key, value, "--set");
+    }
 
     std::optional<InputScript> script;
     if (!options->script.empty()) {

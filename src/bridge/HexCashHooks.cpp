@@ -157,7 +157,7 @@ bool HexCashHooks::NewTileCarriesIcon() {
 
 bool HexCashHooks::BoardTakesTouches() {
     MainControll* main = MainControll::MainControl();
-    return !main || main->recordCountPop == 0;
+    return !main || main->panels.Count() == 0;
 }
 
 bool HexCashHooks::CashLayerOn() { return PpcManager::Instance().cashLayerOn(); }

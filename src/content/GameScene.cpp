@@ -40,6 +40,7 @@
 #include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Physics2D.h"
+#include "engine/ProcessReset.h"
 #include "engine/RectTransform.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
@@ -273,11 +274,12 @@ void buildGame() {
     scene.ActivateAll();
 }
 
+HexCashHooks hooks; // the puzzle meets the cash layer and the guide on this screen
+const engine::ProcessReset resetHooks(engine::ProcessReset::kRegistrations, [] { hooks = HexCashHooks(); });
 } // namespace
 
 void RegisterScenes() {
-    static HexCashHooks hooks; // the puzzle meets the cash layer and the guide on this screen
-    hooks = HexCashHooks();    // each registration starts from fresh hooks
+    hooks = HexCashHooks(); // each registration starts from fresh hooks
     PuzzleHooks::Install(&hooks);
     ExchangeChannels::painter = GiftCardArt; // the cards' pictures, sharp at every size they show
     World::RegisterScene("Game", buildGame);

@@ -91,22 +91,6 @@ void CounterPpcCoin::setTextPpc(float ppc) {
     if (txt) txt->text = std::string("$").append(Format::Shortest(Format::RoundToCents(ppc)));
 }
 
-void CounterPpcCoin::updatePpcCoins(bool cash, float ppcCoin, PPCCoinFrom from) {
-    if (!gameObject()->activeInHierarchy()) return; // switched off with the cash layer: nothing is credited
-    auto& ppc = PpcManager::Instance();
-    isPpc = cash;
-    increment = ppcCoin;
-    if (isCashCounter() && cash) befValue = ppc.getPPC();
-    else if (gameObject()->name == kCoinName) befValue = float(ppc.GetTotalGems());
-    // The stored balance changes at once; the counters roll to it through onBalanceChanged.
-    if (cash) ppc.savePPC(ppcCoin, from);
-    else ppc.AddGems(int(std::trunc(ppcCoin)), from);
-}
-
-void CounterPpcCoin::CoinAdd() { StartSequence(roll(befValue, befValue + increment, isPpc)); }
-
-void CounterPpcCoin::UpdateCoins() { CoinAdd(); }
-
 void CounterPpcCoin::pulse() {
     GameObject* o = icon.get();
     if (!o) return;
@@ -127,7 +111,7 @@ Sequence CounterPpcCoin::roll(float from, float to, bool cash) {
         elapsed += float(change_speed) * Time::deltaTime;
         co_await EndOfFrame();
     }
-    befValue = shown_ = to;
+    shown_ = to;
     if (cash) setTextPpc(to);
     else if (txt) txt->text = std::to_string(int(std::trunc(to)));
 }

@@ -9,8 +9,8 @@
 #include <memory>
 
 // A balance counter of the top bar, told apart by its object's name: "Text_ppc" shows the cash
-// balance, "Text_coin" the coins. Popup payouts are credited here; whatever changes the stored
-// balance, the number rolls to it once the payout's flight has landed.
+// balance, "Text_coin" the coins. It only shows: whatever changes the stored balance
+// (PpcManager's savePPC and AddGems), the number rolls to it once the payout's flight has landed.
 class CounterPpcCoin : public engine::Component {
 public:
     static inline const std::string kPpcName = "Text_ppc";
@@ -19,15 +19,8 @@ public:
     engine::Ref<engine::Text> txt;
     engine::Ref<engine::GameObject> icon; // pulses once when a payout lands; none: nothing pulses
     std::unique_ptr<IIsOpenListener> mIsOpenListener; // the cash counter's
-    bool isPpc = false;
-    float increment = 0;
-    float befValue = 0;
     int change_speed = 2;
 
-    // Credits `ppcCoin` (a negative amount debits) and rolls the number; a hidden counter credits nothing.
-    void updatePpcCoins(bool isPpc, float ppcCoin, PPCCoinFrom from);
-    void CoinAdd();     // replays the roll
-    void UpdateCoins(); // replays the roll
     void setTextPpc(float ppc);
 
     void Awake() override;

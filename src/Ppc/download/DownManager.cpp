@@ -15,6 +15,7 @@
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessReset.h"
 #include "engine/Settings.h"
 
 #include <algorithm>
@@ -34,6 +35,17 @@ DownManager& DownManager::Instance() {
     static DownManager instance;
     return instance;
 }
+
+void DownManager::Reset() {
+    DownManager& downloads = Instance();
+    downloads.items_.clear();
+    downloads.checkedOn_ = {};
+}
+
+namespace {
+// After the transfers are cancelled, so that none calls back into a dropped item.
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kObjects + 4, [] { DownManager::Reset(); });
+} // namespace
 
 void DownManager::saveConfigVersion(const std::string& newVersion) { checkSaveVersion(KEY_CONFIG_VERSION, newVersion); }
 

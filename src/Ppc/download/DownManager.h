@@ -17,6 +17,8 @@ class UICoroutine;
 class DownManager {
 public:
     static DownManager& Instance();
+    // Back to the state at program start: no transfer kept, no check run.
+    static void Reset();
 
     static constexpr int LOCAL_VERSION = 3;
     static constexpr int LOCAL_CONFIG_VERSION = 3;

@@ -6,6 +6,7 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProcessReset.h"
 #include "engine/Resources.h"
 
 #include <algorithm>
@@ -45,6 +46,19 @@ FileManager& FileManager::Instance() {
     static FileManager instance;
     return instance;
 }
+
+void FileManager::Reset() {
+    FileManager& files = Instance();
+    files.ledger_.Close();
+    files.index_.reset();
+    files.timeSecond_ = 0;
+    files.lineTime_.clear();
+}
+
+namespace {
+// Before the store goes back: the ledger it writes to is let go first.
+const engine::ProcessReset resetAtStart(engine::ProcessReset::kStore - 1, [] { FileManager::Reset(); });
+} // namespace
 
 std::string FileManager::getPath(const std::string& path) {
     std::error_code ec;

@@ -15,6 +15,9 @@
 class FileManager {
 public:
     static FileManager& Instance();
+    // Back to the state at program start: the ledger let go, its index dropped. The instance
+    // keeps its address, which the store's line writer holds.
+    static void Reset();
 
     std::string fname = "ppcRecord.txt";
 

@@ -65,7 +65,7 @@ void ExchangePop::init(bool showCoinActive) {
     show(txtExchangeTips.get(), false);
     show(txtCoins.get(), showCoinActive);
     // Nothing may say Sending where nothing will be sent.
-    const bool service = !PpcManager::FeedbackUrl().empty();
+    const bool service = !FeedbackService::Url().empty();
     if (txtExchangeTips) txtExchangeTips->text = service ? kSendingTip : kSavingTip;
     if (txtNoServiceTips) txtNoServiceTips->text = kNoServiceTip;
     show(txtNoServiceTips.get(), !service);

@@ -26,13 +26,11 @@ void GM::Awake() {
 void GM::Start() { showToggle(ImageOpen.get(), PpcManager::Instance().mIsOpen); }
 
 void GM::AddCoin() {
-    if (MainControll* main = MainControll::MainControl(); main && main->coinCount)
-        main->coinCount->updatePpcCoins(false, 100000, PPCCoinFrom::GM);
+    PpcManager::Instance().CreditPayout(false, 100000, PPCCoinFrom::GM);
 }
 
 void GM::AddPpc() {
-    if (MainControll* main = MainControll::MainControl(); main && main->ppcCount)
-        main->ppcCount->updatePpcCoins(true, 50, PPCCoinFrom::GM);
+    PpcManager::Instance().CreditPayout(true, 50, PPCCoinFrom::GM);
 }
 
 void GM::Open() {
