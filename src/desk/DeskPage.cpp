@@ -331,7 +331,6 @@ void DeskPage::decide(const httplib::Request& req, httplib::Response& res, const
         return send(res, 400, shell("Unknown decision", refusal("the decisions are approve, refuse and paid"), &s));
     std::string refused = DeskDecisions::Take(store_, command, id, req.get_param_value("note"), s.name);
     if (!refused.empty()) {
-        res.status = 409;
         request(id, res, s, refusal("nothing changed: " + refused));
         if (res.status == 200) res.status = 409;
         return;
@@ -370,7 +369,7 @@ void DeskPage::document(Which which, const std::string& text, const std::vector<
     body += "<form class=\"panel\" method=\"post\" action=\"/desk/documents/" + std::string(pathOf(which)) + "\">" + csrfField(s) +
             "<p class=\"muted\">" + DeskDocuments::FileName(which) + ", served to every game as soon as it is saved. "
             "A document with an error is never saved.</p>"
-            "<textarea name=\"text\" id=\"text\" rows=\"24\" spellcheck=\"false\">" + Escape(text) + "</textarea>"
+            "<textarea name=\"text\" id=\"text\" rows=\"24\" spellcheck=\"false\">\n" + Escape(text) + "</textarea>"
             "<p><button class=\"quiet\" name=\"action\" value=\"check\" id=\"check\">Check</button> "
             "<button name=\"action\" value=\"save\" id=\"save\">Save</button>";
     if (offerAnyway)
@@ -381,7 +380,11 @@ void DeskPage::document(Which which, const std::string& text, const std::vector<
 }
 
 void DeskPage::saveDocument(Which which, const httplib::Request& req, httplib::Response& res, const Session& s) {
-    const std::string text = req.get_param_value("text");
+    // A browser sends a text area's lines ended by CR LF: the documents keep the game's LF.
+    std::string text;
+    const std::string sent = req.get_param_value("text");
+    for (size_t i = 0; i < sent.size(); ++i)
+        if (!(sent[i] == '\r' && i + 1 < sent.size() && sent[i + 1] == '\n')) text += sent[i];
     const std::string action = req.get_param_value("action");
     auto found = DeskDocuments::Check(which, text);
     bool errors = false, warnings = false;
