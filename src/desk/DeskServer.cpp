@@ -105,6 +105,9 @@ int ServeDesk(const DeskServerOptions& o) {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
     });
+    // An answer goes out whole at once: without it a kept-alive connection waits on the
+    // client's delayed acknowledgement (40 ms) for every page.
+    server->set_tcp_nodelay(true);
     server->set_payload_max_length(PayoutDesk::kMaxBody);
     server->set_read_timeout(10, 0);
     server->set_keep_alive_max_count(1000); // a proxy or a busy phone keeps its connection

@@ -177,15 +177,29 @@ void SqlDeskStore::AddContact(const std::string& installId, bool signedByInstall
 }
 
 std::vector<DeskRequest> SqlDeskStore::Page(const RequestFilter& f, int perPage, int limit) {
+    // Only the conditions asked for are written (fixed texts, the values bound), so that the
+    // database takes the index that fits the filter rather than reading every request.
+    std::string where;
+    Params params;
+    auto condition = [&](const std::string& value, const char* test) {
+        if (value.empty()) return;
+        params.push_back(value);
+        where += (where.empty() ? " WHERE " : " AND ") + std::string(test) + " $" + std::to_string(params.size());
+    };
+    condition(f.state, "state =");
+    condition(f.kind, "kind =");
+    condition(f.installId, "install_id =");
+    condition(f.from, "received_at >=");
+    // "~" sorts after every time of the day: the last day is included whole.
+    condition(f.to.empty() ? "" : f.to + "T~", "received_at <");
+    params.push_back(std::to_string(limit));
+    params.push_back(std::to_string(long(f.page) * perPage));
+    const std::string n = std::to_string(params.size());
     std::vector<Row> rows;
-    Run(std::string("SELECT ") + kColumns +
-            " FROM requests WHERE ($1 = '' OR state = $1) AND ($2 = '' OR kind = $2) AND ($3 = '' OR install_id = $3) "
-            "AND ($4 = '' OR received_at >= $4) AND ($5 = '' OR received_at < $5) "
-            "ORDER BY received_at DESC, request_id DESC LIMIT CAST($6 AS INTEGER) OFFSET CAST($7 AS INTEGER)",
-        // "~" sorts after every time of the day: the last day is included whole.
-        {f.state, f.kind, f.installId, f.from, f.to.empty() ? "" : f.to + "T~", std::to_string(limit),
-         std::to_string(long(f.page) * perPage)},
-        &rows);
+    Run(std::string("SELECT ") + kColumns + " FROM requests" + where +
+            " ORDER BY received_at DESC, request_id DESC LIMIT CAST($" + std::to_string(params.size() - 1) +
+            " AS INTEGER) OFFSET CAST($" + n + " AS INTEGER)",
+        params, &rows);
     std::vector<DeskRequest> out;
     for (const Row& row : rows) out.push_back(requestOf(row));
     return out;
