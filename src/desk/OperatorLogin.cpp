@@ -27,10 +27,10 @@ std::string OperatorLogin::Hash(const std::string& password) {
     return *hash;
 }
 
-std::chrono::milliseconds OperatorLogin::delayOf(const Failures& f, std::chrono::milliseconds cap) {
+std::chrono::milliseconds OperatorLogin::delayOf(const Failures& f, std::chrono::milliseconds cap) const {
     if (f.count == 0) return std::chrono::milliseconds(0);
     // Failures an hour old are forgotten.
-    if (Clock::now() - f.last > std::chrono::hours(1)) return std::chrono::milliseconds(0);
+    if (now_() - f.last > std::chrono::hours(1)) return std::chrono::milliseconds(0);
     long long ms = 250LL << std::min(f.count - 1, 10);
     return std::min(std::chrono::milliseconds(ms), cap);
 }
@@ -51,7 +51,7 @@ std::optional<OperatorLogin::Session> OperatorLogin::LogIn(const std::string& na
     if (!ok) {
         for (Failures* f : {&byName_[name], &byAddress_[address]}) {
             f->count++;
-            f->last = Clock::now();
+            f->last = now_();
         }
         return std::nullopt;
     }
@@ -59,8 +59,8 @@ std::optional<OperatorLogin::Session> OperatorLogin::LogIn(const std::string& na
     byAddress_.erase(address);
     // Sessions idle too long go whenever someone logs in: the map stays small.
     for (auto it = sessions_.begin(); it != sessions_.end();)
-        it = Clock::now() - it->second.lastSeen > kIdle ? sessions_.erase(it) : std::next(it);
-    Session s{engine::Signing::RandomHex(32), name, engine::Signing::RandomHex(32), Clock::now()};
+        it = now_() - it->second.lastSeen > kIdle ? sessions_.erase(it) : std::next(it);
+    Session s{engine::Signing::RandomHex(32), name, engine::Signing::RandomHex(32), now_()};
     sessions_[s.id] = s;
     return s;
 }
@@ -69,11 +69,11 @@ std::optional<OperatorLogin::Session> OperatorLogin::Find(const std::string& id)
     std::lock_guard lock(mutex_);
     auto it = sessions_.find(id);
     if (it == sessions_.end()) return std::nullopt;
-    if (Clock::now() - it->second.lastSeen > kIdle) {
+    if (now_() - it->second.lastSeen > kIdle) {
         sessions_.erase(it);
         return std::nullopt;
     }
-    it->second.lastSeen = Clock::now();
+    it->second.lastSeen = now_();
     return it->second;
 }
 

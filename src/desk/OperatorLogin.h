@@ -2,6 +2,7 @@
 #include "desk/DeskStore.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -20,7 +21,8 @@ public:
         Clock::time_point lastSeen;
     };
 
-    explicit OperatorLogin(DeskStore& store) : store_(store) {}
+    using Now = std::function<Clock::time_point()>;
+    explicit OperatorLogin(DeskStore& store, Now now = Clock::now) : store_(store), now_(std::move(now)) {}
 
     // `hexdesk operator NAME`: sets the password; "" or what is wrong with it.
     static std::string CheckName(const std::string& name);
@@ -46,9 +48,10 @@ private:
         int count = 0;
         Clock::time_point last;
     };
-    static std::chrono::milliseconds delayOf(const Failures& f, std::chrono::milliseconds cap);
+    std::chrono::milliseconds delayOf(const Failures& f, std::chrono::milliseconds cap) const;
 
     DeskStore& store_;
+    Now now_;
     std::mutex mutex_;
     std::map<std::string, Session> sessions_;
     std::map<std::string, Failures> byName_, byAddress_;
