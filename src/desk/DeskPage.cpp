@@ -342,11 +342,13 @@ void DeskPage::contacts(httplib::Response& res, const Session& s) {
     std::string body = "<div class=\"panel\"><table id=\"contacts\"><tr><th>At (UTC)</th><th>Install</th><th>Message</th></tr>";
     auto messages = store_.Contacts(200);
     for (const DeskContact& c : messages) {
+        // A contact record holds the player's address, a subject and the text; anything else is shown whole.
         nlohmann::json record = nlohmann::json::parse(c.body, nullptr, false);
         std::string text = c.body;
-        if (record.is_object())
-            for (const char* field : {"message", "content", "text"})
-                if (record.contains(field) && record[field].is_string()) text = record[field].get<std::string>();
+        auto field = [&](const char* name) {
+            return record.is_object() && record.contains(name) && record[name].is_string() ? record[name].get<std::string>() : "";
+        };
+        if (!field("content").empty()) text = field("email") + "\n" + field("subject") + "\n\n" + field("content");
         body += "<tr><td>" + Escape(c.at) + "</td><td>" + Escape(c.installId) + (c.signedByInstall ? "" : " <span class=\"warning\">(unsigned)</span>") +
                 "<br><span class=\"muted\">" + Escape(c.address) + "</span></td><td><pre>" + Escape(text) + "</pre></td></tr>";
     }

@@ -169,6 +169,10 @@ try:
     b.get(base + "/desk/documents/remote")
     shot(b, "remote")
     b.get(base + "/desk/contacts")
+    contacts = text(b, "#contacts")
+    check("<script>window.hexdeskHacked=1</script>where is my cash?" in contacts and "Hello <b>desk</b>" in contacts,
+          "the contact message is not shown as the words written: " + contacts)
+    no_script_ran(b)
     shot(b, "contacts")
 
     # Hostile input on every form and parameter, outside the browser with the session's cookie.

@@ -29,6 +29,10 @@ cash="$(id_of cash received)"
 card="$(id_of giftCard received)"
 "$DESK_CLIENT" forge "$desk_base" "$deskkey" > /dev/null
 held="$(id_of cash held)"
+# A contact-us message with markup in it, as anyone could post one.
+curl -sf -o /dev/null -X POST -H 'Content-Type: application/json' "$desk_base/api/feedback" --data \
+    '{"email": "p@example.com", "subject": "Hello <b>desk</b>", "content": "<script>window.hexdeskHacked=1</script>where is my cash?"}' ||
+    fail "the desk did not take a contact message"
 
 /usr/bin/python3 "$here/desk_page.py" "$desk_base" alice "$password" "${DESK_PAGE_SHOTS:-$desk_work/shots}" "$cash" "$card" "$held"
 
