@@ -205,8 +205,24 @@ void DeskPage::logIn(const httplib::Request& req, httplib::Response& res) {
     const std::string name = req.get_param_value("name");
     const std::string password = req.get_param_value("password");
     const std::string address = addressOf_(req);
-    // Guessing slows down with each failure, per account and per address; nobody is ever shut out.
-    std::this_thread::sleep_for(login_.DelayFor(name, address));
+    // Guessing slows down with each failure: an address waits its turn (refused until then), an
+    // account's attempts wait before the password is looked at (at most 2 s: nobody is shut out).
+    auto wait = login_.AddressWait(address);
+    if (wait.count() > 0) {
+        std::string seconds = std::to_string((wait.count() + 999) / 1000);
+        res.set_header("Retry-After", seconds);
+        return loginPage(res, 429, "too many failed logins from this address: try again in " + seconds + " s");
+    }
+    if (loggingIn_.fetch_add(1) >= kLoginsAtOnce) {
+        loggingIn_--;
+        res.set_header("Retry-After", "2");
+        return loginPage(res, 503, "other logins are being checked: try again in a few seconds");
+    }
+    struct Leave {
+        std::atomic<int>& n;
+        ~Leave() { n--; }
+    } leave{loggingIn_};
+    std::this_thread::sleep_for(login_.AccountDelay(name));
     auto s = password.size() <= 256 ? login_.LogIn(name, password, address) : std::nullopt;
     if (!s) return loginPage(res, 401, "wrong operator name or password");
     // A new id at every login: an id someone planted before it is worth nothing after.

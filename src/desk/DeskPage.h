@@ -3,6 +3,7 @@
 #include "desk/DeskStore.h"
 #include "desk/OperatorLogin.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,8 @@ class DeskPage {
 public:
     static constexpr int kPerPage = 50;
     static constexpr const char* kCookie = "hexdesk_session";
+    // Logins being slowed at once: the server's other threads stay free for the game's posts.
+    static constexpr int kLoginsAtOnce = 4;
 
     using AddressOf = std::function<std::string(const httplib::Request&)>;
     DeskPage(DeskStore& store, DeskDocuments& documents, PayoutDesk& desk, AddressOf addressOf)
@@ -50,4 +53,5 @@ private:
     PayoutDesk& desk_;
     OperatorLogin login_;
     AddressOf addressOf_;
+    std::atomic<int> loggingIn_{0};
 };

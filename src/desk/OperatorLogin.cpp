@@ -35,9 +35,18 @@ std::chrono::milliseconds OperatorLogin::delayOf(const Failures& f, std::chrono:
     return std::min(std::chrono::milliseconds(ms), cap);
 }
 
-std::chrono::milliseconds OperatorLogin::DelayFor(const std::string& name, const std::string& address) {
+std::chrono::milliseconds OperatorLogin::AccountDelay(const std::string& name) {
     std::lock_guard lock(mutex_);
-    return std::max(delayOf(byName_[name], kAccountDelayCap), delayOf(byAddress_[address], kAddressDelayCap));
+    auto it = byName_.find(name);
+    return it == byName_.end() ? std::chrono::milliseconds(0) : delayOf(it->second, kAccountDelayCap);
+}
+
+std::chrono::milliseconds OperatorLogin::AddressWait(const std::string& address) {
+    std::lock_guard lock(mutex_);
+    auto it = byAddress_.find(address);
+    if (it == byAddress_.end()) return std::chrono::milliseconds(0);
+    auto left = it->second.last + delayOf(it->second, kAddressDelayCap) - now_();
+    return std::max(std::chrono::milliseconds(0), std::chrono::ceil<std::chrono::milliseconds>(left));
 }
 
 std::optional<OperatorLogin::Session> OperatorLogin::LogIn(const std::string& name, const std::string& password,

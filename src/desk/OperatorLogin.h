@@ -29,9 +29,12 @@ public:
     static std::string CheckPassword(const std::string& password);
     static std::string Hash(const std::string& password); // throws when out of memory
 
-    // How long an attempt for `name` from `address` waits before its password is looked at:
-    // grows with the failures of each, so guessing gets slow, but never refuses anyone.
-    std::chrono::milliseconds DelayFor(const std::string& name, const std::string& address);
+    // How long an attempt for `name` waits before its password is looked at: grows with the
+    // account's failures, so guessing gets slow, but never refuses the account's operator.
+    std::chrono::milliseconds AccountDelay(const std::string& name);
+    // How long `address` must still wait before it may try again: its failures are its own to
+    // pay for, refused at once rather than slept on, so that they hold no thread of the desk.
+    std::chrono::milliseconds AddressWait(const std::string& address);
     // A new session when the password is the account's; failures counted.
     std::optional<Session> LogIn(const std::string& name, const std::string& password, const std::string& address);
     // The session of a cookie's id, its idle time restarted; none when unknown or expired.

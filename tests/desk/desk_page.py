@@ -6,6 +6,7 @@ Exits non-zero with the first thing that is not as it should be."""
 import os
 import sys
 import tempfile
+import time
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -108,6 +109,7 @@ try:
     b.find_element(By.ID, "password").send_keys("not the password")
     press(b, "logIn")
     check("wrong operator name or password" in text(b, "#refused"), "a wrong password is not refused with why")
+    time.sleep(0.3)  # a failure makes this address wait a quarter of a second
     b.find_element(By.ID, "name").send_keys(operator)
     b.find_element(By.ID, "password").send_keys(password)
     press(b, "logIn")
@@ -201,6 +203,8 @@ try:
     check(status == 400 and "<script>" not in body, "a hostile request id was not refused: %d" % status)
     status, body = fetch("/desk/login", {"name": "' OR '1'='1", "password": "' OR '1'='1"})
     check(status == 401 and "wrong operator name or password" in body, "SQL in the login was not refused: %d" % status)
+    status, body = fetch("/desk/login", {"name": operator, "password": password})
+    check(status == 429 and "try again in" in body, "a login right after a failure was not made to wait: %d" % status)
     b.get(base + "/desk/request/" + held)
     check("held" in text(b, "main"), "the held request changed under hostile posts")
 

@@ -53,19 +53,26 @@ TEST_F(OperatorLoginTest, PasswordsAreKeptAsArgon2idAndOnlyTheRightOneLogsIn) {
 }
 
 TEST_F(OperatorLoginTest, FailuresSlowTheAccountAndTheAddressButNeverShutAnyoneOut) {
-    OperatorLogin login(*store_);
-    EXPECT_EQ(login.DelayFor("alice", "10.0.0.9"), milliseconds(0));
+    auto now = OperatorLogin::Clock::now();
+    OperatorLogin login(*store_, [&] { return now; });
+    EXPECT_EQ(login.AccountDelay("alice"), milliseconds(0));
+    EXPECT_EQ(login.AddressWait("10.0.0.9"), milliseconds(0));
+    login.LogIn("alice", "guess", "10.0.0.9");
+    login.LogIn("alice", "guess", "10.0.0.9");
+    EXPECT_EQ(login.AddressWait("10.0.0.9"), milliseconds(500)) << "each failure doubles the wait";
+    now += milliseconds(200);
+    EXPECT_EQ(login.AddressWait("10.0.0.9"), milliseconds(300)) << "the wait runs from the last failure";
     for (int i = 0; i < 12; ++i) login.LogIn("alice", "guess", "10.0.0.9");
     // The guesser's address waits long; the operator elsewhere waits at most the account's cap.
-    EXPECT_EQ(login.DelayFor("bob", "10.0.0.9"), OperatorLogin::kAddressDelayCap);
-    EXPECT_EQ(login.DelayFor("alice", "192.168.1.5"), OperatorLogin::kAccountDelayCap);
+    EXPECT_EQ(login.AddressWait("10.0.0.9"), OperatorLogin::kAddressDelayCap);
+    EXPECT_EQ(login.AddressWait("192.168.1.5"), milliseconds(0));
+    EXPECT_EQ(login.AccountDelay("alice"), OperatorLogin::kAccountDelayCap);
     EXPECT_LT(OperatorLogin::kAccountDelayCap, std::chrono::seconds(3));
     EXPECT_TRUE(login.LogIn("alice", "a long operator password", "192.168.1.5")) << "the right password still logs in";
-    EXPECT_EQ(login.DelayFor("alice", "192.168.1.5"), milliseconds(0)) << "a success clears the account's failures";
-    OperatorLogin fresh(*store_);
-    fresh.LogIn("alice", "guess", "10.0.0.7");
-    fresh.LogIn("alice", "guess", "10.0.0.7");
-    EXPECT_EQ(fresh.DelayFor("carol", "10.0.0.7"), milliseconds(500)) << "each failure doubles the wait";
+    EXPECT_EQ(login.AccountDelay("alice"), milliseconds(0)) << "a success clears the account's failures";
+    EXPECT_EQ(login.AddressWait("10.0.0.9"), OperatorLogin::kAddressDelayCap) << "but not the guesser's address";
+    now += OperatorLogin::kAddressDelayCap;
+    EXPECT_EQ(login.AddressWait("10.0.0.9"), milliseconds(0));
 }
 
 TEST_F(OperatorLoginTest, AnIdleSessionEndsAndOldFailuresAreForgotten) {
@@ -80,9 +87,9 @@ TEST_F(OperatorLoginTest, AnIdleSessionEndsAndOldFailuresAreForgotten) {
     now += OperatorLogin::kIdle + std::chrono::seconds(1);
     EXPECT_FALSE(login.Find(s->id));
     login.LogIn("alice", "guess", "10.0.0.9");
-    EXPECT_GT(login.DelayFor("alice", "10.0.0.9"), milliseconds(0));
+    EXPECT_GT(login.AccountDelay("alice"), milliseconds(0));
     now += std::chrono::minutes(61);
-    EXPECT_EQ(login.DelayFor("alice", "10.0.0.9"), milliseconds(0));
+    EXPECT_EQ(login.AccountDelay("alice"), milliseconds(0));
 }
 
 TEST(OperatorAccount, NamesAndPasswordsAreChecked) {
