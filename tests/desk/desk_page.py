@@ -12,10 +12,9 @@ import urllib.parse
 import urllib.request
 
 from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException
+from selenium.common.exceptions import NoAlertPresentException, WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 base, operator, password, shots, cash, card, held = sys.argv[1:8]
@@ -46,11 +45,24 @@ def shot(b, name):
     b.save_screenshot(os.path.join(shots, name + ".png"))
 
 
+def loaded(b, old):
+    """Waits until the page `old` belonged to is gone and the next one is whole."""
+    def gone(_):
+        try:
+            old.is_enabled()
+            return False
+        except WebDriverException:  # stale, or (mid-navigation) no longer in any document
+            return True
+
+    WebDriverWait(b, 20).until(gone)
+    WebDriverWait(b, 20).until(lambda d: d.execute_script("return document.readyState") == "complete")
+
+
 def press(b, element_id):
     """Clicks and waits for the page the click loads."""
     old = b.find_element(By.TAG_NAME, "html")
     b.find_element(By.ID, element_id).click()
-    WebDriverWait(b, 20).until(expected_conditions.staleness_of(old))
+    loaded(b, old)
 
 
 def text(b, css):
@@ -96,7 +108,7 @@ def open_request(b, kind, request_id):
     check(rows, "the list of received %s requests does not show %s" % (kind, request_id))
     old = b.find_element(By.TAG_NAME, "html")
     rows[0].click()
-    WebDriverWait(b, 20).until(expected_conditions.staleness_of(old))
+    loaded(b, old)
 
 
 b = browser()
