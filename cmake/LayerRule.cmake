@@ -7,7 +7,7 @@
 
 # Folder under src/ -> layer, and what each layer may include besides itself.
 set(HEXMERGE_LAYER_FOLDERS engine=engine services=services VelarixNS=plugin Ppc=cash Tessaro=puzzle
-  bridge=bridge content=content app=app desk=desk)
+  bridge=bridge content=content configcheck=configcheck app=app desk=desk)
 set(HEXMERGE_MAY_INCLUDE_engine "")
 set(HEXMERGE_MAY_INCLUDE_services engine)
 set(HEXMERGE_MAY_INCLUDE_plugin engine)
@@ -15,9 +15,12 @@ set(HEXMERGE_MAY_INCLUDE_cash plugin services engine)
 set(HEXMERGE_MAY_INCLUDE_puzzle services engine)
 set(HEXMERGE_MAY_INCLUDE_bridge puzzle cash services engine)
 set(HEXMERGE_MAY_INCLUDE_content bridge puzzle cash plugin services engine)
-set(HEXMERGE_MAY_INCLUDE_app content bridge puzzle cash plugin services engine)
+# The reward document's checker: the game's own load and lookups, shared by hexmerge --check-config
+# and the desk's page.
+set(HEXMERGE_MAY_INCLUDE_configcheck cash plugin services engine)
+set(HEXMERGE_MAY_INCLUDE_app configcheck content bridge puzzle cash plugin services engine)
 # The payout desk: the engine's plain parts, and of the game only what a request is made of.
-set(HEXMERGE_MAY_INCLUDE_desk engine)
+set(HEXMERGE_MAY_INCLUDE_desk configcheck engine)
 set(HEXMERGE_DESK_RECORD_HEADERS Ppc/InstallIdentity.h Ppc/DeskAnswer.h Ppc/file/Config.h)
 
 # The layer of a path under src/ ("Ppc/PpcManager.h" -> cash), or "" when no layer owns it.
@@ -42,7 +45,7 @@ function(hexmerge_layer_fix from to out)
   elseif(to STREQUAL "content" OR to STREQUAL "app")
     set(fix "the screens are built by src/content/ and the program by src/app/, above every other layer: move the code there, or let content hand this code the object it needs (a Ref field it sets)")
   elseif(from STREQUAL "desk")
-    set(fix "the desk shares only the engine and the record's definitions (HEXMERGE_DESK_RECORD_HEADERS): never a screen or the economy store; put what both need into one of those")
+    set(fix "the desk shares only the engine, the document checker (src/configcheck/) and the record's definitions (HEXMERGE_DESK_RECORD_HEADERS): never a screen or the economy store; put what both need into one of those")
   elseif(from STREQUAL "engine")
     set(fix "the engine knows nothing of the game: move the code into the layer that uses it, or give the engine an event or callback that layer fills in")
   elseif(from STREQUAL "services")

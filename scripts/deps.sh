@@ -3,7 +3,7 @@ HEXMERGE_BUILD_PACKAGES="build-essential cmake ninja-build pkg-config libsdl2-de
   libsdl2-mixer-dev fonts-dejavu-core libsqlite3-dev libpugixml-dev nlohmann-json3-dev libpcre2-dev
   libcurl4-openssl-dev libpixman-1-dev libsodium-dev libcpp-httplib-dev libssl-dev libpq-dev"
 HEXMERGE_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev sqlite3
-  default-jdk-headless chromium lld python3 munge slurm-wlm postgresql openssl curl"
+  default-jdk-headless chromium chromium-driver python3-selenium lld python3 munge slurm-wlm postgresql openssl curl"
 
 # Installs what is missing with apt-get when root; otherwise prints the line to run and fails.
 hexmerge_install() {

@@ -1,7 +1,7 @@
 #include "app/Simulation.h"
 
 #include "Ppc/file/Config.h"
-#include "app/ConfigCheck.h"
+#include "configcheck/ConfigCheck.h"
 #include "app/ProgressBar.h"
 #include "app/SimulatedPlayer.h"
 #include "app/SimulationCharts.h"

@@ -1,4 +1,4 @@
-#include "app/ConfigCheck.h"
+#include "configcheck/ConfigCheck.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/PackagedSettings.h"

@@ -1,7 +1,9 @@
 // hexdesk: the operator's payout desk (README, "The payout desk").
+#include "desk/DeskDecisions.h"
 #include "desk/DeskFolder.h"
 #include "desk/DeskServer.h"
 #include "desk/DeskStore.h"
+#include "desk/OperatorLogin.h"
 #include "desk/PayoutDesk.h"
 #include "engine/Signing.h"
 
@@ -25,8 +27,9 @@ const char* kUsage =
     "  hexdesk refuse  --data DIR ID --note TEXT [--by NAME] [--postgres URL]\n"
     "  hexdesk paid    --data DIR ID [--by NAME] [--postgres URL]\n"
     "  hexdesk export  --data DIR [--postgres URL]\n"
+    "  hexdesk operator --data DIR NAME [--postgres URL]   (the password on standard input)\n"
     "States: received, held, approved, refused, paid. Changes are recorded with who (--by, else\n"
-    "the login name) and when. PORT 0 picks a free port; the first line printed names it.\n";
+    "the login name) and when. The page is https://HOST:PORT/desk/ (operator makes its logins).\nPORT 0 picks a free port; the first line printed names it.\n";
 
 int usage(const std::string& problem) {
     std::cerr << "hexdesk: " << problem << "\n" << kUsage;
@@ -38,32 +41,22 @@ std::string loginName() {
     return "uid " + std::to_string(getuid());
 }
 
-// The operator's decisions: which states each takes a request from.
-struct Decision {
-    const char* to;
-    std::vector<std::string> from;
-    const char* takes;
-};
-const std::map<std::string, Decision> kDecisions = {
-    {"approve", {"approved", {"received", "held"}, "a received or held request"}},
-    {"refuse", {"refused", {"received", "held", "approved"}, "a request not yet refused or paid"}},
-    {"paid", {"paid", {"approved"}, "an approved request"}},
-};
-
-nlohmann::ordered_json fullRecord(DeskStore& store, const DeskRequest& r) {
-    nlohmann::ordered_json out = PayoutDesk::Summary(r);
-    out["installId"] = r.installId;
-    out["email"] = r.email;
-    out["address"] = r.address;
-    out["receivedAt"] = r.receivedAt;
-    out["note"] = r.note;
-    out["conflictingPosts"] = store.ConflictsOf(r.requestId);
-    nlohmann::ordered_json history = nlohmann::ordered_json::array();
-    for (const DeskEvent& e : store.History(r.requestId))
-        history.push_back({{"state", e.state}, {"who", e.who}, {"at", e.at}, {"note", e.note}});
-    out["history"] = history;
-    out["record"] = nlohmann::ordered_json::parse(r.body, nullptr, false);
-    return out;
+// The password comes on standard input, never on the command line (where ps would show it).
+int setOperator(DeskStore& store, const std::string& name) {
+    std::string problem = OperatorLogin::CheckName(name);
+    if (!problem.empty()) return usage(problem);
+    std::string password;
+    if (isatty(STDIN_FILENO)) std::cerr << "password for " << name << ": " << std::flush;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    problem = OperatorLogin::CheckPassword(password);
+    if (!problem.empty()) {
+        std::cerr << "hexdesk: " << problem << "; nothing changed\n";
+        return 1;
+    }
+    store.SetOperator(name, OperatorLogin::Hash(password), PayoutDesk::Now());
+    std::cout << "operator " << name << " can log in to the desk's page\n";
+    return 0;
 }
 
 } // namespace
@@ -72,7 +65,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return usage("name a command");
     std::string command = argv[1];
     if (command != "serve" && command != "pubkey" && command != "list" && command != "export" && command != "show" &&
-        !kDecisions.count(command))
+        !DeskDecisions::IsDecision(command) && command != "operator")
         return usage("unknown command " + command);
     std::map<std::string, std::string> flags;
     std::vector<std::string> words;
@@ -135,8 +128,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "export") {
-            for (const DeskRequest& r : store->List("")) std::cout << fullRecord(*store, r).dump() << "\n";
+            for (const DeskRequest& r : store->List("")) std::cout << DeskDecisions::FullRecord(*store, r).dump() << "\n";
             return 0;
+        }
+        if (command == "operator") {
+            if (words.size() != 1) return usage("operator takes one name");
+            return setOperator(*store, words[0]);
         }
         if (words.size() != 1) return usage(command + " takes one request id");
         const std::string id = words[0];
@@ -146,19 +143,17 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (command == "show") {
-            std::cout << fullRecord(*store, *request).dump(2) << "\n";
+            std::cout << DeskDecisions::FullRecord(*store, *request).dump(2) << "\n";
             return 0;
         }
-        const Decision& d = kDecisions.at(command);
-        std::string note = flags["--note"];
-        if (command == "refuse" && note.empty()) return usage("refuse needs --note TEXT: the player is told why");
         std::string who = flags.count("--by") ? flags["--by"] : loginName();
-        if (!store->Decide(id, d.from, d.to, note, who, PayoutDesk::Now())) {
-            std::cerr << "hexdesk: request " << id << " is " << store->Find(id)->state << "; " << command << " takes "
-                      << d.takes << "\n";
+        if (command == "refuse" && flags["--note"].empty()) return usage("refuse needs --note TEXT: the player is told why");
+        std::string refused = DeskDecisions::Take(*store, command, id, flags["--note"], who);
+        if (!refused.empty()) {
+            std::cerr << "hexdesk: " << refused << "\n";
             return 1;
         }
-        std::cout << id << " " << d.to << " by " << who << "\n";
+        std::cout << id << " " << DeskDecisions::StateOf(command) << " by " << who << "\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "hexdesk: " << e.what() << "\n";

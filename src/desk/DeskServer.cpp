@@ -1,6 +1,8 @@
 #include "desk/DeskServer.h"
 
+#include "desk/DeskDocuments.h"
 #include "desk/DeskFolder.h"
+#include "desk/DeskPage.h"
 #include "desk/PayoutDesk.h"
 #include "Ppc/InstallIdentity.h"
 #include "engine/Signing.h"
@@ -69,10 +71,22 @@ int ServeDesk(const DeskServerOptions& o) {
         logLine("cannot start: " + error);
         return 1;
     }
-    // The documents are read once: after an edit, restart the desk.
-    const std::string appConfig = folder.Read("findLast.json");
-    const std::string reward = folder.Read("reward.xml");
-    PayoutDesk desk(*store, *secret, engine::Signing::Sha256Hex(reward));
+    // The documents are served as saved through the page; one that does not check is never served.
+    DeskDocuments documents(folder);
+    for (auto which : {DeskDocuments::Which::Remote, DeskDocuments::Which::Reward}) {
+        bool broken = false;
+        for (const auto& f : DeskDocuments::Check(which, documents.Text(which)))
+            if (f.error) {
+                logLine(std::string("cannot start: ") + folder.Path(DeskDocuments::FileName(which)) + ":" +
+                        std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.text);
+                broken = true;
+            }
+        if (broken) {
+            logLine("mend the document (hexmerge --check-config FILE names its errors), or remove it to serve the built-in one");
+            return 1;
+        }
+    }
+    PayoutDesk desk(*store, *secret, engine::Signing::Sha256Hex(documents.Text(DeskDocuments::Which::Reward)));
 
     std::unique_ptr<httplib::Server> server;
     if (!o.certFile.empty()) {
@@ -91,6 +105,9 @@ int ServeDesk(const DeskServerOptions& o) {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         setsockopt(sock, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
     });
+    // An answer goes out whole at once: without it a kept-alive connection waits on the
+    // client's delayed acknowledgement (40 ms) for every page.
+    server->set_tcp_nodelay(true);
     server->set_payload_max_length(PayoutDesk::kMaxBody);
     server->set_read_timeout(10, 0);
     server->set_keep_alive_max_count(1000); // a proxy or a busy phone keeps its connection
@@ -115,10 +132,26 @@ int ServeDesk(const DeskServerOptions& o) {
     server->Get(R"(/api/requests/([0-9A-Za-z_-]{1,64}))", [&](const httplib::Request& req, httplib::Response& res) {
         reply(res, desk.Status(req.path, req.matches[1], signedHeaders(req)));
     });
-    server->Get("/zelts/findLast.json",
-                [&](const httplib::Request&, httplib::Response& res) { res.set_content(appConfig, "application/json"); });
-    server->Get("/config/reward.xml",
-                [&](const httplib::Request&, httplib::Response& res) { res.set_content(reward, "application/xml"); });
+    server->Get("/zelts/findLast.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(documents.Text(DeskDocuments::Which::Remote), "application/json");
+    });
+    server->Get("/config/reward.xml", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(documents.Text(DeskDocuments::Which::Reward), "application/xml");
+    });
+    DeskPage page(*store, documents, desk, [&](const httplib::Request& req) { return clientAddress(req, o.behindProxy); });
+    page.Mount(*server);
+    // A refusal the handlers did not word (too big, no such page) still says why.
+    server->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        if (res.status == 413)
+            res.set_content("refused: the body is larger than " + std::to_string(PayoutDesk::kMaxBody / 1024) +
+                                " KiB; nothing was stored\n",
+                            "text/plain");
+        else if (res.status == 404)
+            res.set_content("no such page; the operator's page is /desk/\n", "text/plain");
+        else
+            res.set_content("refused (" + std::to_string(res.status) + "); nothing was stored\n", "text/plain");
+    });
     server->Get("/gettime.php",
                 [](const httplib::Request&, httplib::Response& res) { res.set_content(localTime(), "text/plain"); });
 

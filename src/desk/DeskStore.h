@@ -34,6 +34,20 @@ struct DeskEvent {
     std::string note;
 };
 
+// A contact-us message as it arrived.
+struct DeskContact {
+    std::string installId;
+    bool signedByInstall = false;
+    std::string address, at, body;
+};
+
+// Which requests a page of the operator's list shows: every field "" for any; dates are
+// "YYYY-MM-DD", both ends included. Newest first.
+struct RequestFilter {
+    std::string state, kind, installId, from, to;
+    int page = 0; // 0-based
+};
+
 // The desk's database: SQLite in the data folder, or PostgreSQL. Every statement is prepared
 // with its values bound; the request id is the primary key, so a race between two desks over
 // one database is decided by the database.
@@ -59,6 +73,14 @@ public:
     virtual std::vector<DeskRequest> List(const std::string& state) = 0; // "" for all, oldest first
     virtual std::vector<DeskEvent> History(const std::string& requestId) = 0;
     virtual int ConflictsOf(const std::string& requestId) = 0;
+    // Up to `limit` requests of `filter`'s page, `perPage` to a page.
+    virtual std::vector<DeskRequest> Page(const RequestFilter& filter, int perPage, int limit) = 0;
+    virtual std::vector<DeskContact> Contacts(int limit) = 0; // newest first
+    // Operator accounts: the Argon2id hash string of each name's password.
+    virtual void SetOperator(const std::string& name, const std::string& passwordHash, const std::string& at) = 0;
+    virtual std::optional<std::string> PasswordHashOf(const std::string& name) = 0;
+    // A change an operator made that is not a request's decision (a document saved).
+    virtual void RecordChange(const std::string& who, const std::string& what, const std::string& at) = 0;
     virtual void AddContact(const std::string& installId, bool signedByInstall, const std::string& body,
                             const std::string& address, const std::string& at) = 0;
 };

@@ -133,7 +133,12 @@ std::vector<std::string> PayoutDesk::reasonsToHold(const json& record, const std
     const json& opened = memberOf(record, "debugPanelOpened");
     if (!opened.is_boolean()) reasons.push_back("it does not say whether the debug panel was opened");
     else if (opened.get<bool>()) reasons.push_back("the debug panel was opened");
-    if (textOf(record, "configSha256") != rewardSha256_) reasons.push_back("a reward document other than the one served");
+    std::string served;
+    {
+        std::lock_guard lock(rewardMutex_);
+        served = rewardSha256_;
+    }
+    if (textOf(record, "configSha256") != served) reasons.push_back("a reward document other than the one served");
     const std::string email = textOf(record, "email");
     if (!email.empty() && store_.EmailUsedElsewhere(email, installId))
         reasons.push_back("payout address already used by another install");

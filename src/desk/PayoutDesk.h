@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <mutex>
 #include <string>
 
 // What the desk does with what the game sends: each request kept once, sorted into received or
@@ -35,6 +36,12 @@ public:
     // One line of `list`: id, kind, amount or channel, state and reason.
     static nlohmann::ordered_json Summary(const DeskRequest& request);
 
+    // The reward document served from now on (the operator saved another).
+    void ServeReward(const std::string& rewardSha256) {
+        std::lock_guard lock(rewardMutex_);
+        rewardSha256_ = rewardSha256;
+    }
+
     static std::string Now(); // UTC, "2024-03-01T10:00:00Z"
     static bool LoopbackAddress(const std::string& address);
 
@@ -46,5 +53,6 @@ private:
 
     DeskStore& store_;
     std::string secretKey_;
+    std::mutex rewardMutex_;
     std::string rewardSha256_;
 };

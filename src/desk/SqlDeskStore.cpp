@@ -22,6 +22,10 @@ std::vector<std::string> SqlDeskStore::Schema(const std::string& serialKey) {
         "CREATE INDEX IF NOT EXISTS requests_email ON requests (email, install_id)",
         "CREATE INDEX IF NOT EXISTS requests_address ON requests (address, install_id)",
         "CREATE INDEX IF NOT EXISTS requests_state ON requests (state)",
+        // The operator's page lists newest first, a page at a time.
+        "CREATE INDEX IF NOT EXISTS requests_received ON requests (received_at, request_id)",
+        "CREATE INDEX IF NOT EXISTS requests_state_received ON requests (state, received_at, request_id)",
+        "CREATE INDEX IF NOT EXISTS requests_install ON requests (install_id, received_at)",
         "CREATE TABLE IF NOT EXISTS events (id " + serialKey + ", request_id TEXT NOT NULL, state TEXT NOT NULL, "
         "who TEXT NOT NULL, at TEXT NOT NULL, note TEXT NOT NULL)",
         "CREATE INDEX IF NOT EXISTS events_request ON events (request_id)",
@@ -30,6 +34,8 @@ std::vector<std::string> SqlDeskStore::Schema(const std::string& serialKey) {
         "CREATE INDEX IF NOT EXISTS conflicts_request ON conflicts (request_id)",
         "CREATE TABLE IF NOT EXISTS contacts (id " + serialKey + ", install_id TEXT NOT NULL, signed INTEGER NOT NULL, "
         "address TEXT NOT NULL, at TEXT NOT NULL, body TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS operators (name TEXT PRIMARY KEY, password_hash TEXT NOT NULL, set_at TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS changes (id " + serialKey + ", who TEXT NOT NULL, at TEXT NOT NULL, what TEXT NOT NULL)",
     };
 }
 
@@ -168,4 +174,62 @@ void SqlDeskStore::AddContact(const std::string& installId, bool signedByInstall
         Run("INSERT INTO contacts (install_id, signed, address, at, body) VALUES ($1, $2, $3, $4, $5)",
             {installId, signedByInstall ? "1" : "0", address, at, body});
     });
+}
+
+std::vector<DeskRequest> SqlDeskStore::Page(const RequestFilter& f, int perPage, int limit) {
+    // Only the conditions asked for are written (fixed texts, the values bound), so that the
+    // database takes the index that fits the filter rather than reading every request.
+    std::string where;
+    Params params;
+    auto condition = [&](const std::string& value, const char* test) {
+        if (value.empty()) return;
+        params.push_back(value);
+        where += (where.empty() ? " WHERE " : " AND ") + std::string(test) + " $" + std::to_string(params.size());
+    };
+    condition(f.state, "state =");
+    condition(f.kind, "kind =");
+    condition(f.installId, "install_id =");
+    condition(f.from, "received_at >=");
+    // "~" sorts after every time of the day: the last day is included whole.
+    condition(f.to.empty() ? "" : f.to + "T~", "received_at <");
+    params.push_back(std::to_string(limit));
+    params.push_back(std::to_string(long(f.page) * perPage));
+    const std::string n = std::to_string(params.size());
+    std::vector<Row> rows;
+    Run(std::string("SELECT ") + kColumns + " FROM requests" + where +
+            " ORDER BY received_at DESC, request_id DESC LIMIT CAST($" + std::to_string(params.size() - 1) +
+            " AS INTEGER) OFFSET CAST($" + n + " AS INTEGER)",
+        params, &rows);
+    std::vector<DeskRequest> out;
+    for (const Row& row : rows) out.push_back(requestOf(row));
+    return out;
+}
+
+std::vector<DeskContact> SqlDeskStore::Contacts(int limit) {
+    std::vector<Row> rows;
+    Run("SELECT install_id, signed, address, at, body FROM contacts ORDER BY id DESC LIMIT CAST($1 AS INTEGER)",
+        {std::to_string(limit)}, &rows);
+    std::vector<DeskContact> out;
+    for (const Row& row : rows) out.push_back({text(row[0]), text(row[1]) == "1", text(row[2]), text(row[3]), text(row[4])});
+    return out;
+}
+
+void SqlDeskStore::SetOperator(const std::string& name, const std::string& passwordHash, const std::string& at) {
+    Transaction([&] {
+        Run("INSERT INTO operators (name, password_hash, set_at) VALUES ($1, $2, $3) "
+            "ON CONFLICT (name) DO UPDATE SET password_hash = excluded.password_hash, set_at = excluded.set_at",
+            {name, passwordHash, at});
+        Run("INSERT INTO changes (who, at, what) VALUES ($1, $2, $3)", {name, at, "password set"});
+    });
+}
+
+std::optional<std::string> SqlDeskStore::PasswordHashOf(const std::string& name) {
+    std::vector<Row> rows;
+    Run("SELECT password_hash FROM operators WHERE name = $1", {name}, &rows);
+    if (rows.empty()) return std::nullopt;
+    return text(rows[0][0]);
+}
+
+void SqlDeskStore::RecordChange(const std::string& who, const std::string& what, const std::string& at) {
+    Transaction([&] { Run("INSERT INTO changes (who, at, what) VALUES ($1, $2, $3)", {who, at, what}); });
 }

@@ -24,6 +24,11 @@ public:
     std::vector<DeskRequest> List(const std::string& state) override;
     std::vector<DeskEvent> History(const std::string& requestId) override;
     int ConflictsOf(const std::string& requestId) override;
+    std::vector<DeskRequest> Page(const RequestFilter& filter, int perPage, int limit) override;
+    std::vector<DeskContact> Contacts(int limit) override;
+    void SetOperator(const std::string& name, const std::string& passwordHash, const std::string& at) override;
+    std::optional<std::string> PasswordHashOf(const std::string& name) override;
+    void RecordChange(const std::string& who, const std::string& what, const std::string& at) override;
     void AddContact(const std::string& installId, bool signedByInstall, const std::string& body,
                     const std::string& address, const std::string& at) override;
 

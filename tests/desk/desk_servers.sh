@@ -59,3 +59,34 @@ make_cert() {
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -keyout "$1/key.pem" -out "$1/cert.pem" \
         > /dev/null 2>&1 || fail "openssl could not make a certificate"
 }
+
+game="$desk_work/game"
+# play NOW SCRIPT: one headless run of the game against the desk; its prefs go to $game.prefs.
+play() {
+    printf '%b' "$2" > "$desk_work/script.txt"
+    "$HEXMERGE_BINARY" --headless --network on --now "$1" --data-dir "$game" --set debug=on \
+        --set "endpoint.feedback=$desk_base" --set "endpoint.deskKey=$deskkey" \
+        --set "endpoint.serverTime=$desk_base" --script "$desk_work/script.txt" --dump-prefs > "$desk_work/game.out" 2>&1 ||
+        { tail -n 40 "$desk_work/game.out" >&2; fail "the game exited with $?"; }
+    python3 - "$desk_work/game.out" > "$game.prefs" <<'PY'
+import sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+print(text[text.rfind("\n{") + 1:])
+PY
+}
+pref() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], ""))' "$game.prefs" "$1"; }
+
+# game_redeems_cash_and_card: the test build, with balances and their evidence, redeems a $200
+# cash tier and a gift card against the desk at $desk_base (key $deskkey).
+game_redeems_cash_and_card() {
+    "$HEXMERGE_BINARY" --headless --frames 2 --data-dir "$game" > /dev/null 2>&1 || fail "the game did not make its store"
+    # A finished guide, the balances, and the evidence the store keeps of how they were earned.
+    sqlite3 "$game/prefs.sqlite" "INSERT OR REPLACE INTO prefs VALUES ('novice_guide', 0, 10);
+      INSERT OR REPLACE INTO prefs VALUES ('bm_PPC', 1, 200.0); INSERT OR REPLACE INTO prefs VALUES ('totCore', 0, 295500);
+      INSERT OR REPLACE INTO prefs VALUES ('k_ev_cash_Daily', 2, '20000');
+      INSERT OR REPLACE INTO prefs VALUES ('k_ev_coin_Daily', 2, '295500');"
+    email="at 2 type inputFieldEmail player.one@example.com\nat 2.5 type inputFieldConfirmEmail player.one@example.com\nat 3 press submitRedeem\nat 90 quit\n"
+    play "2024/03/01 10:00:00" "at 0.9 press close\nat 1 press showExchangeNew1\nat 1.5 tap 565 340\n$email"
+    play "2024/03/01 10:05:00" "at 1 press showExchangePanel\nat 1.5 tap 200 522\n$email"
+    [ "$(pref totCore)" = 0 ] || fail "the gift card was not debited"
+}

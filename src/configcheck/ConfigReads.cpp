@@ -1,4 +1,4 @@
-#include "app/ConfigReads.h"
+#include "configcheck/ConfigReads.h"
 
 #include "Ppc/PpcManager.h"
 #include "Ppc/file/PpcProperties.h"

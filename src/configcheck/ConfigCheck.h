@@ -26,6 +26,9 @@ struct ConfigFinding {
 // Applies `text` to `model` as the game's load would, then looks the document over.
 std::vector<ConfigFinding> CheckConfigDocument(const std::string& text, PpcProperties& model);
 
+// The same over a model of its own: what the desk's page asks before it saves a document.
+std::vector<ConfigFinding> CheckConfigText(const std::string& text);
+
 // The sections and fields present in `text` that feed nothing the game reads, found by trying
 // each value with another and asking the game's lookups again.
 std::vector<ConfigFinding> UnreadSections(const std::string& text);

@@ -1,4 +1,4 @@
-#include "app/ConfigCheck.h"
+#include "configcheck/ConfigCheck.h"
 
 #include "Ppc/file/Config.h"
 #include "Ppc/file/PpcProperties.h"
@@ -6,7 +6,7 @@
 #include "engine/BoundedFile.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
-#include "app/ConfigReads.h"
+#include "configcheck/ConfigReads.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -434,6 +434,11 @@ std::vector<ConfigFinding> CheckConfigDocument(const std::string& text, PpcPrope
     return findings(text, &model, false);
 }
 
+std::vector<ConfigFinding> CheckConfigText(const std::string& text) {
+    PpcProperties model;
+    return CheckConfigDocument(text, model);
+}
+
 std::vector<ConfigFinding> UnreadSections(const std::string& text) { return findings(text, nullptr, true); }
 
 std::optional<std::vector<ConfigFinding>> CheckConfigFile(const std::string& path, std::string& error) {
@@ -443,8 +448,7 @@ std::optional<std::vector<ConfigFinding>> CheckConfigFile(const std::string& pat
         error = path + ": " + why;
         return std::nullopt;
     }
-    PpcProperties model;
-    return CheckConfigDocument(*text, model);
+    return CheckConfigText(*text);
 }
 
 int RunConfigCheck(const std::string& path, std::ostream& out, std::ostream& err, bool strict) {
