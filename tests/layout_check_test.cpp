@@ -90,6 +90,13 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
          [](Screen& s) { RectTransform::Of(s.card)->anchoredPosition = {360, 150}; }, 'b', "Screen/Card/Title"},
         {"(c) a button 64 px high",
          [](Screen& s) { RectTransform::Of(s.button)->sizeDelta = {320, 64}; }, 'c', "Screen/Card/Collect"},
+        {"(c) a pill drawn 64 px high, its touch padded to 96",
+         [](Screen& s) {
+             RectTransform::Of(s.button)->sizeDelta = {320, 64};
+             s.button->GetComponent<Image>()->hitPadding = {0, 16};
+             RectTransform::Of(s.caption->gameObject())->sizeDelta = {300, 64};
+         },
+         'c', "Screen/Card/Collect"},
         {"(d) grey words on the grey card",
          [](Screen& s) { s.title->color = Color::Rgb(0x5C6480); }, 'd', "Screen/Card/Title"},
         {"(d) a caption at 22 px, white on green: 3.2:1 is enough only for bold text of 24 px and more",

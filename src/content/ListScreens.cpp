@@ -37,7 +37,7 @@ ListPage* page(const std::string& name, GameObject* parent, const std::string& t
     BuildBalanceStrip(o, true);
     Label("Title", o, 360, 190, 440, 70, 42, kGold, title);
     Ref<ListPage> to(listPage);
-    MakeButton(closeName, o, 80, 190, 110, 70, "Back", kGrey)->onClick.Listen([to] {
+    MakeButton(closeName, o, 84, 190, 128, 96, "Back", kGrey)->onClick.Listen([to] {
         if (to) to->close();
     });
     o->SetActive(false);
@@ -100,7 +100,7 @@ void ledgerListRow(GameObject* o) {
     row->mTxtPpcCoins = texts[2];
 }
 
-constexpr float kCardW = 600, kCardH = 420;
+constexpr float kCardW = 600, kCardH = 460;
 
 void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
     auto* bg = o->AddComponent<Image>();
@@ -109,16 +109,16 @@ void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
     auto* card = o->AddComponent<listview::ItemRender>();
     Ref<listview::ItemRender> self(card);
     GameObject* picture = GameObject::Create("mBg", o);
-    RectTransform::Place(picture, kCardW / 2, 150, 400, 250);
+    RectTransform::Place(picture, kCardW / 2, 140, 400, 250);
     card->mBg = picture->AddComponent<Image>();
     picture->AddComponent<PointerClickRelay>()->onClick.Listen([self] {
         if (self) self->Select();
     });
-    card->mTxtBalace = Label("mTxtBalace", o, 190, 318, 200, 56, 44, kMint);
-    Icon("CoinIcon", o, 330, 318, 32, CoinIconSprite());
-    card->mTxtCoins = Label("mTxtCoins", o, 430, 318, 160, 40, 30, kGold);
+    card->mTxtBalace = Label("mTxtBalace", o, 190, 300, 200, 56, 44, kMint);
+    Icon("CoinIcon", o, 330, 300, 32, CoinIconSprite());
+    card->mTxtCoins = Label("mTxtCoins", o, 430, 300, 160, 40, 30, kGold);
     Ref<listview::DynamicInfinityListRenderer> to(list);
-    Button* redeem = MakeButton("doExchange", o, kCardW / 2, 378, 220, 56, "Redeem", kGreen, 28);
+    Button* redeem = MakeButton("doExchange", o, kCardW / 2, 400, 220, 96, "Redeem", kGreen);
     redeem->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });

@@ -93,9 +93,10 @@ Button* ruleButton(const std::string& name, GameObject* parent, float cx, float 
 GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     // The pieces sit on the shade itself, placed over its card, so that each is a child of the popup.
     GameObject* shadeCard = nullptr;
-    GameObject* root = shadedCard(name, parent, 900, shadeCard);
+    constexpr float kHeight = 940;
+    GameObject* root = shadedCard(name, parent, kHeight, shadeCard);
     GameObject* card = root;
-    constexpr float X = 50, Y = 190; // the card's top-left corner
+    constexpr float X = 50, Y = 640 - kHeight / 2; // the card's top-left corner
     auto* pop = root->AddComponent<ExchangePop>();
     Label("Title", card, X + 310, Y + 60, 520, 60, 38, kGold, "Redeem");
     GameObject* paypal = GameObject::Create("imgPaypalBg", card);
@@ -122,10 +123,10 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     pop->txtExchangeTips->gameObject()->SetActive(false);
     pop->txtNoServiceTips = Label("txtNoServiceTips", card, X + 310, Y + 695, 580, 56, 22, kMuted);
     pop->txtNoServiceTips->gameObject()->SetActive(false);
-    MakeButton("submitRedeem", card, X + 310, Y + 770, 300, 84, "Submit", kGreen)->onClick.Listen([to] {
+    MakeButton("submitRedeem", card, X + 310, Y + 774, 300, kMinTouch, "Submit", kGreen)->onClick.Listen([to] {
         if (to) to->submitRedeem();
     });
-    MakeButton("closePop", card, X + 310, Y + 855, 220, 60, "Close", kGrey)->onClick.Listen([to] {
+    MakeButton("closePop", card, X + 310, Y + 880, 220, kMinTouch, "Close", kGrey)->onClick.Listen([to] {
         if (to) to->closePop();
     });
     return root;

@@ -114,8 +114,17 @@ struct Target {
     bool first = true;
     bool ownRect = false; // `own` is the hit rect of a graphic on the handler's own object
     Rect own, ownDrawn;
+    Vec2 ownSize; // its picture as drawn, a mask's cut left out
     size_t last = 0; // its last graphic's place in drawing order
 };
+
+// Whether a button's own picture is drawn lower than a finger: the eye aims at the drawing, not at
+// its padded hit area. A round one (a close's circle) may be drawn smaller.
+bool drawnLow(PointerClickHandler* h, const Target& t) {
+    if (!dynamic_cast<Button*>(h) || !t.ownRect) return false;
+    const bool round = std::abs(t.ownSize.x - t.ownSize.y) <= kSlack;
+    return !round && t.ownSize.y + kSlack < content::kMinTouch;
+}
 
 // Whether one opaque picture drawn after the target covers all of it.
 bool hiddenUnder(const std::vector<UIVisit>& visits, const Target& t) {
@@ -148,7 +157,8 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
         if (!t.ownRect && v.graphic->gameObject() == h->gameObject()) {
             t.ownRect = true;
             t.own = r;
-            t.ownDrawn = v.rect;
+            t.ownDrawn = v.clipped ? intersect(v.rect, v.clip) : v.rect; // what a mask cuts off is not seen
+            t.ownSize = {v.rect.w, v.rect.h};
         }
     }
     for (PointerClickHandler* h : order) {
@@ -156,6 +166,8 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
         const std::string path = PathOf(h->gameObject());
         if (t.whole.w + kSlack < content::kMinTouch || t.whole.h + kSlack < content::kMinTouch)
             out.push_back({'c', path, "touch area " + size(t.whole.w, t.whole.h) + ", under 96x96"});
+        else if (drawnLow(h, t))
+            out.push_back({'c', path, "drawn " + size(t.ownSize.x, t.ownSize.y) + ", under 96 high"});
         if (t.last + 1 < cover) continue; // under an open modal's dimmer or backdrop
         if (hiddenUnder(visits, t)) continue; // not visible: nothing to reach
         const Rect touch = t.ownRect ? t.own : t.area;
