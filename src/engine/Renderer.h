@@ -27,6 +27,9 @@ public:
     static void Shutdown();
     static bool IsOpen();
 
+    // Asks the window for a new size, as a player's drag of its edge does; its resize event
+    // comes with the next PollEvents (nothing to do headless).
+    static void SetWindowSize(int width, int height);
     // Window events to input, pause, resize and quit (nothing to do headless). True when any came.
     static bool PollEvents();
     // Sleeps until a window event arrives or `seconds` have passed (returns at once headless).
