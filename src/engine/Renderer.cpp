@@ -721,6 +721,8 @@ void Renderer::Shutdown() {
 
 bool Renderer::IsOpen() { return gRenderer != nullptr; }
 
+float Renderer::PixelScale() { return gRenderer ? pixelScale() : 1.f; }
+
 void Renderer::SetWindowSize(int width, int height) {
     if (gWindow) SDL_SetWindowSize(gWindow, width, height);
 }
