@@ -411,6 +411,24 @@ TEST_P(ScreenLayout1440, PassesTheLayoutCheck) { expectLayoutPasses(*this, GetPa
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout1080, ::testing::ValuesIn(kScreens), caseName);
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout1440, ::testing::ValuesIn(kScreens), caseName);
 
+// The same screens with the player's text size up.
+template <int Percent>
+class ScreenLayoutText : public ScreenLayoutTest {
+protected:
+    void SetUp() override {
+        ScreenLayoutTest::SetUp();
+        Settings::Set(Text::kSizeSetting, std::to_string(Percent));
+    }
+};
+using ScreenLayoutText115 = ScreenLayoutText<115>;
+using ScreenLayoutText130 = ScreenLayoutText<130>;
+
+TEST_P(ScreenLayoutText115, PassesTheLayoutCheck) { expectLayoutPasses(*this, GetParam()); }
+TEST_P(ScreenLayoutText130, PassesTheLayoutCheck) { expectLayoutPasses(*this, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutText115, ::testing::ValuesIn(kScreens), caseName);
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutText130, ::testing::ValuesIn(kScreens), caseName);
+
 const std::string kGallery = std::string(HEXMERGE_SOURCE_DIR) + "/docs/screens";
 
 std::string picturePath(const std::string& folder, const std::string& name) { return folder + "/" + name + ".png"; }

@@ -23,6 +23,7 @@
 #include "engine/DataFolderLock.h"
 #include "engine/DateTime.h"
 #include "engine/Format.h"
+#include "engine/Graphic.h"
 #include "engine/FramePacer.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
@@ -88,6 +89,7 @@ void setDefaults(bool android) {
     Settings::SetDefault("mute", "off");
     Settings::SetDefault("debug", "off");
     Settings::SetDefault("motion", "on");
+    Settings::SetDefault(Text::kSizeSetting, "100");
     Settings::SetDefault("resources", HEXMERGE_RESOURCE_DIR);
     VelarixNS::VelarixDesktop::SetDefaultSettings();
     // The endpoints: the packaged endpoints.conf gives them (PackagedSettings); empty: no server.

@@ -35,7 +35,7 @@ ListPage* page(const std::string& name, GameObject* parent, const std::string& t
     o->AddComponent<Image>()->color = kDeep; // what lies under it takes no touch through it
     auto* listPage = o->AddComponent<ListPage>();
     BuildBalanceStrip(o, true);
-    Label("Title", o, 360, 190, 440, 70, 42, kGold, title);
+    Label("Title", o, 360, 190, 400, 70, 42, kGold, title); // clear of the back button
     Ref<ListPage> to(listPage);
     MakeButton(closeName, o, 84, 190, 128, 96, "Back", kGrey)->onClick.Listen([to] {
         if (to) to->close();

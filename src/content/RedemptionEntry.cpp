@@ -110,9 +110,9 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     pop->txtPpc = Label("txtPpc", card, X + 310, Y + 290, 400, 70, 56, kMint);
     pop->txtCoins = Label("txtCoins", card, X + 310, Y + 345, 400, 40, 28, kGold);
 
-    Label("EmailLabel", card, X + 310, Y + 400, 560, 36, 24, kMuted, "Payout e-mail address");
+    Label("EmailLabel", card, X + 310, Y + 396, 560, 36, 24, kMuted, "Payout e-mail address");
     pop->inputFieldEmail = addressField("inputFieldEmail", card, X + 275, Y + 450, "name@example.com");
-    Label("ConfirmLabel", card, X + 310, Y + 520, 560, 36, 24, kMuted, "The same address again");
+    Label("ConfirmLabel", card, X + 310, Y + 516, 560, 36, 24, kMuted, "The same address again");
     pop->inputFieldConfirmEmail = addressField("inputFieldConfirmEmail", card, X + 275, Y + 570, "name@example.com");
     Ref<ExchangePop> to(pop);
     clearButton("delFirstEmail", card, X + 555, Y + 450, to, &ExchangePop::delFirstEmail);

@@ -37,7 +37,7 @@ GameObject* panelFrame(const std::string& name, GameObject* parent, const std::s
     RectTransform::Stretch(panel);
     panel->AddComponent<Image>()->color = kDeep;
     panel->SetActive(false);
-    Label("Title", panel, 360, 190, 440, 70, 42, kGold, title);
+    Label("Title", panel, 360, 190, 400, 70, 42, kGold, title); // clear of the back button
     Ref<MainControll> to(main);
     MakeButton(closeName, panel, 84, 190, 128, 96, "Back", kGrey)->onClick.Listen([to, close] {
         if (to) (to.get()->*close)();
