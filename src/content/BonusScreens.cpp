@@ -303,7 +303,7 @@ GameObject* BuildDailyReward(GameObject* parent) {
     for (int i = 0; i < 4; ++i) daily->days.emplace_back(dayTile(card, i + 1, 90 + i * 160, 260, tw, th, daily));
     for (int i = 0; i < 2; ++i) daily->days.emplace_back(dayTile(card, i + 5, 90 + i * 160, 490, tw, th, daily));
     daily->days.emplace_back(dayTile(card, 7, 490, 490, 300, th, daily));
-    onTap(MakeButton("Ok", card, kW / 2, 670, 360, 90, "Collect", kGreen)->gameObject(), daily, &DailyReward::Ok);
+    onTap(MakeButton("Ok", card, kW / 2, 670, 360, kMinTouch, "Collect", kGreen)->gameObject(), daily, &DailyReward::Ok);
     onTap(MakeCrossButton("close", card, kW - 44, 44)->gameObject(), daily, &DailyReward::close);
     return popup;
 }

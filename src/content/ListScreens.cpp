@@ -147,7 +147,7 @@ GameObject* BuildLedgerListPage(GameObject* debugPanel) {
 void BuildCardBrowser(MainControll* main) {
     GameObject* catalogue = main->exchangePanel.get();
     if (!catalogue) return;
-    Button* open = MakeButton("showCardBrowser", catalogue, 524, 190, 104, 64, "One by one", kViolet, 22);
+    Button* open = MakeButton("showCardBrowser", catalogue, 524, 190, 104, kMinTouch, "One by one", kViolet, 22);
     ListPage* screen = page("CardBrowser", catalogue, "Gift cards", "closeCardBrowser");
     auto* list = listView<listview::DynamicInfinityListRenderer>(screen->gameObject(), {kCardW, kCardH}, {0, 24});
     list->offx = -(kListWidth - kCardW) / 2; // the cards stand in the middle of the view

@@ -82,7 +82,7 @@ Tip* tipStrip(const std::string& name, GameObject* parent, float cx, float cy, f
 Button* ruleButton(const std::string& name, GameObject* parent, float cx, float cy, const std::string& caption, Color c,
                    MainControll* main, void (MainControll::*step)()) {
     Ref<MainControll> to(main);
-    Button* b = MakeButton(name, parent, cx, cy, 240, 80, caption, c);
+    Button* b = MakeButton(name, parent, cx, cy, 240, kMinTouch, caption, c);
     b->onClick.Listen([to, step] {
         if (to) (to.get()->*step)();
     });
@@ -165,7 +165,7 @@ void BuildRulesScreens(GameObject* controller, MainControll* main) {
     Label("Title", card, 310, 60, 560, 60, 38, kGold, "Redemption store");
     quota->txtMemo = Label("txtMemo", card, 310, 250, 560, 260, 32, kInk);
     Ref<ExchangeRule2> self(quota);
-    MakeButton("close", card, 310, 440, 240, 80, "OK", kGreen)->onClick.Listen([self] {
+    MakeButton("close", card, 310, 440, 240, kMinTouch, "OK", kGreen)->onClick.Listen([self] {
         if (self) self->close();
     });
     main->rule2 = rule2;

@@ -323,7 +323,7 @@ GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     pop->successTxt = Label("successTxt", o, 300, 320, 520, 120, 34, kSucceed, "Your request has succeeded.");
     pop->successTxt->gameObject()->SetActive(false);
     Ref<MainControll> to(main);
-    MakeButton("closeExchangeDownCountTimePop", o, 300, 560, 260, 80, "OK", kGreen)->onClick.Listen([to] {
+    MakeButton("closeExchangeDownCountTimePop", o, 300, 560, 260, kMinTouch, "OK", kGreen)->onClick.Listen([to] {
         if (to) to->closeExchangeDownCountTimePop();
     });
     o->SetActive(false);
@@ -364,7 +364,7 @@ void BuildRedemptionButtons(GameObject* buttons, MainControll* main) {
     float x = 80;
     for (const Entry& e : entries) {
         auto open = e.open;
-        Button* button = MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color, 22);
+        Button* button = MakeButton(e.name, buttons, x, 1225, 132, kMinTouch, e.caption, e.color, 22);
         button->onClick.Listen([to, open] {
             if (to) (to.get()->*open)();
         });

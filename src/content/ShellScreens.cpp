@@ -51,7 +51,7 @@ std::function<void()> call(C* component, void (C::*method)()) {
 // The last of the home row at the foot of the screen.
 void settingsButton(GameObject* controller, MainControll* main) {
     GameObject* home = controller->Find("Out_Panel");
-    Button* button = MakeButton("showSettingPanel", home ? home : controller, 640, 1225, 132, 64, "Settings", kGrey, 22);
+    Button* button = MakeButton("showSettingPanel", home ? home : controller, 640, 1225, 132, kMinTouch, "Settings", kGrey, 22);
     if (!home) button->gameObject()->SetSiblingIndex(0); // under every panel and popup the controller opens
     button->onClick.Listen(call(main, &MainControll::showSettingPanel));
 }

@@ -5,8 +5,8 @@
 #include "engine/TextLayout.h"
 
 #include <memory>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 namespace engine {
 
@@ -47,8 +47,8 @@ public:
     bool wrap = true;
     void Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const override;
     // How the text is laid out in `rect`, drawn at `scale`: it wraps at the width it has unscaled,
-    // and a scaled text is its picture scaled.
-    // Its letters are fontSize times the player's text size.
+    // and a scaled text is its picture scaled; its letters grow by the player's text size as far
+    // as the rect lets them.
     TextStyle Style(Rect rect, Vec2 scale = {1, 1}) const;
     // The player's text size, in percent of the design's: 100, 115 or 130 (`text.size`).
     static constexpr const char* kSizeSetting = "text.size";
