@@ -60,8 +60,9 @@ TextStyle Text::Style(Rect rect, Vec2 scale) const {
     return style;
 }
 
-// The player's larger text grows each text as far as its box lets it, never below the size it
-// was laid out at: a box the design sized tightly keeps its words whole rather than cut.
+// The player's larger text grows each text as far as its box lets it on as many lines as it had,
+// never below the size it was laid out at: a box the design sized tightly keeps its words whole
+// rather than cut.
 int Text::grownSize(const TextStyle& style, Vec2 box) const {
     const int percent = SizePercent();
     if (percent == 100 || text.empty()) return fontSize;
@@ -73,7 +74,9 @@ int Text::grownSize(const TextStyle& style, Vec2 box) const {
         TextStyle trial = style;
         for (trial.size = want; trial.size > fontSize; --trial.size) {
             const TextExtent e = TextLayout::Measure(text, trial);
-            if (float(e.width) <= std::max(box.x, float(design.width)) && float(e.height) <= std::max(box.y, float(design.height)))
+            // No more lines than it was laid out on: a word pushed onto a line of its own reads worse.
+            if (e.lines <= design.lines && float(e.width) <= std::max(box.x, float(design.width)) &&
+                float(e.height) <= std::max(box.y, float(design.height)))
                 return trial.size;
         }
         return fontSize;
