@@ -181,6 +181,42 @@ TEST(RichText, ScaledUpTextKeepsItsLastLetter) {
     }
 }
 
+// The player's text size grows a text as far as its box lets it and no further, never below the
+// size it was laid out at; a size the setting does not offer is read as the design's.
+TEST(RichText, TheTextSizeGrowsTextAsFarAsItsBoxLets) {
+    struct Case {
+        const char* setting;
+        Rect box;
+        int wanted; // the size it reaches with room to spare
+    } cases[] = {
+        {"100", {0, 0, 400, 100}, 28}, {"115", {0, 0, 400, 100}, 32}, {"130", {0, 0, 400, 100}, 36},
+        {"130", {0, 0, 400, 34}, 36},  // little room above: as far as the height lets it
+        {"130", {0, 0, 120, 100}, 36}, // as far as the width lets it, not wrapped or cut
+        {"120", {0, 0, 400, 100}, 28}, // not one of 100, 115, 130: the design's size
+    };
+    Text text;
+    text.text = "Collect";
+    text.fontSize = 28;
+    text.bold = true;
+    for (auto& tc : cases) {
+        SCOPED_TRACE(std::string(tc.setting) + " in " + std::to_string(int(tc.box.w)) + "x" + std::to_string(int(tc.box.h)));
+        Settings::Set(Text::kSizeSetting, tc.setting);
+        TextStyle style = text.Style(tc.box);
+        ASSERT_GE(style.size, 28);
+        ASSERT_LE(style.size, tc.wanted);
+        auto fits = [&](const TextStyle& s) {
+            const TextExtent e = TextLayout::Measure(text.text, s);
+            return float(e.width) <= tc.box.w && float(e.height) <= tc.box.h && e.lines == 1;
+        };
+        EXPECT_TRUE(fits(style));
+        if (style.size < tc.wanted) {
+            ++style.size;
+            EXPECT_FALSE(fits(style)) << "it stopped short of what the box holds";
+        }
+    }
+    Settings::Set(Text::kSizeSetting, "100");
+}
+
 class ClickTest : public WorldFixture {
 protected:
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
+#include "engine/Renderer.h"
 #include "engine/TextLayout.h"
 #include "engine/UITree.h"
 
@@ -57,7 +58,17 @@ Screen buildScreen() {
     return s;
 }
 
-class LayoutCheckTest : public WorldFixture {};
+class LayoutCheckTest : public WorldFixture {
+protected:
+    static void openAt(int width, int height) {
+        if (Renderer::IsOpen()) Renderer::Close();
+        ASSERT_TRUE(Renderer::Open({.headless = true, .surfaceWidth = width, .surfaceHeight = height}));
+    }
+    void TearDown() override {
+        Renderer::Close(); // the next test draws at the design size again
+        WorldFixture::TearDown();
+    }
+};
 
 TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
     struct Case {
@@ -90,6 +101,13 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
          [](Screen& s) { RectTransform::Of(s.card)->anchoredPosition = {360, 150}; }, 'b', "Screen/Card/Title"},
         {"(c) a button 64 px high",
          [](Screen& s) { RectTransform::Of(s.button)->sizeDelta = {320, 64}; }, 'c', "Screen/Card/Collect"},
+        {"(c) a pill drawn 64 px high, its touch padded to 96",
+         [](Screen& s) {
+             RectTransform::Of(s.button)->sizeDelta = {320, 64};
+             s.button->GetComponent<Image>()->hitPadding = {0, 16};
+             RectTransform::Of(s.caption->gameObject())->sizeDelta = {300, 64};
+         },
+         'c', "Screen/Card/Collect"},
         {"(d) grey words on the grey card",
          [](Screen& s) { s.title->color = Color::Rgb(0x5C6480); }, 'd', "Screen/Card/Title"},
         {"(d) a caption at 22 px, white on green: 3.2:1 is enough only for bold text of 24 px and more",
@@ -118,17 +136,58 @@ TEST_F(LayoutCheckTest, EachRuleNamesTheObjectThatBreaksItAndNothingElse) {
          },
          'e', "Screen/Card/Title"},
     };
-    for (auto& tc : cases) {
-        SCOPED_TRACE(tc.what);
+    // The same faults on phones larger than the design, where the letters are made at their pixels.
+    for (auto [width, height] : {std::pair{720, 1280}, {1080, 1920}, {1440, 2560}}) {
+        openAt(width, height);
+        for (auto& tc : cases) {
+            SCOPED_TRACE(std::to_string(width) + " wide: " + tc.what);
+            Screen s = buildScreen();
+            tc.spoil(s);
+            auto failures = CheckLayout();
+            if (tc.rule == 0) {
+                EXPECT_TRUE(failures.empty()) << Describe(failures);
+            } else {
+                ASSERT_EQ(failures.size(), 1u) << Describe(failures);
+                EXPECT_EQ(failures[0].rule, tc.rule) << Describe(failures);
+                EXPECT_EQ(failures[0].path, tc.path) << Describe(failures);
+            }
+            GameObject::Destroy(s.root);
+            Frames(1);
+        }
+    }
+}
+
+// A larger font is not the smaller one scaled: a word that fits its box exactly at the design
+// size may end wider on a larger phone, its last letter cut off there.
+TEST_F(LayoutCheckTest, AWordThatEndsWiderOnALargerPhoneIsFaultedThereOnly) {
+    TextStyle style;
+    const char* word = nullptr;
+    for (const char* candidate : {"Collect", "$205.21", "0:56", "$0/$200.00", "295500", "Redeem", "Flash 06:50"}) {
+        for (int size : {22, 24, 28, 36}) {
+            style.size = size;
+            const int small = TextLayout::Measure(candidate, style).width;
+            if (TextLayout::Render(candidate, style, 1.5f).width > int(std::lround(small * 1.5f)) + 1) {
+                word = candidate;
+                break;
+            }
+        }
+        if (word) break;
+    }
+    ASSERT_NE(word, nullptr) << "no word of the list ends wider at 1.5x";
+    for (auto [width, faulted] : {std::pair{720, false}, {1080, true}}) {
+        SCOPED_TRACE(std::to_string(width) + " wide");
+        openAt(width, width * 16 / 9);
         Screen s = buildScreen();
-        tc.spoil(s);
+        s.caption->text = word;
+        s.caption->fontSize = style.size;
+        RectTransform::Of(s.caption->gameObject())->sizeDelta = {float(TextLayout::Measure(word, style).width), 96};
         auto failures = CheckLayout();
-        if (tc.rule == 0) {
+        if (!faulted) {
             EXPECT_TRUE(failures.empty()) << Describe(failures);
         } else {
             ASSERT_EQ(failures.size(), 1u) << Describe(failures);
-            EXPECT_EQ(failures[0].rule, tc.rule) << Describe(failures);
-            EXPECT_EQ(failures[0].path, tc.path) << Describe(failures);
+            EXPECT_EQ(failures[0].rule, 'b');
+            EXPECT_EQ(failures[0].path, "Screen/Card/Collect/Text");
         }
         GameObject::Destroy(s.root);
         Frames(1);

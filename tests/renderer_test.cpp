@@ -15,6 +15,7 @@
 #include "engine/Renderer.h"
 #include "engine/Settings.h"
 #include "engine/TextLayout.h"
+#include "engine/Screen.h"
 #include "engine/World.h"
 
 #include <algorithm>
@@ -372,23 +373,29 @@ TEST_F(RendererTest, AnIconDrawnAtAnySizeIsPaintedAtThePixelsItCovers) {
 
 // A text on a screen 1.5 times the design is made at the pixels it covers: its glyphs' edges are
 // the font's at 1.5 times the size, not the design-size picture scaled up.
-TEST_F(RendererTest, ATextOnALargerScreenIsMadeAtThePixelsItCovers) {
-    open(1080, 1920);
+// White words on black, their box's corner at (160, 590): whole pixels at 1.5x.
+Text* wordsOnBlack() {
     GameObject::Create("cam")->AddComponent<Camera>()->backgroundColor = Color::Rgb(0x000000);
     GameObject* canvas = GameObject::Create("Canvas");
     RectTransform::Stretch(canvas);
     canvas->AddComponent<Canvas>();
     GameObject* o = GameObject::Create("Words", canvas);
-    RectTransform::Place(o, 360, 640, 400, 100); // its corner at (160, 590): whole pixels at 1.5x
+    RectTransform::Place(o, 360, 640, 400, 100);
     auto* text = o->AddComponent<Text>();
     text->text = "Flash 09:06";
     text->fontSize = 40;
     text->color = Color::Rgb(0xFFFFFF);
     text->alignment = TextAnchor::UpperLeft;
-    Renderer::Render();
-    const Bitmap shot = Renderer::Capture();
-    const TextStyle style = text->Style({160, 590, 400, 100});
-    const Bitmap sharp = TextLayout::Render(text->text, style, 1.5f), small = TextLayout::Render(text->text, style);
+    return text;
+}
+
+// Whether the words of wordsOnBlack() in `shot` (1080 x 1920) are the font's own at 60 px, not
+// the 40-px picture scaled up.
+void expectDrawnAtOneAndAHalf(const Text& text, const Bitmap& shot) {
+    ASSERT_EQ(shot.width, 1080);
+    ASSERT_EQ(shot.height, 1920);
+    const TextStyle style = text.Style({160, 590, 400, 100});
+    const Bitmap sharp = TextLayout::Render(text.text, style, 1.5f), small = TextLayout::Render(text.text, style);
     ASSERT_GT(sharp.width, small.width * 14 / 10);
     // White over black: a pixel's grey is its coverage.
     auto grey = [](uint32_t p) { return (int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255)) / 3; };
@@ -406,6 +413,35 @@ TEST_F(RendererTest, ATextOnALargerScreenIsMadeAtThePixelsItCovers) {
     ASSERT_GT(edges, 100);
     EXPECT_GE(nearSharp, edges * 9 / 10) << "edge pixels as the font draws them at 60 px";
     EXPECT_LT(nearScaled, edges / 2) << "edge pixels as the 40-px picture scaled up";
+}
+
+TEST_F(RendererTest, ATextOnALargerScreenIsMadeAtThePixelsItCovers) {
+    open(1080, 1920);
+    const Text* text = wordsOnBlack();
+    Renderer::Render();
+    expectDrawnAtOneAndAHalf(*text, Renderer::Capture());
+}
+
+// A window opened at the design size and grown to 1.5 times it: the resize event it sends sizes
+// the canvas again, so the words are drawn at the new pixels rather than the old picture scaled.
+TEST_F(RendererTest, AGrownWindowDrawsAgainAtItsNewSize) {
+    Renderer::Close();
+    ASSERT_EQ(setenv("SDL_VIDEODRIVER", "dummy", 1), 0); // a window with pixels and no display
+    Renderer::Options options;
+    options.width = 720;
+    options.height = 1280;
+    const bool opened = Renderer::Open(options);
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(opened);
+    const Text* text = wordsOnBlack();
+    Renderer::Render();
+    ASSERT_EQ(Renderer::Capture().width, 720);
+    Renderer::SetWindowSize(1080, 1920);
+    EXPECT_TRUE(Renderer::PollEvents());
+    EXPECT_EQ(Screen::windowWidth, 1080);
+    Renderer::Render();
+    expectDrawnAtOneAndAHalf(*text, Renderer::Capture());
+    Renderer::Shutdown(); // the next test's video system starts on its own driver
 }
 
 } // namespace

@@ -369,14 +369,15 @@ void openScreen(ScreenLayoutTest& t, const ScreenCase& tc) {
     tc.open(t);
 }
 
-TEST_P(ScreenLayoutTest, PassesTheLayoutCheck) {
-    const ScreenCase& tc = GetParam();
-    openScreen(*this, tc);
-    GameObject* up = tc.shown(*main());
+void expectLayoutPasses(ScreenLayoutTest& t, const ScreenCase& tc) {
+    openScreen(t, tc);
+    GameObject* up = tc.shown(*t.main());
     ASSERT_TRUE(up && up->activeInHierarchy()) << "the screen did not open";
     const auto failures = CheckLayout(up); // and its own texts at a size that reads
     EXPECT_TRUE(failures.empty()) << Describe(failures);
 }
+
+TEST_P(ScreenLayoutTest, PassesTheLayoutCheck) { expectLayoutPasses(*this, GetParam()); }
 
 std::string caseName(const ::testing::TestParamInfo<ScreenCase>& info) {
     std::string name;
@@ -385,6 +386,48 @@ std::string caseName(const ::testing::TestParamInfo<ScreenCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(kScreens), caseName);
+
+// The same screens drawn on larger phones: text is made at their pixels, where a line may end
+// wider than it does at the design size.
+template <int Width, int Height>
+class ScreenLayoutOn : public ScreenLayoutTest {
+protected:
+    void SetUp() override {
+        ScreenLayoutTest::SetUp();
+        if (Renderer::IsOpen()) Renderer::Close();
+        ASSERT_TRUE(Renderer::Open({.headless = true, .surfaceWidth = Width, .surfaceHeight = Height}));
+    }
+    void TearDown() override {
+        Renderer::Close(); // the next test draws at the design size again
+        ScreenLayoutTest::TearDown();
+    }
+};
+using ScreenLayout1080 = ScreenLayoutOn<1080, 1920>;
+using ScreenLayout1440 = ScreenLayoutOn<1440, 2560>;
+
+TEST_P(ScreenLayout1080, PassesTheLayoutCheck) { expectLayoutPasses(*this, GetParam()); }
+TEST_P(ScreenLayout1440, PassesTheLayoutCheck) { expectLayoutPasses(*this, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout1080, ::testing::ValuesIn(kScreens), caseName);
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayout1440, ::testing::ValuesIn(kScreens), caseName);
+
+// The same screens with the player's text size up.
+template <int Percent>
+class ScreenLayoutText : public ScreenLayoutTest {
+protected:
+    void SetUp() override {
+        ScreenLayoutTest::SetUp();
+        Settings::Set(Text::kSizeSetting, std::to_string(Percent));
+    }
+};
+using ScreenLayoutText115 = ScreenLayoutText<115>;
+using ScreenLayoutText130 = ScreenLayoutText<130>;
+
+TEST_P(ScreenLayoutText115, PassesTheLayoutCheck) { expectLayoutPasses(*this, GetParam()); }
+TEST_P(ScreenLayoutText130, PassesTheLayoutCheck) { expectLayoutPasses(*this, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutText115, ::testing::ValuesIn(kScreens), caseName);
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutText130, ::testing::ValuesIn(kScreens), caseName);
 
 const std::string kGallery = std::string(HEXMERGE_SOURCE_DIR) + "/docs/screens";
 

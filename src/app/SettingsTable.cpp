@@ -42,6 +42,9 @@ std::vector<SettingInfo> makeTable() {
         {"motion", "on/off", "on",
          "decorative motion (popups scaling in and out, tile pops and falls, counters easing, pressed buttons); "
          "off: every animation lands at its end at once, for still frames"},
+        {"text.size", "100/115/130", "100",
+         "the size of every text, in percent of the design's: 100, 115 or 130 (another value is read as 100, with a "
+         "warning)"},
         {"font", "file", font + ".ttf", "the font file"},
         {"font.bold", "file", font + "-Bold.ttf", "the bold font file"},
         computed("resources", "the source tree's `resources/`",

@@ -224,7 +224,10 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     d->imageBgToday = picture("imageBgToday", tile, w / 2, h / 2, w, h, Color::Rgb(0x3949AB), "", 20);
     d->imageBgToday->SetEnabled(false);
     Label("DayCaption", tile, w / 2, 22, w, 30, 22, kInk, "Day " + std::to_string(day));
-    d->textCount = Label("textCount", tile, w / 2, h / 2 - 4, w - 12, h / 2, day == 7 ? 22 : 30, kGold);
+    // The amount between the caption and the button a finger's height at the foot.
+    const float by = h - 8 - kMinTouch / 2, countTop = 36, countBottom = by - kMinTouch / 2 - 4;
+    d->textCount = Label("textCount", tile, w / 2, (countTop + countBottom) / 2, w - 12, countBottom - countTop,
+                         day == 7 ? 22 : 30, kGold);
     d->cashInk = kMint;
     d->coinInk = kGold;
     GameObject* check = GameObject::Create("check", tile);
@@ -238,11 +241,10 @@ DayReward* dayTile(GameObject* parent, int day, float cx, float cy, float w, flo
     d->repair = repair->AddComponent<Image>();
     d->repair->color = Color(0, 0, 0, 0);
     d->repair->raycastTarget = false;
-    float by = h - 26;
-    Button* today = MakeButton("btn_1", tile, w / 2, by, w - 16, 40, "Today", kGreen, 22);
+    Button* today = MakeButton("btn_1", tile, w / 2, by, w - 16, kMinTouch, "Today", kGreen, 28);
     onTap(today->gameObject(), daily, &DailyReward::Ok);
     d->btn_1 = today->gameObject();
-    Button* makeUp = MakeButton("btn_2", tile, w / 2, by, w - 16, 40, "Make up", kViolet, 22);
+    Button* makeUp = MakeButton("btn_2", tile, w / 2, by, w - 16, kMinTouch, "Make up", kViolet, 28);
     onTap(makeUp->gameObject(), d, &DayReward::doClick);
     d->btn_2 = makeUp->gameObject();
     d->btn_3 = Label("btn_3", tile, w / 2, by, w - 16, 40, 22, kMint, "Collected")->gameObject();
@@ -301,7 +303,7 @@ GameObject* BuildDailyReward(GameObject* parent) {
     for (int i = 0; i < 4; ++i) daily->days.emplace_back(dayTile(card, i + 1, 90 + i * 160, 260, tw, th, daily));
     for (int i = 0; i < 2; ++i) daily->days.emplace_back(dayTile(card, i + 5, 90 + i * 160, 490, tw, th, daily));
     daily->days.emplace_back(dayTile(card, 7, 490, 490, 300, th, daily));
-    onTap(MakeButton("Ok", card, kW / 2, 670, 360, 90, "Collect", kGreen)->gameObject(), daily, &DailyReward::Ok);
+    onTap(MakeButton("Ok", card, kW / 2, 670, 360, kMinTouch, "Collect", kGreen)->gameObject(), daily, &DailyReward::Ok);
     onTap(MakeCrossButton("close", card, kW - 44, 44)->gameObject(), daily, &DailyReward::close);
     return popup;
 }

@@ -207,7 +207,7 @@ void buildGame() {
     Label("StageCaption", gameUIObject, 360, 170, 300, 40, 26, Color::Rgb(0x9FA8DA), "STAGE");
     Text* stage = Label("CustomsPass", gameUIObject, 360, 215, 300, 56, 48, kInk);
     stage->gameObject()->AddComponent<UpdataTotelLevel>()->text = stage;
-    Label("ScoreCaption", gameUIObject, 360, 1005, 300, 40, 26, Color::Rgb(0x9FA8DA), "SCORE");
+    Label("ScoreCaption", gameUIObject, 360, 1005, 300, 32, 26, Color::Rgb(0x9FA8DA), "SCORE");
     Text* score = Label("Score", gameUIObject, 360, 1050, 500, 64, 52, kGold, "0");
     auto* gameUI = gameUIObject->AddComponent<GameUI>();
     gameUI->scoreText = score;

@@ -35,16 +35,17 @@ void card(GameObject* page, ui::Exchange* screen, int num) {
     if (auto channel = ExchangeChannels::ForNum(num)) item->type = channel->name;
 
     GameObject* picture = GameObject::Create("mBg", o);
-    RectTransform::Place(picture, kCardW / 2, 70, 186, 116);
+    RectTransform::Place(picture, kCardW / 2, 60, 160, 100);
     item->mBg = picture->AddComponent<Image>();
     item->mBg->raycastTarget = false;
-    item->mTxtBalace = Label("mTxtBalace", o, 70, 152, 110, 36, 28, kMint, ExchangeChannels::kBalanceText);
-    Icon("CoinIcon", o, 152, 152, 24, CoinIconSprite());
-    item->mTxtCoins = Label("mTxtCoins", o, 222, 152, 110, 32, 22, kGold, ExchangeChannels::kCoinsText);
+    // The price left, one above the other, and the button right of it.
+    item->mTxtBalace = Label("mTxtBalace", o, 75, 142, 130, 36, 28, kMint, ExchangeChannels::kBalanceText);
+    Icon("CoinIcon", o, 28, 184, 24, CoinIconSprite());
+    item->mTxtCoins = Label("mTxtCoins", o, 92, 184, 100, 32, 22, kGold, ExchangeChannels::kCoinsText);
 
     Ref<ui::Exchange> to(screen);
     Ref<ui::ExchangeItem> self(item);
-    Button* redeem = MakeButton("doExchange", o, kCardW / 2, 196, 170, 40, "Redeem", kGreen, 22);
+    Button* redeem = MakeButton("doExchange", o, 222, 164, 150, 96, "Redeem", kGreen, 28);
     redeem->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
@@ -57,7 +58,7 @@ void BuildGiftCardPage(MainControll* main) {
     GameObject* catalogue = main->exchangePanel.get();
     if (!catalogue) return;
     // The opening button first: the page's own button, drawn later, covers it.
-    Button* open = MakeButton("showExchange", catalogue, 640, 190, 120, 64, "All cards", kViolet);
+    Button* open = MakeButton("showExchange", catalogue, 640, 190, 120, 96, "All cards", kViolet, 28);
     GameObject* page = GameObject::Create("Exchange", catalogue);
     RectTransform::Place(page, 360, kTop + kHeight / 2, kWidth, kHeight);
     page->AddComponent<Image>()->color = kDeep; // the list below takes no touch through it
@@ -72,7 +73,7 @@ void BuildGiftCardPage(MainControll* main) {
         if (to) to->showExchange();
     });
     // Over the opening button while the page shows: the same place turns back to the list.
-    MakeButton("closeExchange", page, 600, -60, 120, 64, "List", kGrey)->onClick.Listen([to] {
+    MakeButton("closeExchange", page, 600, -60, 120, 96, "List", kGrey, 28)->onClick.Listen([to] {
         if (to) to->closeExchange();
     });
 }

@@ -35,9 +35,9 @@ ListPage* page(const std::string& name, GameObject* parent, const std::string& t
     o->AddComponent<Image>()->color = kDeep; // what lies under it takes no touch through it
     auto* listPage = o->AddComponent<ListPage>();
     BuildBalanceStrip(o, true);
-    Label("Title", o, 360, 190, 440, 70, 42, kGold, title);
+    Label("Title", o, 360, 190, 400, 70, 42, kGold, title); // clear of the back button
     Ref<ListPage> to(listPage);
-    MakeButton(closeName, o, 80, 190, 110, 70, "Back", kGrey)->onClick.Listen([to] {
+    MakeButton(closeName, o, 84, 190, 128, 96, "Back", kGrey)->onClick.Listen([to] {
         if (to) to->close();
     });
     o->SetActive(false);
@@ -100,7 +100,7 @@ void ledgerListRow(GameObject* o) {
     row->mTxtPpcCoins = texts[2];
 }
 
-constexpr float kCardW = 600, kCardH = 420;
+constexpr float kCardW = 600, kCardH = 460;
 
 void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
     auto* bg = o->AddComponent<Image>();
@@ -109,16 +109,16 @@ void cardRow(GameObject* o, listview::DynamicInfinityListRenderer* list) {
     auto* card = o->AddComponent<listview::ItemRender>();
     Ref<listview::ItemRender> self(card);
     GameObject* picture = GameObject::Create("mBg", o);
-    RectTransform::Place(picture, kCardW / 2, 150, 400, 250);
+    RectTransform::Place(picture, kCardW / 2, 140, 400, 250);
     card->mBg = picture->AddComponent<Image>();
     picture->AddComponent<PointerClickRelay>()->onClick.Listen([self] {
         if (self) self->Select();
     });
-    card->mTxtBalace = Label("mTxtBalace", o, 190, 318, 200, 56, 44, kMint);
-    Icon("CoinIcon", o, 330, 318, 32, CoinIconSprite());
-    card->mTxtCoins = Label("mTxtCoins", o, 430, 318, 160, 40, 30, kGold);
+    card->mTxtBalace = Label("mTxtBalace", o, 190, 300, 200, 56, 44, kMint);
+    Icon("CoinIcon", o, 330, 300, 32, CoinIconSprite());
+    card->mTxtCoins = Label("mTxtCoins", o, 430, 300, 160, 40, 30, kGold);
     Ref<listview::DynamicInfinityListRenderer> to(list);
-    Button* redeem = MakeButton("doExchange", o, kCardW / 2, 378, 220, 56, "Redeem", kGreen, 28);
+    Button* redeem = MakeButton("doExchange", o, kCardW / 2, 400, 220, 96, "Redeem", kGreen);
     redeem->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
@@ -147,7 +147,7 @@ GameObject* BuildLedgerListPage(GameObject* debugPanel) {
 void BuildCardBrowser(MainControll* main) {
     GameObject* catalogue = main->exchangePanel.get();
     if (!catalogue) return;
-    Button* open = MakeButton("showCardBrowser", catalogue, 524, 190, 104, 64, "One by one", kViolet, 22);
+    Button* open = MakeButton("showCardBrowser", catalogue, 524, 190, 104, kMinTouch, "One by one", kViolet, 22);
     ListPage* screen = page("CardBrowser", catalogue, "Gift cards", "closeCardBrowser");
     auto* list = listView<listview::DynamicInfinityListRenderer>(screen->gameObject(), {kCardW, kCardH}, {0, 24});
     list->offx = -(kListWidth - kCardW) / 2; // the cards stand in the middle of the view

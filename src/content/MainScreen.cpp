@@ -49,12 +49,12 @@ GameObject* rateUsPanel(GameObject* parent, MainControll* main) {
     GameObject* card = Panel("Panel", panel, 360, 640, 600, 560, kPanel, 28);
     Label("Title", card, 300, 80, 520, 64, 44, kGold, "Enjoying the game?");
     Label("Stars", card, 300, 190, 520, 80, 64, kGold, "\u2605\u2605\u2605\u2605\u2605");
-    Label("Text", card, 300, 290, 520, 90, 28, kInk, "A rating on the store helps us make it better.");
+    Label("Text", card, 300, 280, 520, 90, 28, kInk, "A rating on the store helps us make it better.");
     Ref<MainControll> to(main);
-    MakeButton("OpenComments", card, 300, 400, 400, 96, "Rate now", kGreen)->onClick.Listen([to] {
+    MakeButton("OpenComments", card, 300, 384, 400, kMinTouch, "Rate now", kGreen)->onClick.Listen([to] {
         if (to) to->OpenComments();
     });
-    MakeButton("closeRataUs", card, 300, 500, 300, 64, "Not now", kGrey)->onClick.Listen([to] {
+    MakeButton("closeRataUs", card, 300, 492, 300, kMinTouch, "Not now", kGrey)->onClick.Listen([to] {
         if (to) to->closeRataUs();
     });
     return panel;

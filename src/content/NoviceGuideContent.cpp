@@ -51,7 +51,7 @@ void BuildNoviceGuide(GameObject* controller, MainControll* main) {
     RectTransform::Stretch(mask);
     mask->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
     Ref<MainControll> to(main);
-    Button* next = MakeButton("NoviceGuideMaskBtn", mask, 360, 1180, 260, 80, "Next", Color::Rgb(0x3949AB));
+    Button* next = MakeButton("NoviceGuideMaskBtn", mask, 360, 1180, 260, kMinTouch, "Next", Color::Rgb(0x3949AB));
     next->onClick.Listen([to] {
         if (to) to->CloseNoviceGuide();
     });

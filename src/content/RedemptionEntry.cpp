@@ -82,7 +82,7 @@ Tip* tipStrip(const std::string& name, GameObject* parent, float cx, float cy, f
 Button* ruleButton(const std::string& name, GameObject* parent, float cx, float cy, const std::string& caption, Color c,
                    MainControll* main, void (MainControll::*step)()) {
     Ref<MainControll> to(main);
-    Button* b = MakeButton(name, parent, cx, cy, 240, 80, caption, c);
+    Button* b = MakeButton(name, parent, cx, cy, 240, kMinTouch, caption, c);
     b->onClick.Listen([to, step] {
         if (to) (to.get()->*step)();
     });
@@ -93,9 +93,10 @@ Button* ruleButton(const std::string& name, GameObject* parent, float cx, float 
 GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     // The pieces sit on the shade itself, placed over its card, so that each is a child of the popup.
     GameObject* shadeCard = nullptr;
-    GameObject* root = shadedCard(name, parent, 900, shadeCard);
+    constexpr float kHeight = 940;
+    GameObject* root = shadedCard(name, parent, kHeight, shadeCard);
     GameObject* card = root;
-    constexpr float X = 50, Y = 190; // the card's top-left corner
+    constexpr float X = 50, Y = 640 - kHeight / 2; // the card's top-left corner
     auto* pop = root->AddComponent<ExchangePop>();
     Label("Title", card, X + 310, Y + 60, 520, 60, 38, kGold, "Redeem");
     GameObject* paypal = GameObject::Create("imgPaypalBg", card);
@@ -109,9 +110,9 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     pop->txtPpc = Label("txtPpc", card, X + 310, Y + 290, 400, 70, 56, kMint);
     pop->txtCoins = Label("txtCoins", card, X + 310, Y + 345, 400, 40, 28, kGold);
 
-    Label("EmailLabel", card, X + 310, Y + 400, 560, 36, 24, kMuted, "Payout e-mail address");
+    Label("EmailLabel", card, X + 310, Y + 396, 560, 36, 24, kMuted, "Payout e-mail address");
     pop->inputFieldEmail = addressField("inputFieldEmail", card, X + 275, Y + 450, "name@example.com");
-    Label("ConfirmLabel", card, X + 310, Y + 520, 560, 36, 24, kMuted, "The same address again");
+    Label("ConfirmLabel", card, X + 310, Y + 516, 560, 36, 24, kMuted, "The same address again");
     pop->inputFieldConfirmEmail = addressField("inputFieldConfirmEmail", card, X + 275, Y + 570, "name@example.com");
     Ref<ExchangePop> to(pop);
     clearButton("delFirstEmail", card, X + 555, Y + 450, to, &ExchangePop::delFirstEmail);
@@ -122,10 +123,10 @@ GameObject* BuildRequestPopup(const std::string& name, GameObject* parent) {
     pop->txtExchangeTips->gameObject()->SetActive(false);
     pop->txtNoServiceTips = Label("txtNoServiceTips", card, X + 310, Y + 695, 580, 56, 22, kMuted);
     pop->txtNoServiceTips->gameObject()->SetActive(false);
-    MakeButton("submitRedeem", card, X + 310, Y + 770, 300, 84, "Submit", kGreen)->onClick.Listen([to] {
+    MakeButton("submitRedeem", card, X + 310, Y + 774, 300, kMinTouch, "Submit", kGreen)->onClick.Listen([to] {
         if (to) to->submitRedeem();
     });
-    MakeButton("closePop", card, X + 310, Y + 855, 220, 60, "Close", kGrey)->onClick.Listen([to] {
+    MakeButton("closePop", card, X + 310, Y + 880, 220, kMinTouch, "Close", kGrey)->onClick.Listen([to] {
         if (to) to->closePop();
     });
     return root;
@@ -164,7 +165,7 @@ void BuildRulesScreens(GameObject* controller, MainControll* main) {
     Label("Title", card, 310, 60, 560, 60, 38, kGold, "Redemption store");
     quota->txtMemo = Label("txtMemo", card, 310, 250, 560, 260, 32, kInk);
     Ref<ExchangeRule2> self(quota);
-    MakeButton("close", card, 310, 440, 240, 80, "OK", kGreen)->onClick.Listen([self] {
+    MakeButton("close", card, 310, 440, 240, kMinTouch, "OK", kGreen)->onClick.Listen([self] {
         if (self) self->close();
     });
     main->rule2 = rule2;

@@ -37,9 +37,9 @@ GameObject* panelFrame(const std::string& name, GameObject* parent, const std::s
     RectTransform::Stretch(panel);
     panel->AddComponent<Image>()->color = kDeep;
     panel->SetActive(false);
-    Label("Title", panel, 360, 190, 440, 70, 42, kGold, title);
+    Label("Title", panel, 360, 190, 400, 70, 42, kGold, title); // clear of the back button
     Ref<MainControll> to(main);
-    MakeButton(closeName, panel, 80, 190, 110, 70, "Back", kGrey)->onClick.Listen([to, close] {
+    MakeButton(closeName, panel, 84, 190, 128, 96, "Back", kGrey)->onClick.Listen([to, close] {
         if (to) (to.get()->*close)();
     });
     return panel;
@@ -79,7 +79,7 @@ GameObject* badge(const std::string& name, GameObject* parent, const std::string
 
 // ---- the cash catalogue ----
 
-constexpr float kCashItemW = 600, kCashItemH = 176; // five fit the list without scrolling
+constexpr float kCashItemW = 600, kCashItemH = 184; // five fit the list without scrolling
 
 void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     auto* item = o->AddComponent<ExchangeItemNew>();
@@ -91,18 +91,18 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
 
     GameObject* offer = GameObject::Create("noRedeem", o);
     RectTransform::Stretch(offer);
-    Label("Hint", offer, 330, 88, 210, 110, 22, kMuted, "Redeem once your balance covers it");
-    Button* btn = MakeButton("mBtn", offer, 510, 88, 150, 76, "Redeem", kGreen, 28);
+    Label("Hint", offer, 330, 92, 210, 110, 22, kMuted, "Redeem once your balance covers it");
+    Button* btn = MakeButton("mBtn", offer, 510, 92, 150, 96, "Redeem", kGreen, 28);
     btn->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
     item->noRedeem = offer;
     item->mBtn = btn->gameObject();
-    item->coveredLook = RoundedSprite(150, 76, 38, kGreen);
-    item->shortLook = RoundedSprite(150, 76, 38, kGrey);
+    item->coveredLook = PillSprite(btn, kGreen);
+    item->shortLook = PillSprite(btn, kGrey);
 
     // Once asked for: the status on the first line, the countdown on the second, the videos on
-    // the third, all right of the amount.
+    // the third, all right of the amount; the status button beside the first two.
     GameObject* done = GameObject::Create("redeem", o);
     RectTransform::Stretch(done);
     GameObject* picture = GameObject::Create("redeemImg", done);
@@ -114,17 +114,17 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     item->StateSucceed = badge("StateSucceed", done, "Succeed", kSucceed);
     for (auto* b : {&item->StateProcessing, &item->StatePending, &item->StateSucceed})
         RectTransform::Of(b->get())->anchoredPosition = {355, 50};
-    Text* unreadable = Label("unreadable", done, 355, 110, 260, 60, 22, kDanger, "Request record unreadable");
+    Text* unreadable = Label("unreadable", done, 340, 122, 230, 60, 22, kDanger, "Request record unreadable");
     unreadable->gameObject()->SetActive(false);
     item->unreadable = unreadable->gameObject();
     GameObject* time = GameObject::Create("sucTime", done);
-    RectTransform::Place(time, 400, 100, 380, 32);
+    RectTransform::Place(time, 400, 122, 380, 32);
     Label("Next", time, 90, 16, 180, 32, 22, kMuted, "Next step in");
     item->mTxtDownCountTime = Label("mTxtDownCountTime", time, 280, 16, 200, 32, 26, kInk);
     item->sucTime = time;
     GameObject* videos = GameObject::Create("sucVideoProgress", done);
     item->sucVideoProgress = videos;
-    RectTransform::Place(videos, 400, 148, 380, 44);
+    RectTransform::Place(videos, 400, 160, 380, 44);
     Panel("Track", videos, 190, 6, 380, 12, kDeep, 6)->GetComponent<Image>()->raycastTarget = false;
     GameObject* bar = Panel("progressBar", videos, 190, 6, 380, 12, kGold, 6);
     item->progressBar = bar->GetComponent<Image>();
@@ -134,7 +134,7 @@ void cashItem(GameObject* o, ExchangeScriptNew* catalogue) {
     RectTransform::Place(need, 280, 30, 200, 28);
     Label("Label", need, 70, 14, 140, 28, 22, kMuted, "videos of");
     item->mTxtVideoNum = Label("mTxtVideoNum", need, 170, 14, 60, 28, 22, kInk);
-    MakeButton("redeemExchange", done, 525, 50, 120, 60, "Status", kViolet)->onClick.Listen([to, self] {
+    MakeButton("redeemExchange", done, 530, 56, 120, 96, "Status", kViolet, 28)->onClick.Listen([to, self] {
         if (to && self) to->redeemExchange(self.get());
     });
     item->redeem = done;
@@ -168,21 +168,21 @@ void giftItem(GameObject* o, ExchangeScript* catalogue) {
     auto* item = o->AddComponent<listview::ExchangeItem>();
     o->AddComponent<Image>()->sprite = RoundedSprite(300, 300, 24, kPanel);
     GameObject* picture = GameObject::Create("mBg", o);
-    RectTransform::Place(picture, 150, 95, 256, 160);
+    RectTransform::Place(picture, 150, 66, 176, 110);
     item->mBg = picture->AddComponent<Image>();
     item->mBg->raycastTarget = false;
-    item->mTxtBalace = Label("mTxtBalace", o, 150, 196, 260, 40, 34, kMint);
-    Icon("CoinIcon", o, 80, 234, 28, CoinIconSprite());
-    item->mTxtCoins = Label("mTxtCoins", o, 160, 234, 140, 32, 24, kGold);
+    item->mTxtBalace = Label("mTxtBalace", o, 150, 142, 260, 40, 34, kMint);
+    Icon("CoinIcon", o, 80, 180, 28, CoinIconSprite());
+    item->mTxtCoins = Label("mTxtCoins", o, 160, 180, 140, 32, 24, kGold);
     Ref<ExchangeScript> to(catalogue);
     Ref<listview::ExchangeItem> self(item);
-    Button* btn = MakeButton("mBtn", o, 150, 272, 170, 44, "Redeem", kGreen, 24);
+    Button* btn = MakeButton("mBtn", o, 150, 246, 200, 96, "Redeem", kGreen, 28);
     btn->onClick.Listen([to, self] {
         if (to && self) to->doExchange(self.get());
     });
     item->mBtn = btn->gameObject();
-    item->coveredLook = RoundedSprite(170, 44, 22, kGreen);
-    item->shortLook = RoundedSprite(170, 44, 22, kGrey);
+    item->coveredLook = PillSprite(btn, kGreen);
+    item->shortLook = PillSprite(btn, kGrey);
 }
 
 GameObject* giftCatalogue(GameObject* parent, MainControll* main) {
@@ -323,7 +323,7 @@ GameObject* countdownPopup(GameObject* parent, MainControll* main) {
     pop->successTxt = Label("successTxt", o, 300, 320, 520, 120, 34, kSucceed, "Your request has succeeded.");
     pop->successTxt->gameObject()->SetActive(false);
     Ref<MainControll> to(main);
-    MakeButton("closeExchangeDownCountTimePop", o, 300, 560, 260, 80, "OK", kGreen)->onClick.Listen([to] {
+    MakeButton("closeExchangeDownCountTimePop", o, 300, 560, 260, kMinTouch, "OK", kGreen)->onClick.Listen([to] {
         if (to) to->closeExchangeDownCountTimePop();
     });
     o->SetActive(false);
@@ -364,7 +364,7 @@ void BuildRedemptionButtons(GameObject* buttons, MainControll* main) {
     float x = 80;
     for (const Entry& e : entries) {
         auto open = e.open;
-        Button* button = MakeButton(e.name, buttons, x, 1225, 132, 64, e.caption, e.color, 22);
+        Button* button = MakeButton(e.name, buttons, x, 1225, 132, kMinTouch, e.caption, e.color, 22);
         button->onClick.Listen([to, open] {
             if (to) (to.get()->*open)();
         });

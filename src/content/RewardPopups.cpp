@@ -102,10 +102,10 @@ CoinsPop* BuildCoinsPop(const std::string& name, GameObject* parent, RewardPopup
     popup->toRect = coin;
     popup->txtCoins = Label("txtCoins", card, kCardW / 2, 290, 540, 70, 56, kGold);
 
-    GameObject* doubled = MakeButton("btnDouble", card, kCardW / 2, 400, 400, 96, "Collect x2", kViolet)->gameObject();
+    GameObject* doubled = MakeButton("btnDouble", card, kCardW / 2, 392, 400, kMinTouch, "Collect x2", kViolet)->gameObject();
     popup->btnDouble = doubled;
-    popup->btnNoVideo = MakeButton("btnNoVideo", card, kCardW / 2, 500, 400, 84, "Collect", kGreen)->gameObject();
-    popup->btnCollect = MakeButton("btnCollect", card, kCardW / 2, 590, 300, 64, "Just take it", kGrey)->gameObject();
+    popup->btnNoVideo = MakeButton("btnNoVideo", card, kCardW / 2, 500, 400, kMinTouch, "Collect", kGreen)->gameObject();
+    popup->btnCollect = MakeButton("btnCollect", card, kCardW / 2, 604, 300, kMinTouch, "Just take it", kGrey)->gameObject();
     popup->btnClose = closeButton(card);
 
     auto* delayed = popupRoot->AddComponent<activeShow>(); // the plain collect appears after a moment

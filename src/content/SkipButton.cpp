@@ -24,13 +24,15 @@ public:
 
 GameObject* BuildSkipButton(GameObject* gameUIObject, Tessaro::Hex::GameUI* gameUI,
                             Tessaro::Hex::SceneManagement::SceneLoader* loader) {
-    Button* button = MakeButton("ADButton", gameUIObject, 600, 215, 180, 72, "Skip", Color::Rgb(0x8E24AA));
+    Button* button = MakeButton("ADButton", gameUIObject, 600, 215, 180, kMinTouch, "Skip", Color::Rgb(0x8E24AA));
     GameObject* skip = button->gameObject();
-    GameObject* glow = Panel("effict", skip, 90, 36, 200, 92, Color::Rgb(0xFFD34D, 0.35f), 46);
+    // The word keeps clear of the AD badge on the top right corner, at any text size.
+    RectTransform::Place(skip->Find("Text"), 84, 54, 150, 80);
+    GameObject* glow = Panel("effict", skip, 90, 48, 200, 116, Color::Rgb(0xFFD34D, 0.35f), 58);
     glow->GetComponent<Image>()->raycastTarget = false;
     glow->SetActive(false);
     GameObject* hand = GameObject::Create("hand", skip);
-    RectTransform::Place(hand, 90, 110, 120, 50);
+    RectTransform::Place(hand, 90, 134, 120, 50);
     NudgeTowards(Label("Arrow", hand, 60, 25, 120, 50, 36, kGold, "\u25B2")->gameObject(), true);
     // Left of the arrow so that it stays on screen: the lesson says what the arrow asks.
     GameObject* say = Panel("Caption", hand, -60, 80, 380, 56, Color::Rgb(0x0B0E17, 0.92f), 24);

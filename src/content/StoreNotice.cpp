@@ -25,7 +25,7 @@ void ShowStoreNotice(const std::string& text) {
     GameObject* card = Panel("Card", canvas, 360, 1010, 680, 360, kPanel, 24);
     Label("Text", card, 340, 140, 630, 250, 24, kInk, text);
     Ref<GameObject> notice(canvas);
-    MakeButton("OK", card, 340, 305, 220, 70, "OK", kGreen)->onClick.Listen([notice] {
+    MakeButton("OK", card, 340, 305, 220, kMinTouch, "OK", kGreen)->onClick.Listen([notice] {
         if (notice) GameObject::Destroy(notice.get());
     });
     GameObject::Destroy(canvas, kNoticeSeconds);

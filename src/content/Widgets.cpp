@@ -73,24 +73,37 @@ Text* Label(const std::string& name, GameObject* parent, float cx, float cy, flo
     return t;
 }
 
-Button* MakeButton(const std::string& name, GameObject* parent, float cx, float cy, float w, float h,
-                   const std::string& caption, Color color, int captionSize) {
+namespace {
+
+// A pill drawn as asked, its touch area padded to kMinTouch each way.
+Button* pill(const std::string& name, GameObject* parent, float cx, float cy, float w, float h,
+             const std::string& caption, Color color, int captionSize) {
     GameObject* o = Panel(name, parent, cx, cy, w, h, color, int(h / 2));
-    // A finger needs 96 x 96 whatever size the pill is drawn.
     o->GetComponent<Image>()->hitPadding = {std::max(0.f, (kMinTouch - w) / 2), std::max(0.f, (kMinTouch - h) / 2)};
-    Label("Text", o, w / 2, h / 2, w - 12, h, captionSize > 0 ? captionSize : int(h * 0.42f), kInk, caption);
+    Label("Text", o, w / 2, h / 2, w - 12, h, captionSize > 0 ? captionSize : kButtonText, kInk, caption);
     return o->AddComponent<Button>();
 }
 
+} // namespace
+
+Button* MakeButton(const std::string& name, GameObject* parent, float cx, float cy, float w, float h,
+                   const std::string& caption, Color color, int captionSize) {
+    // The eye aims at what is drawn: a pill is drawn as high as a finger needs.
+    return pill(name, parent, cx, cy, w, std::max(h, kMinTouch), caption, color, captionSize);
+}
+
+SpritePtr PillSprite(const Button* button, Color color) {
+    const Vec2 size = RectTransform::Of(button->gameObject())->sizeDelta;
+    const int w = int(size.x), h = int(size.y);
+    return RoundedSprite(w, h, h / 2, color);
+}
+
 void GreyWhileUnaffordable(Button* button, std::function<bool()> affordable) {
-    auto* image = button->gameObject()->GetComponent<Image>();
-    RectTransform* rect = RectTransform::Of(button->gameObject());
-    const int w = int(rect->sizeDelta.x), h = int(rect->sizeDelta.y);
     auto* look = button->gameObject()->AddComponent<AffordableLook>();
-    look->image = image;
+    look->image = button->gameObject()->GetComponent<Image>();
     look->affordable = std::move(affordable);
-    look->can = RoundedSprite(w, h, h / 2, kGreen);
-    look->cannot = RoundedSprite(w, h, h / 2, kGrey);
+    look->can = PillSprite(button, kGreen);
+    look->cannot = PillSprite(button, kGrey);
 }
 
 void NudgeTowards(GameObject* arrow, bool up) {
@@ -106,7 +119,7 @@ bool CoinsCoverACard() {
 }
 
 Button* MakeCrossButton(const std::string& name, GameObject* parent, float cx, float cy, float size) {
-    Button* button = MakeButton(name, parent, cx, cy, size, size, "", kGrey);
+    Button* button = pill(name, parent, cx, cy, size, size, "", kGrey, 0);
     GameObject* o = button->gameObject();
     if (GameObject* caption = o->Find("Text")) GameObject::Destroy(caption);
     Icon("Cross", o, size / 2, size / 2, size * 0.5f, CrossIcon());

@@ -10,6 +10,8 @@ namespace content {
 
 // The smallest touch area, in design pixels (48 dp).
 inline constexpr float kMinTouch = 96;
+// A button's caption unless it asks for another size.
+inline constexpr int kButtonText = 36;
 // The smallest text that still reads on a phone's 720 x 1280 screen.
 inline constexpr int kSmallestText = 22;
 
@@ -27,6 +29,8 @@ engine::GameObject* Icon(const std::string& name, engine::GameObject* parent, fl
 engine::Text* HiddenToast(engine::GameObject* parent, float cx, float cy);
 // The one line an empty list shows in its place, hidden until the list finds itself empty.
 engine::GameObject* EmptyListLine(engine::GameObject* page, const std::string& words);
+// A pill's picture at `button`'s size in another colour: its look when its state changes.
+engine::SpritePtr PillSprite(const engine::Button* button, engine::Color color);
 // Keeps `button` green while `affordable` holds and grey otherwise; a tap still reaches the
 // button's action, which says why when it cannot go on.
 void GreyWhileUnaffordable(engine::Button* button, std::function<bool()> affordable);
@@ -38,7 +42,8 @@ engine::Button* MakeCrossButton(const std::string& name, engine::GameObject* par
                                 float size = 64);
 // An arrow's nudge towards what it points at, up or down, starting over every few pixels.
 void NudgeTowards(engine::GameObject* arrow, bool up);
-// A pill with a caption; its touch area is at least kMinTouch each way, however small it is drawn.
+// A pill with a caption, drawn at least kMinTouch high; its touch area is at least kMinTouch wide
+// however narrow it is drawn.
 engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, float cx, float cy, float w, float h,
                            const std::string& caption, engine::Color color, int captionSize = 0);
 

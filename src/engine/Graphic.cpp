@@ -1,11 +1,30 @@
 #include "engine/Graphic.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 } // namespace
+
+int Text::SizePercent() {
+    static unsigned long long readAt = 0;
+    static int percent = 100;
+    if (readAt != Settings::Version()) {
+        readAt = Settings::Version();
+        percent = Settings::GetInt(kSizeSetting, 100);
+        if (percent != 100 && percent != 115 && percent != 130) {
+            Log::Warning("Text size " + Settings::Get(kSizeSetting) + " is not one of 100, 115 or 130: text is drawn at 100");
+            percent = 100;
+        }
+    }
+    return percent;
+}
 
 void Image::Draw(Painter& painter, Rect rect, float alpha, Vec2) const {
     Color c = faded(color, alpha);
@@ -37,7 +56,35 @@ TextStyle Text::Style(Rect rect, Vec2 scale) const {
     style.alignment = alignment;
     // A hair over, so that a rect scaled and scaled back wraps where it did.
     style.maxWidth = wrap ? int(scale.x > 0 ? rect.w / scale.x + 1e-3f : rect.w) : 0;
+    style.size = grownSize(style, {scale.x > 0 ? rect.w / scale.x : rect.w, scale.y > 0 ? rect.h / scale.y : rect.h});
     return style;
+}
+
+// The player's larger text grows each text as far as its box lets it on as many lines as it had,
+// never below the size it was laid out at: a box the design sized tightly keeps its words whole
+// rather than cut.
+int Text::grownSize(const TextStyle& style, Vec2 box) const {
+    const int percent = SizePercent();
+    if (percent == 100 || text.empty()) return fontSize;
+    const auto key = std::tuple{fontSize, percent, box.x, box.y, style.bold};
+    if (grownText_ == text && grownFor_ == key) return grownSize_;
+    const int fits = [&] {
+        const int want = int(std::lround(fontSize * percent / 100.0));
+        const TextExtent design = TextLayout::Measure(text, style);
+        TextStyle trial = style;
+        for (trial.size = want; trial.size > fontSize; --trial.size) {
+            const TextExtent e = TextLayout::Measure(text, trial);
+            // No more lines than it was laid out on: a word pushed onto a line of its own reads worse.
+            if (e.lines <= design.lines && float(e.width) <= std::max(box.x, float(design.width)) &&
+                float(e.height) <= std::max(box.y, float(design.height)))
+                return trial.size;
+        }
+        return fontSize;
+    }();
+    grownText_ = text;
+    grownFor_ = key;
+    grownSize_ = fits;
+    return fits;
 }
 
 void Text::Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace engine {
 
@@ -46,8 +47,12 @@ public:
     bool wrap = true;
     void Draw(Painter& painter, Rect rect, float alpha, Vec2 scale) const override;
     // How the text is laid out in `rect`, drawn at `scale`: it wraps at the width it has unscaled,
-    // and a scaled text is its picture scaled.
+    // and a scaled text is its picture scaled; its letters grow by the player's text size as far
+    // as the rect lets them.
     TextStyle Style(Rect rect, Vec2 scale = {1, 1}) const;
+    // The player's text size, in percent of the design's: 100, 115 or 130 (`text.size`).
+    static constexpr const char* kSizeSetting = "text.size";
+    static int SizePercent();
     // Where a picture of the text, `w` by `h`, is drawn in `rect`, by its alignment (past the
     // rect's edges where it is bigger).
     Rect Placed(Rect rect, float w, float h) const;
@@ -57,6 +62,10 @@ private:
     mutable std::string cacheText_; // what the cached picture shows, and how
     mutable TextStyle cacheStyle_;
     mutable float cachePixels_ = 1; // output pixels a design pixel it was made for
+    int grownSize(const TextStyle& style, Vec2 box) const;
+    mutable std::string grownText_; // the size the player's text size grew it to, and for what
+    mutable std::tuple<int, int, float, float, bool> grownFor_{};
+    mutable int grownSize_ = 0;
 };
 
 } // namespace engine

@@ -583,6 +583,33 @@ SDL_Renderer* openCanvas(int w, int h) {
     return r;
 }
 
+// Lets the renderer, its textures and the canvas (when there is one) go.
+void closeCanvas() {
+    if (gRenderer) {
+        ++gGeneration; // SDL frees the textures with the renderer
+        SDL_DestroyRenderer(gRenderer);
+        gRenderer = nullptr;
+    }
+    gBlendCanvas.reset();
+    if (gCanvas) SDL_FreeSurface(gCanvas);
+    gCanvas = nullptr;
+    std::free(gCanvasPixels);
+    gCanvasPixels = nullptr;
+    gCanvasScale = 1;
+}
+
+// A window that grew past the canvas draws again at its new size: a canvas copied larger would
+// blur text and art.
+void followWindow(int w, int h) {
+    if (!gWindow || !gCanvas) return;
+    const float scale = std::max(1.f, std::min(w / float(Screen::kDesignWidth), h / float(Screen::kDesignHeight)));
+    if (std::lround(Screen::kDesignWidth * scale) == gCanvas->w && std::lround(Screen::kDesignHeight * scale) == gCanvas->h)
+        return;
+    closeCanvas();
+    gRenderer = openCanvas(w, h);
+    if (!gRenderer) Log::Error(std::string("Renderer cannot draw at the window's new size: ") + SDL_GetError());
+}
+
 // A pointer position from SDL in design space: a window drawn by SDL's renderer is letterboxed
 // by it, events included; one with our canvas gets window coordinates.
 Vec2 pointerToDesign(float x, float y) {
@@ -676,20 +703,10 @@ bool Renderer::Open(const Options& options) {
 }
 
 void Renderer::Close() {
-    if (gRenderer) {
-        ++gGeneration; // SDL frees the textures with the renderer
-        SDL_DestroyRenderer(gRenderer);
-    }
+    closeCanvas();
     if (gSurface) SDL_FreeSurface(gSurface);
-    gBlendCanvas.reset();
-    if (gCanvas) SDL_FreeSurface(gCanvas);
-    std::free(gCanvasPixels);
-    gCanvasPixels = nullptr;
     if (gWindow) SDL_DestroyWindow(gWindow);
-    gRenderer = nullptr;
     gSurface = nullptr;
-    gCanvas = nullptr;
-    gCanvasScale = 1;
     gWindow = nullptr;
     Application::openURLHandler = nullptr;
     Application::clipboardHandler = nullptr;
@@ -703,6 +720,12 @@ void Renderer::Shutdown() {
 }
 
 bool Renderer::IsOpen() { return gRenderer != nullptr; }
+
+float Renderer::PixelScale() { return gRenderer ? pixelScale() : 1.f; }
+
+void Renderer::SetWindowSize(int width, int height) {
+    if (gWindow) SDL_SetWindowSize(gWindow, width, height);
+}
 
 void Renderer::WaitEvents(double seconds) {
     if (!gWindow || seconds <= 0) return;
@@ -770,6 +793,7 @@ bool Renderer::PollEvents() {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 Screen::windowWidth = e.window.data1;
                 Screen::windowHeight = e.window.data2;
+                followWindow(e.window.data1, e.window.data2);
                 Invalidate();
                 break;
             case SDL_WINDOWEVENT_EXPOSED: Invalidate(); break;

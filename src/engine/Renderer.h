@@ -26,7 +26,13 @@ public:
     // Ends SDL itself, after sound and fonts are closed.
     static void Shutdown();
     static bool IsOpen();
+    // Output pixels to a design pixel, which text and art are drawn at: 1 at the design size,
+    // 1.5 on a 1080-wide output (1 when nothing is open).
+    static float PixelScale();
 
+    // Asks the window for a new size, as a player's drag of its edge does; its resize event
+    // comes with the next PollEvents (nothing to do headless).
+    static void SetWindowSize(int width, int height);
     // Window events to input, pause, resize and quit (nothing to do headless). True when any came.
     static bool PollEvents();
     // Sleeps until a window event arrives or `seconds` have passed (returns at once headless).
@@ -54,8 +60,8 @@ public:
     // The pixels the last Render() drew (empty when nothing is open or they cannot be read).
     static Bitmap Capture();
     // Draws a whole frame off screen (a software target only; false elsewhere) and, ahead of each
-    // interface graphic that `wanted` picks, shows `look` the design-size pixels drawn so far:
-    // what lies under it. The next Render draws whole.
+    // interface graphic that `wanted` picks, shows `look` the canvas's pixels drawn so far
+    // (PixelScale() of them to a design pixel): what lies under it. The next Render draws whole.
     static bool DrawUnder(const std::function<bool(const UIVisit&)>& wanted,
                           const std::function<void(const UIVisit&, const Bitmap&)>& look);
 };

@@ -72,6 +72,19 @@ const Text* shownText(const UIVisit& v) {
     return t->color.a * v.alpha > 0 ? t : nullptr;
 }
 
+// The size of the text's picture in design pixels, as the renderer makes it at its output's
+// pixels: a larger font is not the smaller one scaled, and its last letter may reach further.
+TextExtent extentOf(const Text& t, const UIVisit& v) {
+    const TextStyle style = t.Style(v.rect);
+    TextExtent e = TextLayout::Measure(t.text, style);
+    const float pixels = Renderer::PixelScale();
+    if (pixels == 1) return e;
+    const Bitmap drawn = TextLayout::Render(t.text, style, pixels);
+    e.width = std::max(e.width, int(std::ceil(float(drawn.width) / pixels - 0.01f)));
+    e.height = std::max(e.height, int(std::ceil(float(drawn.height) / pixels - 0.01f)));
+    return e;
+}
+
 bool onSwitchedOffButton(const Text& t) {
     for (const GameObject* o = t.gameObject(); o; o = o->parent())
         if (auto* b = o->GetComponent<Button>(); b && b->enabled()) return !b->interactable;
@@ -82,9 +95,11 @@ bool onSwitchedOffButton(const Text& t) {
 // letters' pixels reach.
 double contrast(const UIVisit& v, const Text& t, const Bitmap& below) {
     const TextStyle style = t.Style(v.rect);
-    const Bitmap ink = TextLayout::Render(t.text, style);
+    // `below` is the canvas, at the output's pixels: the letters are made at them too.
+    const float s = float(below.width) / float(Screen::kDesignWidth);
+    const Bitmap ink = TextLayout::Render(t.text, style, s);
     if (ink.width == 0) return 21;
-    const Rect at = t.Placed(v.rect, float(ink.width), float(ink.height));
+    const Rect at = t.Placed(v.rect, float(ink.width) / s, float(ink.height) / s);
     uint32_t most = 0;
     for (uint32_t p : ink.pixels) most = std::max(most, p >> 24);
     const float alpha = t.color.a * v.alpha;
@@ -93,9 +108,9 @@ double contrast(const UIVisit& v, const Text& t, const Bitmap& below) {
         for (int x = 0; x < ink.width; ++x) {
             uint32_t p = ink.at(x, y);
             if ((p >> 24) * 2 < most) continue; // the letters' bodies, not their soft edges
-            int bx = int(std::lround(at.x)) + x, by = int(std::lround(at.y)) + y;
+            int bx = int(std::lround(at.x * s)) + x, by = int(std::lround(at.y * s)) + y;
             if (bx < 0 || by < 0 || bx >= below.width || by >= below.height) continue;
-            if (v.clipped && !v.clip.Contains({float(bx), float(by)})) continue;
+            if (v.clipped && !v.clip.Contains({float(bx) / s, float(by) / s})) continue;
             uint32_t q = below.at(bx, by);
             auto ch = [](uint32_t c, int shift) { return ((c >> shift) & 255) / 255.0; };
             double br = ch(q, 16), bg = ch(q, 8), bb = ch(q, 0);
@@ -114,8 +129,17 @@ struct Target {
     bool first = true;
     bool ownRect = false; // `own` is the hit rect of a graphic on the handler's own object
     Rect own, ownDrawn;
+    Vec2 ownSize; // its picture as drawn, a mask's cut left out
     size_t last = 0; // its last graphic's place in drawing order
 };
+
+// Whether a button's own picture is drawn lower than a finger: the eye aims at the drawing, not at
+// its padded hit area. A round one (a close's circle) may be drawn smaller.
+bool drawnLow(PointerClickHandler* h, const Target& t) {
+    if (!dynamic_cast<Button*>(h) || !t.ownRect) return false;
+    const bool round = std::abs(t.ownSize.x - t.ownSize.y) <= kSlack;
+    return !round && t.ownSize.y + kSlack < content::kMinTouch;
+}
 
 // Whether one opaque picture drawn after the target covers all of it.
 bool hiddenUnder(const std::vector<UIVisit>& visits, const Target& t) {
@@ -148,7 +172,8 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
         if (!t.ownRect && v.graphic->gameObject() == h->gameObject()) {
             t.ownRect = true;
             t.own = r;
-            t.ownDrawn = v.rect;
+            t.ownDrawn = v.clipped ? intersect(v.rect, v.clip) : v.rect; // what a mask cuts off is not seen
+            t.ownSize = {v.rect.w, v.rect.h};
         }
     }
     for (PointerClickHandler* h : order) {
@@ -156,6 +181,8 @@ void checkTargets(const std::vector<UIVisit>& visits, std::vector<LayoutFailure>
         const std::string path = PathOf(h->gameObject());
         if (t.whole.w + kSlack < content::kMinTouch || t.whole.h + kSlack < content::kMinTouch)
             out.push_back({'c', path, "touch area " + size(t.whole.w, t.whole.h) + ", under 96x96"});
+        else if (drawnLow(h, t))
+            out.push_back({'c', path, "drawn " + size(t.ownSize.x, t.ownSize.y) + ", under 96 high"});
         if (t.last + 1 < cover) continue; // under an open modal's dimmer or backdrop
         if (hiddenUnder(visits, t)) continue; // not visible: nothing to reach
         const Rect touch = t.ownRect ? t.own : t.area;
@@ -187,7 +214,7 @@ void checkTexts(const std::vector<UIVisit>& visits, const GameObject* readable, 
     for (auto& v : visits) {
         const Text* t = shownText(v);
         if (!t) continue;
-        const TextExtent e = TextLayout::Measure(t->text, t->Style(v.rect));
+        const TextExtent e = extentOf(*t, v);
         const std::string path = PathOf(t->gameObject());
         const std::string need = size(float(e.width), float(e.height)) + " (" + std::to_string(e.lines) + " line" +
                                  (e.lines == 1 ? "" : "s") + " at " + std::to_string(t->fontSize) + " px)";
@@ -205,7 +232,7 @@ void checkTexts(const std::vector<UIVisit>& visits, const GameObject* readable, 
 Rect drawnArea(const UIVisit& v) {
     Rect r = v.rect;
     if (const Text* t = shownText(v)) {
-        const TextExtent e = TextLayout::Measure(t->text, t->Style(v.rect));
+        const TextExtent e = extentOf(*t, v);
         r = t->Placed(v.rect, float(e.width), float(e.height));
     }
     return v.clipped ? intersect(r, v.clip) : r;

@@ -22,7 +22,8 @@ struct LayoutFailure {
 //      (wholly under one opaque picture, as a list under the page opened over it);
 //  (b) every shown text fits its box, and the screen, at its size as the renderer lays it out;
 //      Under `readable` (when given), every shown text is at least 22 px as well;
-//  (c) every touch target's area is at least 96 x 96;
+//  (c) every touch target's area is at least 96 x 96, and every button is drawn at least 96 high
+//      (a round one, a close's circle, may be drawn smaller);
 //  (d) every shown text stands out from what is drawn under it by at least 4.5:1 (3:1 for bold
 //      text of 24 px and more), for nine in ten of its letters' pixels;
 //  (e) no shown text lies partly under a solid part of a picture drawn after it (a line that
