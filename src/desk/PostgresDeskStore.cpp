@@ -1,8 +1,8 @@
+#include "desk/ConnectionPool.h"
 #include "desk/SqlDeskStore.h"
 
 #include <libpq-fe.h>
 
-#include <condition_variable>
 #include <stdexcept>
 
 namespace {
@@ -29,7 +29,7 @@ public:
             }
             PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr); // "already exists, skipping" and such
             all_.push_back(c);
-            free_.push_back(c);
+            pool_.Add(c);
         }
         try {
             // Two desks creating the tables at once: the lock makes the second wait, then find them.
@@ -47,19 +47,19 @@ public:
 protected:
     long Run(const std::string& sql, const Params& params, std::vector<Row>* rows = nullptr) override {
         if (bound_) return run(bound_, sql, params, rows);
-        PGconn* c = take();
+        PGconn* c = pool_.Take();
         try {
             long n = run(c, sql, params, rows);
-            give(c);
+            pool_.Give(c);
             return n;
         } catch (...) {
-            give(c);
+            pool_.Give(c);
             throw;
         }
     }
 
     void Transaction(const std::function<void()>& work) override {
-        PGconn* c = take();
+        PGconn* c = pool_.Take();
         bound_ = c;
         try {
             run(c, "BEGIN", {}, nullptr);
@@ -69,11 +69,11 @@ protected:
             PGresult* r = PQexec(c, "ROLLBACK");
             PQclear(r);
             bound_ = nullptr;
-            give(c);
+            pool_.Give(c);
             throw;
         }
         bound_ = nullptr;
-        give(c);
+        pool_.Give(c);
     }
 
 private:
@@ -103,24 +103,8 @@ private:
         PQclear(r);
         return n;
     }
-    PGconn* take() {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return !free_.empty(); });
-        PGconn* c = free_.back();
-        free_.pop_back();
-        return c;
-    }
-    void give(PGconn* c) {
-        {
-            std::lock_guard lock(mutex_);
-            free_.push_back(c);
-        }
-        ready_.notify_one();
-    }
-
-    std::vector<PGconn*> all_, free_;
-    std::mutex mutex_;
-    std::condition_variable ready_;
+    std::vector<PGconn*> all_;
+    ConnectionPool<PGconn> pool_;
     static thread_local PGconn* bound_; // the connection of this thread's open transaction
 };
 

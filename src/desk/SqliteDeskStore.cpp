@@ -1,3 +1,4 @@
+#include "desk/ConnectionPool.h"
 #include "desk/SqlDeskStore.h"
 
 #include <sqlite3.h>
@@ -114,7 +115,7 @@ public:
         for (int i = 0; i < kReaders; ++i) {
             auto reader = Connection::Open(path, error);
             if (!reader) return false;
-            free_.push_back(reader.get());
+            readerPool_.Add(reader.get());
             readers_.push_back(std::move(reader));
         }
         return true;
@@ -155,14 +156,14 @@ public:
 
 protected:
     long Run(const std::string& sql, const Params& params, std::vector<Row>* rows = nullptr) override {
-        if (!inTransaction_ && sql.rfind("SELECT", 0) == 0 && !free_.empty()) {
-            Connection* reader = takeReader();
+        if (!inTransaction_ && sql.rfind("SELECT", 0) == 0 && !readers_.empty()) {
+            Connection* reader = readerPool_.Take();
             try {
                 long n = reader->Run(sql, params, rows);
-                giveReader(reader);
+                readerPool_.Give(reader);
                 return n;
             } catch (...) {
-                giveReader(reader);
+                readerPool_.Give(reader);
                 throw;
             }
         }
@@ -189,20 +190,6 @@ protected:
     }
 
 private:
-    Connection* takeReader() {
-        std::unique_lock lock(readersMutex_);
-        readerFree_.wait(lock, [&] { return !free_.empty(); });
-        Connection* c = free_.back();
-        free_.pop_back();
-        return c;
-    }
-    void giveReader(Connection* c) {
-        {
-            std::lock_guard lock(readersMutex_);
-            free_.push_back(c);
-        }
-        readerFree_.notify_one();
-    }
 
     struct Waiting {
         const DeskRequest* request;
@@ -219,9 +206,7 @@ private:
     std::recursive_mutex writerMutex_;
     static thread_local bool inTransaction_; // this thread holds the writer in a transaction
     std::vector<std::unique_ptr<Connection>> readers_;
-    std::vector<Connection*> free_;
-    std::mutex readersMutex_;
-    std::condition_variable readerFree_;
+    ConnectionPool<Connection> readerPool_;
 };
 
 thread_local bool SqliteDeskStore::inTransaction_ = false;
