@@ -8,6 +8,7 @@ std::optional<ExchangeTimeline::Evaluation> ExchangeTimeline::Evaluate(const std
     auto& ppc = PpcManager::Instance();
     Evaluation e;
     e.days = UIUtil::getOffDaysCurTimeToFromTime(recordTime);
+    e.delivered = delivered;
     if (!delivered) return e;
     bool past = UIUtil::checkOverDay(recordTime);
     int total = ppc.getExchangNewStatusTotalDays();

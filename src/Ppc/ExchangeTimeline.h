@@ -16,6 +16,7 @@ public:
         int status = Processing;
         std::string target; // when the next status begins ("yyyy/MM/dd HH:mm:ss"); empty once Succeed
         int days = 0;       // whole days since the record time
+        bool delivered = true; // false: the service has not taken the request yet
     };
     // None, with an error line, for a record time that is not a stamp: its row shows it unreadable.
     // `delivered` false: Processing, with no target.

@@ -130,17 +130,14 @@ std::string RequestOutbox::DeliveryOf(const std::vector<Request>& stored, int re
     return "";
 }
 
-bool RequestOutbox::TierWaiting(int tier) {
+std::optional<ExchangeTimeline::Evaluation> RequestOutbox::EvaluateTier(int tier, const std::string& recordTime) {
     refresh();
-    return std::any_of(requests_.begin(), requests_.end(),
-                       [&](const Request& r) { return r.tier == tier && !r.refused && r.desk == Desk::NotTaken; });
-}
-
-RequestOutbox::Desk RequestOutbox::TierDesk(int tier) {
-    refresh();
-    for (const Request& r : requests_)
-        if (r.tier == tier && !r.refused) return r.desk;
-    return Desk::NotTaken;
+    // A tier is asked for again only after a refusal: one request at most is not refused.
+    auto it = std::find_if(requests_.begin(), requests_.end(), [&](const Request& r) { return r.tier == tier && !r.refused; });
+    const bool waiting = it != requests_.end() && it->desk == Desk::NotTaken;
+    auto e = ExchangeTimeline::Evaluate(recordTime, !waiting);
+    if (e && it != requests_.end()) ApplyDesk(it->desk, e->status, e->target);
+    return e;
 }
 
 RequestOutbox::Desk RequestOutbox::RecordDesk(const std::vector<Request>& stored, int record) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "Ppc/ExchangeTimeline.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Sequence.h"
@@ -60,14 +61,11 @@ public:
     static std::string DeliveryOf(const std::vector<Request>& stored, int record);
     static constexpr const char* kNotSentYet = "Not sent yet";
     static constexpr const char* kRefused = "Refused";
-    // Whether the request for a cash tier waits for the service: its status stays Processing.
-    bool TierWaiting(int tier);
-    // What the desk said of the request for a cash tier, or of the request at `record`.
-    Desk TierDesk(int tier);
+    // The status of a requested cash tier as every screen shows it: the days' timeline, held at
+    // Processing until the service takes the request, and after the desk's answer as it says.
+    std::optional<ExchangeTimeline::Evaluation> EvaluateTier(int tier, const std::string& recordTime);
+    // What the desk said of the request at `record`.
     static Desk RecordDesk(const std::vector<Request>& stored, int record);
-    // The status the player sees once the desk has answered: Succeed only when it paid; any
-    // other answer stops at Pending, with nothing left to count down.
-    static void ApplyDesk(Desk desk, int& status, std::string& target);
     // Asks the desk about each request it has not decided (refusals and payments settle here),
     // unless it was asked less than a minute ago; the answers come on later frames.
     void ReadDeskStates();
@@ -83,6 +81,9 @@ public:
     void Resume(double afterSeconds = 0);
 
 private:
+    // The status the player sees once the desk has answered: Succeed only when it paid; any
+    // other answer stops at Pending, with nothing left to count down.
+    static void ApplyDesk(Desk desk, int& status, std::string& target);
     // Takes in what was committed since the last look; only new keys are read.
     void refresh();
     void pump();

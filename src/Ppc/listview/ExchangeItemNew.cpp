@@ -53,9 +53,8 @@ void ExchangeItemNew::refreshUI() {
     }
     show(redeem, true);
     show(noRedeem, false);
-    const bool waiting = RequestOutbox::Host().TierWaiting(data.index);
-    auto e = ExchangeTimeline::Evaluate(recordTime, !waiting);
-    if (e) RequestOutbox::ApplyDesk(RequestOutbox::Host().TierDesk(data.index), e->status, e->target);
+    auto e = RequestOutbox::Host().EvaluateTier(data.index, recordTime);
+    const bool waiting = e && !e->delivered;
     show(unreadable, !e);
     if (redeemImg) redeemImg->gameObject()->SetActive(e.has_value()); // no blank picture beside the words
     if (!e) {

@@ -38,7 +38,7 @@ void ExchangeScriptNew::redeemExchange(ExchangeItemNew* item) {
     auto& ppc = PpcManager::Instance();
     std::string recordTime = ppc.getExchangeNewsTime(item->data);
     if (recordTime.empty()) return;
-    auto e = ExchangeTimeline::Evaluate(recordTime, !RequestOutbox::Host().TierWaiting(item->data.index));
+    auto e = RequestOutbox::Host().EvaluateTier(item->data.index, recordTime);
     if (!e || e->status == ExchangeTimeline::Succeed) return; // nothing to count down
     auto* main = MainControll::MainControl();
     if (!main) return;

@@ -25,9 +25,7 @@ void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     std::string recordTime = store.getExchangeNewsTime(tier);
     if (recordTime.empty()) return; // nothing requested: nothing to count
     int stored = store.getExchangeNewStatus(tier);
-    const bool waiting = RequestOutbox::Host().TierWaiting(tier.index);
-    auto e = ExchangeTimeline::Evaluate(recordTime, !waiting);
-    if (e) RequestOutbox::ApplyDesk(RequestOutbox::Host().TierDesk(tier.index), e->status, e->target);
+    auto e = RequestOutbox::Host().EvaluateTier(tier.index, recordTime);
     if (!e) { // logged; the catalogue does not open it for such a record
         stop();
         return;
@@ -43,6 +41,7 @@ void ExchangeDownCountTimePop::onRender(const ExchangeNew& tier) {
     if (successTxt) successTxt->gameObject()->SetActive(false);
     if (e->status == ExchangeTimeline::Pending && stored != ExchangeTimeline::Pending)
         store.saveExchangeNewStatus(tier, ExchangeTimeline::Pending);
+    const bool waiting = !e->delivered;
     if (waiting || e->target.empty()) {
         // Not with the service yet, or the desk has still to pay it: no days to count.
         show(sucCloseDay, false);
